@@ -1,0 +1,278 @@
+// The workstation as the launcher sees it: Windows places, files, the current
+// user's registry, programs, sound, clipboard and code page. Every window and
+// module speaks Windows paths ("c:\tarvel", APath & "\Verzija.txt"); the
+// implementations behind these interfaces map them onto a Wine prefix.
+//
+// Each concern is one small interface. `Workstation` bundles one instance of
+// each; the program makes the Linux one (LinuxWorkstation.h) at start-up and
+// hands it to the main window, which every other window reaches.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+// ---------------------------------------------------------------- paths ---
+
+// Windows paths over the prefix. Drive letters go through
+// $WINEPREFIX/dosdevices; each component is matched case-blind against what
+// exists (exact case wins, else the first case-blind match); a component that
+// does not exist keeps the spelling given.
+class Paths {
+public:
+    virtual ~Paths() = default;
+
+    // The prefix folder: $WINEPREFIX, or ~/.wine when unset.
+    virtual QString prefix() const = 0;
+
+    // Creates what the launcher needs of an empty prefix: dosdevices/c: ->
+    // ../drive_c, dosdevices/z: -> /, drive_c/windows. Touches nothing else.
+    virtual bool ensurePrefix() = 0;
+
+    // "c:\Tarvel\Prog" -> "/home/u/.wine/drive_c/tarvel/prog" (as found on
+    // disk). "\" and "/" both separate. A trailing separator is kept as a
+    // trailing "/". Returns an empty string for a path that names no drive
+    // that can be mapped.
+    virtual QString toUnix(const QString& winPath) const = 0;
+
+    // Unix folder -> Windows path: the drive whose dosdevices target is the
+    // longest prefix, else Z:. A drive root gives "D:" (letter and colon only,
+    // no trailing backslash); anything else has no trailing backslash.
+    virtual QString toWindows(const QString& unixPath) const = 0;
+};
+
+// ---------------------------------------------------------------- files ---
+
+// Attributes in the Windows sense. A name starting with "." is hidden unless
+// the entry carries the extended attribute user.DOSATTRIB, whose hex value
+// then decides (0x2 hidden, 0x4 system).
+struct Attributes {
+    bool hidden = false;
+    bool system = false;
+};
+
+struct Entry {
+    QString name;        // name only, as on disk
+    bool isDir = false;  // a symbolic link is never a folder here, even when it points to one
+    bool isSymLink = false;
+    Attributes attr;
+};
+
+enum class ListWhat { Files, Folders, Both };
+
+// A failure of one file operation: what was tried and why it failed, in the
+// system's own words (Serbian, no diacritics) plus the OS text.
+struct FileError {
+    QString path;
+    QString reason;
+};
+
+class Files {
+public:
+    virtual ~Files() = default;
+
+    // Directory query with folders included: true for a folder or a file of
+    // that name that is neither hidden nor system. A symbolic link counts as
+    // its target when that exists.
+    virtual bool exists(const QString& winPath) const = 0;
+    virtual bool isFolder(const QString& winPath) const = 0;
+
+    // Entries of a folder, or of "folder\pattern" where the last component
+    // has "*" or "?" (matched case-blind, "*.*" matches every name). Sorted by
+    // name, case-blind. Hidden and system entries are left out unless
+    // includeHidden. Empty when the folder cannot be listed; `ok` tells which.
+    virtual QList<Entry> list(const QString& winPathOrPattern, ListWhat what,
+                              bool includeHidden = false, bool* ok = nullptr) const = 0;
+
+    virtual Attributes attributes(const QString& winPath) const = 0;
+
+    // The file's modification time; nullopt when it cannot be read.
+    virtual std::optional<QDateTime> fileDate(const QString& winPath) const = 0;
+
+    // Creates one folder. Fails when it exists or its parent is missing.
+    virtual bool makeFolder(const QString& winPath, QString* error = nullptr) = 0;
+    // Removes one empty folder (or a symbolic link standing where a folder was listed).
+    virtual bool removeFolder(const QString& winPath, QString* error = nullptr) = 0;
+    // Renames a file or folder. Fails when the source is missing or the target exists.
+    virtual bool rename(const QString& fromWin, const QString& toWin, QString* error = nullptr) = 0;
+    // Copies one file, replacing a file of the target's name. Never leaves a
+    // half-written file under the target's name (copy to a temporary name in
+    // the target folder, rename into place). A symbolic link is copied as the
+    // same link. `yield` is called between pieces of a large file.
+    virtual bool copyFile(const QString& fromWin, const QString& toWin, QString* error = nullptr,
+                          const std::function<void()>& yield = {}) = 0;
+    // Deletes one file (a symbolic link itself, never its target).
+    virtual bool deleteFile(const QString& winPath, QString* error = nullptr) = 0;
+    // Deletes the files matching "folder\pattern" (hidden and system files
+    // left alone). Returns the number deleted; failures are appended.
+    virtual int deleteByPattern(const QString& winPattern, QList<FileError>* failures = nullptr) = 0;
+
+    // Reads a whole file; nullopt when it cannot be read.
+    virtual std::optional<QByteArray> readFile(const QString& winPath) const = 0;
+    // Writes a whole file atomically (temporary name, then rename).
+    virtual bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) = 0;
+
+    // One syncfs of the file system holding the path, for the points where the
+    // copies must be on disk before anything is deleted.
+    virtual void sync(const QString& winPath) = 0;
+
+    // The launcher's current drive and folder (Windows form).
+    virtual void setCurrentFolder(const QString& winPath) = 0;
+    virtual QString currentFolder() const = 0;
+};
+
+// ------------------------------------------------------------- registry ---
+
+enum RegType : quint32 {
+    REG_NONE = 0,
+    REG_SZ = 1,
+    REG_EXPAND_SZ = 2,
+    REG_BINARY = 3,
+    REG_DWORD = 4,
+    REG_MULTI_SZ = 7,
+};
+
+struct RegValue {
+    quint32 type = REG_NONE;
+    QByteArray data;  // the value's bytes as Windows keeps them (a REG_SZ written with its size exactly)
+};
+
+// HKEY_CURRENT_USER: the prefix's user.reg in Wine's text format. Each call
+// opens, uses and closes; nothing stays open. Subkeys are written with "\"
+// and compared case-blind; a trailing "\" is ignored.
+class Registry {
+public:
+    virtual ~Registry() = default;
+
+    // Creates the key when missing (with its parents). False with a message
+    // when the file cannot be read or written, or is not a registry file.
+    virtual bool createKey(const QString& subkey, QString* error = nullptr) = 0;
+    virtual bool keyExists(const QString& subkey) const = 0;
+    // Writes one value (creating the key). For REG_SZ the bytes are the
+    // text's code-page bytes exactly as sized by the caller (no NUL added).
+    virtual bool setValue(const QString& subkey, const QString& name, const RegValue& value,
+                          QString* error = nullptr) = 0;
+    // nullopt when the key or the value is missing or the file unreadable.
+    virtual std::optional<RegValue> queryValue(const QString& subkey, const QString& name) const = 0;
+};
+
+// --------------------------------------------------------------- places ---
+
+class Places {
+public:
+    virtual ~Places() = default;
+    virtual QString windowsFolder() const = 0;  // "C:\windows"
+    virtual QString systemFolder() const = 0;   // "C:\windows\system32"
+    // "c:\users\<login>\Desktop": the user's desktop in the prefix.
+    virtual QString desktopFolder() const = 0;
+    // "c:\users\<login>\Start Menu\Programs".
+    virtual QString programsFolder() const = 0;
+    // "c:\users\<login>\AppData\Local".
+    virtual QString localAppData() const = 0;
+    // Makes a font file available to the launcher itself (AddFontResourceA).
+    virtual bool addFontResource(const QString& winPath) = 0;
+};
+
+// --------------------------------------------------------------- colours ---
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// System colours of the prefix: HKCU "Control Panel\Colors", REG_SZ "R G B".
+class Colors {
+public:
+    virtual ~Colors() = default;
+    // COLOR_BACKGROUND (1); 58 110 165 when absent.
+    virtual Rgb background() const = 0;
+    virtual bool setBackground(const Rgb& c) = 0;
+};
+
+// -------------------------------------------------------------- programs ---
+
+// What the launcher started. Tells whether it started and when it and every
+// process it started have ended.
+class ProgramHandle {
+public:
+    virtual ~ProgramHandle() = default;
+    virtual bool started() const = 0;
+    virtual QString error() const = 0;  // why it did not start
+    // The program itself has ended (reaped).
+    virtual bool finished() const = 0;
+    virtual int exitCode() const = 0;
+    // The program or any process it started (its process group, or a
+    // descendant found under /proc) still runs.
+    virtual bool anyRunning() const = 0;
+};
+
+class Programs {
+public:
+    virtual ~Programs() = default;
+
+    // "Start a command line in a normal window without waiting": split by the
+    // Windows rules into a program and its arguments; never through a shell.
+    // A native executable runs directly; a Windows program ("MZ" file or a
+    // bare name such as "notepad.exe") runs as `wine <program> <args>` with
+    // WINEPREFIX set. "explorer http://..." opens the address in the browser.
+    virtual std::shared_ptr<ProgramHandle> startCommandLine(const QString& commandLine) = 0;
+
+    // The same with the program (a Windows path or bare name) and its
+    // arguments already apart: each argument reaches the program whole.
+    virtual std::shared_ptr<ProgramHandle> start(const QString& program,
+                                                 const QStringList& arguments) = 0;
+
+    // Opens an address or a local file with the desktop's default handler.
+    virtual bool openUrl(const QString& url) = 0;
+
+    // Pids of processes other than this one whose working folder, program
+    // file, open files or mapped files lie inside the Unix folder.
+    virtual QList<qint64> processesUsing(const QString& unixFolder) const = 0;
+};
+
+// ----------------------------------------------------------------- misc ---
+
+class Sound {
+public:
+    virtual ~Sound() = default;
+    // Asynchronous; a new sound stops the old one; a file that cannot be
+    // played makes the launcher beep. Never reports anything.
+    virtual void play(const QString& winPath) = 0;
+    virtual void beep() = 0;
+};
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    virtual void setText(const QString& text) = 0;
+};
+
+// The workstation's ANSI code page: windows-1250.
+namespace codepage {
+QString decode(const QByteArray& bytes);
+// Characters that windows-1250 cannot hold become '?', and *ok is false.
+QByteArray encode(const QString& text, bool* ok = nullptr);
+bool canEncode(const QString& text);
+}  // namespace codepage
+
+// ------------------------------------------------------------ workstation ---
+
+struct Workstation {
+    Paths* paths = nullptr;
+    Files* files = nullptr;
+    Registry* registry = nullptr;
+    Places* places = nullptr;
+    Colors* colors = nullptr;
+    Programs* programs = nullptr;
+    Sound* sound = nullptr;
+    Clipboard* clipboard = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// The one seam through which every message box of the launcher goes, so that
+// tests (and runs without a display) can answer them.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace shell {
+
+inline const QString kAppTitle = QStringLiteral("Tarvel04 - AutoRun");
+
+// Icons as the message boxes number them: 0 none, 1 information,
+// 2 exclamation, 3 critical (error), 4 question.
+enum class Icon { None = 0, Information = 1, Exclamation = 2, Critical = 3, Question = 4 };
+
+class Messages {
+public:
+    virtual ~Messages() = default;
+
+    // The launcher's own box frmPoruka (ShowPoruka): returns the number of the
+    // button pressed, 1 to 3.
+    virtual int ask(QWidget* owner, const QString& text, const QString& caption, int icon,
+                    const QString& button1, const QString& button2, const QString& button3,
+                    bool beep) = 0;
+
+    // The platform's box: one OK button, titled kAppTitle.
+    virtual void notice(QWidget* owner, Icon icon, const QString& text) = 0;
+};
+
+// The real boxes: frmPoruka for ask(), QMessageBox for notice().
+class WindowMessages : public Messages {
+public:
+    int ask(QWidget* owner, const QString& text, const QString& caption, int icon,
+            const QString& button1, const QString& button2, const QString& button3,
+            bool beep) override;
+    void notice(QWidget* owner, Icon icon, const QString& text) override;
+};
+
+}  // namespace shell

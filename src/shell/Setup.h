@@ -1,0 +1,31 @@
+// The hand-off to the package's own setup program on the medium.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace platform { struct Workstation; class ProgramHandle; }
+
+namespace shell::setup {
+
+enum class WaitResult {
+    FolderAppeared,      // "c:\tarvel" exists
+    NotStarted,          // the setup program could not be started (missing, not runnable)
+    EndedWithoutFolder,  // setup and everything it started ended, the folder still missing after a grace period
+};
+
+// Starts APath & "\Tarvel\setup.exe" with no arguments and does not wait.
+std::shared_ptr<platform::ProgramHandle> start(platform::Workstation& ws, const QString& aPath);
+
+// Waits, processing window events, until "c:\tarvel" exists. Never burns a
+// core: polls on a short timer inside an event loop and ends within a quarter
+// of a second of the folder appearing. Ends early as WaitResult says. With a
+// null or not-started handle it returns NotStarted unless the folder exists.
+WaitResult waitForPackageFolder(platform::Workstation& ws,
+                                const std::shared_ptr<platform::ProgramHandle>& setup);
+
+// The messages for the two failures, exactly as shown to the user.
+QString messageFor(WaitResult r);
+
+}  // namespace shell::setup
