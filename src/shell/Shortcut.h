@@ -15,3 +15,11 @@ int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QSt
                      const QString& target, const QString& arguments);
 
 }  // namespace shell
+
+namespace shell {
+// The package's desktop shortcuts, in their order: "Kovrin" to
+// "c:\TR99\Security\Kovrin.exe", "Tarvel" to "c:\Tarvel\Prog\Tarvel.exe" and,
+// with withManual, "Omra" to "c:\TR99\Uputstvo\Omra\Omra.chm"; each made with
+// fCreateShellLink("..\..\Desktop", name, target, "").
+void makePackageShortcuts(platform::Workstation& ws, bool withManual);
+}  // namespace shell
