@@ -119,6 +119,9 @@ public:
     // Writes a whole file atomically (temporary name, then rename).
     virtual bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) = 0;
 
+    // Sets or clears the run bits (owner, group, others as readable).
+    virtual bool setExecutable(const QString& winPath, QString* error = nullptr) = 0;
+
     // One syncfs of the file system holding the path, for the points where the
     // copies must be on disk before anything is deleted.
     virtual void sync(const QString& winPath) = 0;
