@@ -15,7 +15,7 @@ int main(int argc, char** argv)
 
     platform::LinuxWorkstation workstation;
     workstation.ws().paths->ensurePrefix();
-    shell::WindowMessages messages;
+    shell::WindowMessages messages(workstation.ws().sound);
     AppFlows flows;
 
     Module1::InitControls();

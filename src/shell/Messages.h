@@ -5,6 +5,7 @@
 #include <QString>
 
 class QWidget;
+namespace platform { class Sound; }
 
 namespace shell {
 
@@ -31,10 +32,16 @@ public:
 // The real boxes: frmPoruka for ask(), QMessageBox for notice().
 class WindowMessages : public Messages {
 public:
+    // sound: where ask()'s beep goes; without one, the application's beep.
+    explicit WindowMessages(platform::Sound* sound = nullptr) : sound_(sound) {}
+
     int ask(QWidget* owner, const QString& text, const QString& caption, int icon,
             const QString& button1, const QString& button2, const QString& button3,
             bool beep) override;
     void notice(QWidget* owner, Icon icon, const QString& text) override;
+
+private:
+    platform::Sound* sound_ = nullptr;
 };
 
 }  // namespace shell

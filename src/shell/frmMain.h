@@ -3,11 +3,16 @@
 // seam; every other window reaches it by reference.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 namespace platform { struct Workstation; }
 namespace shell { class Messages; class Flows; }
 namespace Ui { class frmMain; }
+class QLabel;
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -34,9 +39,49 @@ public:
     void Install();
     void UPGRADE();
 
+    // What "Izlaz" does: ends the program at once. Defaults to quitting the
+    // application's event loop; tests put their own here.
+    std::function<void()> endProgram;
+
+    // An entry is highlighted (cleared only by the pointer crossing the
+    // window's own surface).
+    bool isHovering() const { return boolHover; }
+
+    // The version text of the title: everything of the file's first line up
+    // to the first carriage return; empty when the file is missing,
+    // unreadable or empty.
+    static QString versionText(const QByteArray& fileContent);
+    // The APath rule over what the platform reports for the program folder:
+    // a drive root "D:\" keeps "D:", any other trailing backslash is dropped.
+    static QString aPathOf(const QString& reportedFolder);
+
+    // The texts of the menu's boxes, lines joined by single line feeds.
+    static const QString Q1, Q2, Q3, N1, N2;
+    // The package's web address shown by Label2 (without "http://").
+    static const QString webAddress;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QString mediumFolder() const;
+    void lblT_MouseMove(int index);
+    void surface_MouseMove();
+    void lblT_Click(int index);
+    void Label2_Click();
+    bool ask(const QString& text);
+
     platform::Workstation& ws_;
     shell::Messages& messages_;
     shell::Flows& flows_;
-    // ... the rest belongs to the window's implementation
+    QString programDir_;
+    std::unique_ptr<Ui::frmMain> ui;
+    QLabel* lblT[5] = {};
+    QLabel* imgN[5] = {};
+    QPixmap background_;
+    bool boolHover = false;
+    bool centred_ = false;
 };

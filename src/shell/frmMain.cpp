@@ -1,0 +1,345 @@
+#include "frmMain.h"
+
+#include "Flows.h"
+#include "Messages.h"
+#include "Module1.h"
+#include "platform/Platform.h"
+#include "ui_frmMain.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+// The entries' typeface. Where the real "MS Sans Serif" is installed it wins;
+// elsewhere "Liberation Sans" (Arial metrics) stands in for it.
+const QString kMenuFamily = QStringLiteral("MS Sans Serif");
+const QString kStandInFamily = QStringLiteral("Liberation Sans");
+
+const QColor kWhite(255, 255, 255);
+const QColor kHighlight(57, 96, 155);
+
+QFont menuFont(qreal pointSize, bool underline)
+{
+    static const bool substituted = [] {
+        QFont::insertSubstitution(kMenuFamily, kStandInFamily);
+        return true;
+    }();
+    Q_UNUSED(substituted);
+    QFont f(kMenuFamily);
+    f.setPointSizeF(pointSize);
+    f.setBold(true);
+    f.setUnderline(underline);
+    return f;
+}
+
+void paintLabel(QLabel* label, const QColor& colour, bool underline, qreal pointSize)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+    label->setFont(menuFont(pointSize, underline));
+}
+
+constexpr qreal kEntryPoints = 13.5;
+constexpr qreal kWebPoints = 9.75;
+
+}  // namespace
+
+const QString frmMain::Q1 = QStringLiteral("Da li ste sigurni da zelite da instalirate Tarvel 04?");
+const QString frmMain::Q2 =
+    QStringLiteral("Da li ste sigurni da zelite da napravite UPGRADE Tarvel-a 04?");
+const QString frmMain::Q3 = QStringLiteral(
+    "Program Tarvel 04 je vec instaliran !\n"
+    "Ako zelite da ga Upgrade-ujete pritisnite istoimenu opciju u glavnom meniju.\n"
+    "\n"
+    "Da li ste sigurni da zelite da reinstalirate Tarvel 04?");
+const QString frmMain::N1 = QStringLiteral(
+    "Tarvel 04 nije instaliran !\n"
+    "Molim Vas pokrenite opciju 'Instalacija' iz glavnog menija programa !");
+const QString frmMain::N2 = QStringLiteral(
+    "Tarvel 04 nije instaliran !\n"
+    "Pokrenite opciju 'Instalacija' !");
+const QString frmMain::webAddress = QStringLiteral("www.tarvel.rs");
+
+frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Flows& flows,
+                 const QString& programDir, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ws_(ws),
+      messages_(messages),
+      flows_(flows),
+      programDir_(programDir),
+      ui(std::make_unique<Ui::frmMain>())
+{
+    endProgram = [] { QCoreApplication::exit(0); };
+
+    ui->setupUi(this);
+    setFixedSize(501, 342);
+    setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
+    background_.load(QStringLiteral(":/art/background.png"));
+    setAttribute(Qt::WA_OpaquePaintEvent, !background_.isNull());
+
+    // Entries by index; they stand top to bottom in the order 0, 1, 4, 2, 3.
+    lblT[0] = ui->lblT_0;
+    lblT[1] = ui->lblT_1;
+    lblT[2] = ui->lblT_2;
+    lblT[3] = ui->lblT_3;
+    lblT[4] = ui->lblT_4;
+    imgN[0] = ui->imgN_0;
+    imgN[1] = ui->imgN_1;
+    imgN[2] = ui->imgN_2;
+    imgN[3] = ui->imgN_3;
+    imgN[4] = ui->imgN_4;
+
+    ui->img1_0->setPixmap(QPixmap(QStringLiteral(":/art/bullet.png")));
+    ui->img1_1->setPixmap(QPixmap(QStringLiteral(":/art/bullet_hot.png")));
+
+    setMouseTracking(true);
+    for (int i = 0; i < 5; ++i) {
+        QLabel* l = lblT[i];
+        paintLabel(l, kWhite, false, kEntryPoints);
+        l->setFocusPolicy(Qt::NoFocus);
+        l->setCursor(Qt::PointingHandCursor);
+        l->setMouseTracking(true);
+        l->installEventFilter(this);
+        // The labels size themselves to their text; the places of the table
+        // stay the smallest size so the strips between entries keep 120 twips.
+        const QSize hint = l->sizeHint();
+        if (hint.width() > l->width())
+            l->resize(hint.width(), l->height());
+
+        imgN[i]->setPixmap(ui->img1_0->pixmap());
+        imgN[i]->setScaledContents(true);
+        imgN[i]->setMouseTracking(true);
+        imgN[i]->installEventFilter(this);
+    }
+
+    ui->Label2->setText(webAddress);
+    paintLabel(ui->Label2, kHighlight, true, kWebPoints);
+    ui->Label2->setCursor(Qt::PointingHandCursor);
+    ui->Label2->setFocusPolicy(Qt::NoFocus);
+    ui->Label2->setMouseTracking(true);
+    ui->Label2->installEventFilter(this);
+    {
+        const QSize hint = ui->Label2->sizeHint();
+        if (hint.width() > ui->Label2->width())
+            ui->Label2->resize(hint.width(), ui->Label2->height());
+    }
+
+    // Load: the title from the version file, then APath.
+    Ucitavanje();
+    APath = mediumFolder();
+}
+
+frmMain::~frmMain() = default;
+
+QString frmMain::aPathOf(const QString& reportedFolder)
+{
+    QString f = reportedFolder;
+    // "D:\" -> "D:"; any other folder already comes without a trailing backslash.
+    while (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f;
+}
+
+QString frmMain::mediumFolder() const
+{
+    const QString dir =
+        programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
+    if (!ws_.paths)
+        return {};
+    return aPathOf(ws_.paths->toWindows(dir));
+}
+
+QString frmMain::versionText(const QByteArray& fileContent)
+{
+    // The first line ends at the first carriage return; a line feed alone
+    // does not end it.
+    const qsizetype cr = fileContent.indexOf('\r');
+    const QByteArray line = cr < 0 ? fileContent : fileContent.left(cr);
+    return platform::codepage::decode(line);
+}
+
+void frmMain::Ucitavanje()
+{
+    QString version;
+    const QString folder = mediumFolder();
+    if (!folder.isEmpty() && ws_.files) {
+        if (const auto content = ws_.files->readFile(folder + QStringLiteral("\\Verzija.txt")))
+            version = versionText(*content);
+    }
+    setWindowTitle(QStringLiteral("Tarvel 04 ") + version + QStringLiteral(" - AutoRun"));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if (t != QEvent::MouseMove && t != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+
+    int entry = -1;
+    for (int i = 0; i < 5; ++i)
+        if (watched == lblT[i])
+            entry = i;
+
+    if (t == QEvent::MouseMove) {
+        if (entry >= 0) {
+            lblT_MouseMove(entry);
+            return true;
+        }
+        // Bullets and the web label: the pointer over them changes nothing,
+        // and the move must not reach the window's surface.
+        for (QLabel* img : imgN)
+            if (watched == img)
+                return true;
+        if (watched == ui->Label2)
+            return true;
+        return QWidget::eventFilter(watched, event);
+    }
+
+    // A click: the button released over the control it was pressed on.
+    auto* me = static_cast<QMouseEvent*>(event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || me->button() != Qt::LeftButton || !w->rect().contains(me->position().toPoint()))
+        return QWidget::eventFilter(watched, event);
+    if (entry >= 0) {
+        lblT_Click(entry);
+        return true;
+    }
+    if (watched == ui->Label2) {
+        Label2_Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent* event)
+{
+    // Only moves over the window's own surface arrive here: the entries, the
+    // bullets and the web label keep theirs.
+    surface_MouseMove();
+    event->accept();
+}
+
+void frmMain::lblT_MouseMove(int index)
+{
+    if (boolHover)
+        return;
+    for (int j = 0; j < 5; ++j) {
+        const bool on = j == index;
+        paintLabel(lblT[j], on ? kHighlight : kWhite, on, kEntryPoints);
+        imgN[j]->setPixmap(on ? ui->img1_1->pixmap() : ui->img1_0->pixmap());
+    }
+    Module1::PlayWave(ws_, APath + QStringLiteral("\\") + QStringLiteral("stay.wav"));
+    boolHover = true;
+}
+
+void frmMain::surface_MouseMove()
+{
+    for (int j = 0; j < 5; ++j) {
+        paintLabel(lblT[j], kWhite, false, kEntryPoints);
+        imgN[j]->setPixmap(ui->img1_0->pixmap());
+    }
+    boolHover = false;
+}
+
+bool frmMain::ask(const QString& text)
+{
+    return Module1::ShowPoruka(messages_, this, text, QString(), 4, QStringLiteral("&Da"),
+                               QStringLiteral("&Ne"), QString(), 0) == 1;
+}
+
+void frmMain::lblT_Click(int index)
+{
+    Module1::PlayWave(ws_, APath + QStringLiteral("\\") + QStringLiteral("click.wav"));
+    switch (index) {
+    case 0:  // Instalacija
+        if (!ask(Q1))
+            return;
+        flows_.showTerms(*this);
+        if (!boolExept)
+            return;
+        Install();
+        // The installation window is destroyed by its flow before it returns.
+        return;
+    case 1:  // Upgrade
+        if (!Module1::FolderExists(ws_, QStringLiteral("C:\\tarvel"))) {
+            messages_.notice(this, shell::Icon::Information, N1);
+            return;
+        }
+        flows_.showUpgradeType(*this);
+        if (bytUpgradeType == 255)
+            return;
+        if (!ask(Q2))
+            return;
+        UPGRADE();
+        return;
+    case 2:  // O Programu
+        flows_.showAbout(*this);
+        return;
+    case 3:  // Izlaz: at once, even while the click sound still plays
+        if (endProgram)
+            endProgram();
+        return;
+    case 4:  // Za Servisere
+        flows_.showService(*this, 0);
+        return;
+    default:
+        return;
+    }
+}
+
+void frmMain::Install()
+{
+    if (!Module1::FolderExists(ws_, QStringLiteral("c:\\Tarvel"))) {
+        flows_.showInstall(*this);
+        return;
+    }
+    if (ask(Q3))
+        flows_.showReinstall(*this);
+}
+
+void frmMain::UPGRADE()
+{
+    if (Module1::FolderExists(ws_, QStringLiteral("c:\\Tarvel")))
+        flows_.showUpgrade(*this);
+    else
+        messages_.notice(this, shell::Icon::Information, N2);
+}
+
+void frmMain::Label2_Click()
+{
+    // Any failure to start it is ignored.
+    if (ws_.programs)
+        ws_.programs->startCommandLine(QStringLiteral("explorer http://") + ui->Label2->text());
+}
+
+void frmMain::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (background_.isNull()) {
+        p.fillRect(rect(), QColor(16, 42, 84));
+        return;
+    }
+    // Drawn from the top left corner, at its own size.
+    p.fillRect(rect(), QColor(16, 42, 84));
+    p.drawPixmap(0, 0, background_);
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (centred_)
+        return;
+    centred_ = true;
+    if (QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
