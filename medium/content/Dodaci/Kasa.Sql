@@ -1,0 +1,2 @@
+-- Dodaci: kasa
+ALTER TABLE kasa ADD COLUMN fiskalni_broj VARCHAR(20);

@@ -1,0 +1,2 @@
+-- Dodaci: nove tabele izvestaja
+CREATE TABLE IF NOT EXISTS izvestaj_def (id INTEGER PRIMARY KEY, naziv VARCHAR(60));

@@ -1,0 +1,2 @@
+-- Razvoj: probni podaci
+INSERT INTO razvoj_log (opis) VALUES ('proba');

@@ -1,0 +1,452 @@
+// The sample medium's setup program ("Tarvel\setup.exe"): a native console
+// program that installs a small but complete Tarvel 04 package into
+// "c:\tarvel" of the Wine prefix in $WINEPREFIX (else ~/.wine).
+//
+// A fresh package is built under a hidden staging folder of drive C and
+// renamed into place at the end, so "c:\tarvel" appears only when every file
+// is there. When a package folder already exists (in any letter case), the
+// files are written into it instead. Each file is written to a temporary name
+// and renamed, so no half-written file ever carries a package name.
+//
+// Switches for tests, read from the environment (see --help):
+//   TARVEL_SETUP_MODE      normal (default) | fail | nofolder | fork
+//   TARVEL_SETUP_DELAY_MS  how long the installation takes (default 2500)
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDefaultDelayMs = 2500;
+constexpr int kDefaultForkDelayMs = 1500;
+constexpr int kMaxDelayMs = 10 * 60 * 1000;
+constexpr const char* kPackageFolder = "tarvel";
+constexpr const char* kStagingPrefix = ".tarvel-setup-";
+
+const char* const kHelp =
+    "Tarvel 04 - program za instalaciju (uzorni medijum)\n"
+    "\n"
+    "Instalira paket Tarvel 04 u direktorijum c:\\tarvel Wine prefiksa\n"
+    "($WINEPREFIX, a bez njega ~/.wine). Poziva se bez argumenata.\n"
+    "\n"
+    "Promenljive okruzenja (za testove):\n"
+    "  TARVEL_SETUP_MODE=normal    instalira paket (podrazumevano)\n"
+    "  TARVEL_SETUP_MODE=fail      odmah zavrsava sa kodom 1, ne pravi nista\n"
+    "  TARVEL_SETUP_MODE=nofolder  zavrsava sa kodom 0 posle trajanja, ne pravi nista\n"
+    "  TARVEL_SETUP_MODE=fork      pokrece proces-dete koji instalira paket\n"
+    "                              (podrazumevano za 1500 ms), a sam odmah\n"
+    "                              zavrsava sa kodom 0\n"
+    "  TARVEL_SETUP_DELAY_MS=N     trajanje instalacije u milisekundama\n"
+    "                              (podrazumevano 2500, najvise 600000)\n"
+    "\n"
+    "Izlazni kodovi: 0 uspeh, 1 greska instalacije ili mode=fail,\n"
+    "2 pogresna podesavanja.\n";
+
+// ------------------------------------------------------------ contents ---
+
+std::string crlf(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// A stand-in for a Windows program: it starts with "MZ" like one, so the
+// launcher hands it to Wine, and says in plain text what it stands for.
+std::string program(std::string_view name)
+{
+    std::string s = "MZ";
+    s.append(62, '\0');
+    s += "Tarvel 04 - ";
+    s += name;
+    s += " (program sa uzornog medijuma, zamena za pravi program)\r\n";
+    return s;
+}
+
+// A small 24-bit bitmap filled with one colour and a lighter diagonal.
+std::string bitmap(uint8_t r, uint8_t g, uint8_t b, int size = 16)
+{
+    const int row = (size * 3 + 3) & ~3;
+    const uint32_t pixels = uint32_t(row * size);
+    std::string s;
+    auto put16 = [&](uint16_t v) { s += char(v & 0xff); s += char(v >> 8); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            s += char((v >> (8 * i)) & 0xff);
+    };
+    s += "BM";
+    put32(54 + pixels);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(uint32_t(size));
+    put32(uint32_t(size));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(pixels);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    for (int y = 0; y < size; ++y) {
+        std::string line;
+        for (int x = 0; x < size; ++x) {
+            const bool mark = x == y || x == size - 1 - y;
+            line += char(mark ? 255 : b);
+            line += char(mark ? 255 : g);
+            line += char(mark ? 255 : r);
+        }
+        line.resize(size_t(row), '\0');
+        s += line;
+    }
+    return s;
+}
+
+struct Item {
+    std::string path;  // inside the package folder, Windows separators
+    std::string data;
+};
+
+std::vector<Item> packageItems()
+{
+    return {
+        {"Prog\\Tarvel.exe", program("Tarvel.exe, glavni program")},
+        {"Prog\\user.ini", crlf("[Korisnik]\nIme=\nFirma=\n; podesavanja nove instalacije\n")},
+        {"Prog\\tr99.ini", crlf("[TR99]\nArhiva=C:\\TR99\\Arhiva\nDokumenta=C:\\TR99\\Dokumenta\n"
+                                "; podesavanja nove instalacije\n")},
+        {"Prog\\Verzija.txt", crlf("Tarvel 04 verzija 2.1\n")},
+        {"Prog\\Logo.bmp", bitmap(31, 78, 140)},
+        {"Prog\\Pozadina.bmp", bitmap(58, 110, 165, 32)},
+        {"Prog\\Kasa\\Kasa.exe", program("Kasa.exe, kasa")},
+        {"Prog\\Kasa\\user.ini", crlf("[Kasa]\nBrojKase=1\n; podesavanja nove instalacije\n")},
+        {"Prog\\Trgovina\\Artikli.bmp", bitmap(46, 125, 50)},
+        {"Prog\\Trgovina\\Racun.bmp", bitmap(180, 120, 30)},
+        {"Prog\\Trgovina\\Trgovina.ini", crlf("[Trgovina]\nMagacin=1\n")},
+        {"Prog\\Security\\Kovrin.exe", program("Kovrin.exe, arhiviranje i zastita podataka")},
+        {"Prog\\Security\\dastel.exe", program("dastel.exe, nadogradnja baze podataka")},
+        {"Prog\\Security\\KOVRIN.ini", crlf("[Kovrin]\nArhiva=C:\\TR99\\Arhiva\n"
+                                            "; podesavanja nove instalacije\n")},
+        {"Prog\\Security\\PFCSECAD.ini", crlf("[PFCSECAD]\nNivo=1\n; podesavanja nove instalacije\n")},
+        {"Prog\\Security\\dastel.ini", crlf("[Dastel]\nBaza=C:\\Tarvel\\Baza\n"
+                                            "; podesavanja nove instalacije\n")},
+        {"Prog\\Security\\Skripte\\osnovna.sql",
+         crlf("-- osnovna struktura baze\nCREATE TABLE parametri (naziv VARCHAR(40), vrednost VARCHAR(80));\n")},
+        {"Prog\\Security\\Skripte\\indeksi.sql", crlf("-- indeksi\nCREATE INDEX ix_naziv ON parametri (naziv);\n")},
+        {"Prog\\security1\\ARJ.exe", program("ARJ.exe, arhiver")},
+        {"Baza\\Glavna.db", crlf("TARVEL-DB 2.1\nglavna knjiga: prazna\n")},
+        {"Baza\\Sifarnik.db", crlf("TARVEL-DB 2.1\nsifarnik: prazan\n")},
+        {"Baza\\Arhiva\\2003.db", crlf("TARVEL-DB 2.1\narhiva 2003: prazna\n")},
+        {"Baza\\Arhiva\\2004.db", crlf("TARVEL-DB 2.1\narhiva 2004: prazna\n")},
+    };
+}
+
+// ------------------------------------------------------------- places ---
+
+std::string env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string homeFolder()
+{
+    std::string home = env("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+            home = pw->pw_dir;
+    }
+    return home;
+}
+
+// Drive C of the prefix: dosdevices/c: when present, else drive_c.
+std::optional<fs::path> driveC(std::string* why)
+{
+    std::string prefix = env("WINEPREFIX");
+    if (prefix.empty()) {
+        const std::string home = homeFolder();
+        if (home.empty()) {
+            *why = "WINEPREFIX nije postavljen, a licni direktorijum nije poznat";
+            return std::nullopt;
+        }
+        prefix = home + "/.wine";
+    }
+    std::error_code ec;
+    const fs::path dev = fs::path(prefix) / "dosdevices" / "c:";
+    if (fs::is_directory(dev, ec))
+        return fs::canonical(dev, ec);
+    const fs::path drive = fs::path(prefix) / "drive_c";
+    if (fs::is_directory(drive, ec))
+        return drive;
+    *why = "disk C: ne postoji u prefiksu " + prefix;
+    return std::nullopt;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+               return low(x) == low(y);
+           });
+}
+
+// One name inside a folder, matched case-blind: the exact spelling wins,
+// then the first case-blind match by name order; else the name as given.
+fs::path childOf(const fs::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    if (fs::exists(folder / name, ec) || fs::is_symlink(folder / name, ec))
+        return folder / name;
+    std::vector<std::string> matches;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (sameIgnoringCase(n, name))
+            matches.push_back(n);
+    }
+    if (matches.empty())
+        return folder / name;
+    std::sort(matches.begin(), matches.end());
+    return folder / matches.front();
+}
+
+std::vector<std::string> components(const std::string& winPath)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : winPath) {
+        if (c == '\\' || c == '/') {
+            if (!cur.empty())
+                out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty())
+        out.push_back(cur);
+    return out;
+}
+
+// ------------------------------------------------------------ writing ---
+
+bool writeFileAtomically(const fs::path& target, const std::string& data, std::string* why)
+{
+    const fs::path tmp = target.parent_path() / (".~" + target.filename().string() + "." +
+                                                 std::to_string(getpid()));
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f.write(data.data(), std::streamsize(data.size()));
+        f.flush();
+        if (!f) {
+            *why = "ne mogu da upisem " + tmp.string();
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        *why = "ne mogu da upisem " + target.string() + ": " + ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+// Writes one item under root, matching each existing folder case-blind and
+// creating the missing ones with the spelling given.
+bool installItem(const fs::path& root, const Item& item, std::string* why)
+{
+    const std::vector<std::string> parts = components(item.path);
+    fs::path at = root;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        at = childOf(at, parts[i]);
+        std::error_code ec;
+        if (!fs::is_directory(at, ec)) {
+            fs::create_directory(at, ec);
+            if (ec) {
+                *why = "ne mogu da napravim direktorijum " + at.string() + ": " + ec.message();
+                return false;
+            }
+        }
+    }
+    return writeFileAtomically(childOf(at, parts.back()), item.data, why);
+}
+
+// Staging folders left behind by a setup that was killed.
+void removeStaleStaging(const fs::path& drive)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(drive, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.rfind(kStagingPrefix, 0) != 0)
+            continue;
+        const std::string pid = n.substr(std::strlen(kStagingPrefix));
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code pec;
+        if (fs::exists(fs::path("/proc") / pid, pec))
+            continue;
+        std::error_code rec;
+        fs::remove_all(it->path(), rec);
+    }
+}
+
+void say(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void complain(const std::string& line)
+{
+    std::fprintf(stderr, "setup: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+int install(int delayMs)
+{
+    std::string why;
+    const std::optional<fs::path> drive = driveC(&why);
+    if (!drive) {
+        complain(why);
+        return 1;
+    }
+    removeStaleStaging(*drive);
+
+    const std::vector<Item> items = packageItems();
+    const fs::path existing = childOf(*drive, kPackageFolder);
+    std::error_code ec;
+    const bool intoExisting = fs::is_directory(existing, ec);
+    const fs::path root = intoExisting ? existing
+                                       : *drive / (kStagingPrefix + std::to_string(getpid()));
+    if (!intoExisting) {
+        fs::remove_all(root, ec);
+        fs::create_directory(root, ec);
+        if (ec) {
+            complain("ne mogu da napravim " + root.string() + ": " + ec.message());
+            return 1;
+        }
+    }
+
+    say("Tarvel 04 - instalacija u " + (intoExisting ? existing : *drive / kPackageFolder).string());
+    const auto pause = std::chrono::milliseconds(delayMs / int(items.size() + 1));
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::this_thread::sleep_for(pause);
+        if (!installItem(root, items[i], &why)) {
+            complain(why);
+            if (!intoExisting)
+                fs::remove_all(root, ec);
+            return 1;
+        }
+        char pct[16];
+        std::snprintf(pct, sizeof pct, "[%3d%%] ", int((i + 1) * 100 / items.size()));
+        say(pct + items[i].path);
+    }
+    std::this_thread::sleep_for(pause);
+
+    if (!intoExisting) {
+        // The package folder may have been made meanwhile, by someone else.
+        const fs::path target = childOf(*drive, kPackageFolder);
+        fs::rename(root, target, ec);
+        if (ec) {
+            complain("ne mogu da postavim " + target.string() + ": " + ec.message());
+            std::error_code rec;
+            fs::remove_all(root, rec);
+            return 1;
+        }
+    }
+    say("Instalacija je zavrsena.");
+    return 0;
+}
+
+std::optional<int> delayFromEnvironment(int fallback)
+{
+    const std::string text = env("TARVEL_SETUP_DELAY_MS");
+    if (text.empty())
+        return fallback;
+    if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int v = std::stoi(text);
+    if (v > kMaxDelayMs)
+        return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h" || a == "/?") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        complain("nepoznat argument zanemaren: " + std::string(a));
+    }
+
+    const std::string mode = env("TARVEL_SETUP_MODE");
+    const bool fork = mode == "fork";
+    if (!mode.empty() && mode != "normal" && mode != "fail" && mode != "nofolder" && !fork) {
+        complain("nepoznata vrednost TARVEL_SETUP_MODE: " + mode + " (vidi --help)");
+        return 2;
+    }
+    const std::optional<int> delay = delayFromEnvironment(fork ? kDefaultForkDelayMs : kDefaultDelayMs);
+    if (!delay) {
+        complain("TARVEL_SETUP_DELAY_MS mora biti broj milisekundi od 0 do 600000");
+        return 2;
+    }
+
+    if (mode == "fail") {
+        complain("instalacija nije uspela (TARVEL_SETUP_MODE=fail)");
+        return 1;
+    }
+    if (mode == "nofolder") {
+        say("Tarvel 04 - instalacija je prekinuta, nista nije instalirano.");
+        std::this_thread::sleep_for(std::chrono::milliseconds(*delay));
+        return 0;
+    }
+    if (fork) {
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child < 0) {
+            complain(std::string("fork: ") + std::strerror(errno));
+            return 1;
+        }
+        if (child > 0) {
+            say("Instalacija se nastavlja u pozadini (proces " + std::to_string(child) + ").");
+            return 0;
+        }
+        // The child stays in the parent's process group, so whoever started
+        // setup can still see it running. Its output may outlive the reader.
+        std::signal(SIGPIPE, SIG_IGN);
+        std::_Exit(install(*delay));
+    }
+    return install(*delay);
+}
