@@ -5,8 +5,11 @@
 #include <QDialog>
 #include <QStringList>
 
-namespace platform { struct Workstation; }
+#include <functional>
+
+namespace platform { struct Workstation; class Files; }
 namespace Ui { class frmSearch; }
+namespace engine { class StepTimer; }
 
 class frmSearch : public QDialog {
     Q_OBJECT
@@ -22,12 +25,60 @@ public:
     // Root of the tree, Windows path without a trailing backslash.
     QString Putanj;
 
-    // ... implementation details belong to the engine
+    // After the scan: whether the root could be listed. A root that does not
+    // exist or cannot be listed hands nothing over.
+    bool rootListed() const { return rootListed_; }
+    // The scanner's own lists (full paths), as they stand.
+    const QStringList& scannedFolders() const { return List1; }
+    const QStringList& scannedFiles() const { return List2; }
+    engine::StepTimer* timer1() const { return Timer1; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void NADJI();
+    void ADclip();
+
+    platform::Workstation& ws_;
+    QStringList& recv1_;
+    QStringList& recv2_;
+    Ui::frmSearch* ui = nullptr;
+    engine::StepTimer* Timer1 = nullptr;
+    QStringList List1;  // folders found, full paths
+    QStringList List2;  // files found, full paths
+    bool rootListed_ = false;
+    bool closing_ = false;
 };
 
 namespace engine {
 // The calling protocol in one call: set KO and Putanj, show the scanner
-// modally owned by `owner`, destroy it when it returns.
-void scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& Putanj,
+// modally owned by `owner`, destroy it when it returns. Returns whether the
+// root could be listed (false: nothing was handed over).
+bool scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& Putanj,
           QStringList& list1, QStringList& list2);
+
+// The scan itself, without a window. Appends the tree under `root` to
+// `folders` and `files` as full paths: the root's files first, then for each
+// subfolder (sorted case-blind) its files, the folder itself, and the folders
+// inside it, recursively (pre-order). Hidden and system entries are left
+// out; a symbolic link is listed among the files and never followed; a
+// subfolder that cannot be listed is skipped. `afterVisit` runs once at the
+// end of every folder visit. False (nothing appended) when the root cannot
+// be listed.
+bool scanTree(platform::Files& fs, const QString& root, QStringList& folders,
+              QStringList& files, const std::function<void()>& afterVisit = {});
+
+// The prefix of the entries under `root`: the root without a trailing
+// backslash, so a drive root "D:\" gives "D:" and its files are "D:\name".
+QString scanPrefix(const QString& root);
+
+// The hand-over of the scan lists to the receiver chosen by KO: relative form
+// for 1 and 4 (List2 in pairs: full path, relative path), full form for 2
+// and 3, nothing for any other value. Appends, never clears.
+void handOver(quint8 KO, const QString& root, const QStringList& folders,
+              const QStringList& files, QStringList& recv1, QStringList& recv2);
 }  // namespace engine
