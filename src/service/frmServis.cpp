@@ -1,0 +1,154 @@
+#include "frmServis.h"
+#include "ui_frmServis.h"
+
+#include "LumarKriptModul.h"
+#include "ServiceArt.h"
+#include "ServiceSecrets.h"
+#include "platform/Platform.h"
+#include "shell/Messages.h"
+#include "shell/Module1.h"
+#include "shell/Setup.h"
+#include "shell/frmMain.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString kWrongPassword = QStringLiteral("POGRESNA SIFRA !") + QChar(10) +
+                               QStringLiteral("Pristup zabranjen !");
+const QString kUnreadableFile = QStringLiteral("Fajl sa sifrom nije moguce procitati !");
+const QString kSetupNotStarted = QStringLiteral("Program za instalaciju nije moguce pokrenuti !");
+
+// Every character of the password box shows as "*", whatever the desktop style.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        if (hint == SH_LineEdit_PasswordMaskDelay)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+// Keeps the handle of a setup program started from here for as long as the
+// main window lives, so that nothing ends it when the password window goes.
+class StartedSetup : public QObject {
+public:
+    StartedSetup(QObject* owner, std::shared_ptr<platform::ProgramHandle> h)
+        : QObject(owner), handle(std::move(h)) {}
+    std::shared_ptr<platform::ProgramHandle> handle;
+};
+
+// The first line of a file: up to the first carriage return or line feed, or
+// to the end of the file.
+QByteArray firstLine(const QByteArray& data)
+{
+    qsizetype end = 0;
+    while (end < data.size() && data.at(end) != '\r' && data.at(end) != '\n')
+        ++end;
+    return data.left(end);
+}
+
+}  // namespace
+
+frmServis::frmServis(frmMain& main, QWidget* owner)
+    : QDialog(owner ? owner : &main), main_(main), ui(new Ui::frmServis)
+{
+    ui->setupUi(this);
+    // Fixed single border, no minimise, maximise or close box, no system menu.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(273, 104);
+    setWindowIcon(service::keyIcon());
+    ui->Image1->setPixmap(service::keyPixmap(16));
+    ui->Label1->adjustSize();
+
+    auto* star = new StarPasswordStyle;
+    star->setParent(this);
+    ui->Text1->setStyle(star);
+    ui->Text1->installEventFilter(this);
+
+    ui->Command1->setDefault(true);
+    connect(ui->Command1, &QPushButton::clicked, this, &frmServis::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &frmServis::reject);
+
+    ui->Text1->setFocus(Qt::OtherFocusReason);
+}
+
+frmServis::~frmServis() { delete ui; }
+
+std::optional<QByteArray> frmServis::GetPassword() const
+{
+    platform::Workstation& ws = main_.ws();
+    const QString path = main_.APath + QStringLiteral("\\Info.ini");
+    if (!modFonts::FileExists(ws, path))
+        return service::defaultPassword();
+    const std::optional<QByteArray> data = ws.files->readFile(path);
+    if (!data || data->isEmpty())
+        return std::nullopt;
+    return LumarKriptModul::Decrypt(firstLine(*data), service::cipherKey());
+}
+
+void frmServis::Command1_Click()
+{
+    if (ui->Text1->text().isEmpty())
+        return;
+
+    const std::optional<QByteArray> expected = GetPassword();
+    if (!expected) {
+        main_.messages().notice(this, shell::Icon::Critical, kUnreadableFile);
+        ui->Text1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    // Compared in the workstation's code page, exactly: case kept, nothing
+    // trimmed. A typed character that the code page cannot hold never matches.
+    bool encodable = true;
+    const QByteArray typed = platform::codepage::encode(ui->Text1->text(), &encodable);
+    if (!encodable || typed != *expected) {
+        main_.messages().notice(this, shell::Icon::Critical, kWrongPassword);
+        ui->Text1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    if (bytMode == 0)
+        startSetup();
+    accept();
+}
+
+void frmServis::startSetup()
+{
+    auto handle = shell::setup::start(main_.ws(), main_.APath);
+    if (!handle || !handle->started()) {
+        main_.messages().notice(this, shell::Icon::Critical, kSetupNotStarted);
+        return;
+    }
+    new StartedSetup(&main_, std::move(handle));
+}
+
+void frmServis::reject()
+{
+    if (bytMode == 1)
+        main_.bytUpgradeType = 255;
+    QDialog::reject();
+}
+
+bool frmServis::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->Text1 && event->type() == QEvent::FocusIn) {
+        // The whole text is selected whenever the box gets the focus. A mouse
+        // press places the cursor after the focus arrives, so select after it.
+        ui->Text1->selectAll();
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, ui->Text1, [le = ui->Text1] { le->selectAll(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
