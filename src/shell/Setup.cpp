@@ -1,0 +1,82 @@
+#include "Setup.h"
+
+#include "Module1.h"
+#include "platform/Platform.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace shell::setup {
+
+namespace {
+
+const QString kPackageFolder = QStringLiteral("c:\\tarvel");
+
+// How often the package folder is looked for. A quarter of a second after the
+// folder appears the wait has ended, with time to spare for a busy event loop.
+constexpr int kPollMs = 60;
+// After setup and everything it started have ended, the folder may still be
+// on its way (a file system that shows it late); it is given this long.
+constexpr int kGraceMs = 2000;
+
+}  // namespace
+
+std::shared_ptr<platform::ProgramHandle> start(platform::Workstation& ws, const QString& aPath)
+{
+    return ws.programs->start(aPath + QStringLiteral("\\Tarvel\\setup.exe"), {});
+}
+
+WaitResult waitForPackageFolder(platform::Workstation& ws,
+                                const std::shared_ptr<platform::ProgramHandle>& setup)
+{
+    if (Module1::FolderExists(ws, kPackageFolder))
+        return WaitResult::FolderAppeared;
+    if (!setup || !setup->started())
+        return WaitResult::NotStarted;
+
+    // A nested event loop woken by a timer: window events are processed
+    // between tests and the processor sleeps in between.
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    WaitResult result = WaitResult::FolderAppeared;
+    QElapsedTimer sinceEnded;  // invalid while setup or one of its children runs
+
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (Module1::FolderExists(ws, kPackageFolder)) {
+            result = WaitResult::FolderAppeared;
+            loop.quit();
+            return;
+        }
+        if (setup->anyRunning()) {
+            sinceEnded.invalidate();
+            return;
+        }
+        if (!sinceEnded.isValid()) {
+            sinceEnded.start();
+        } else if (sinceEnded.elapsed() >= kGraceMs) {
+            result = WaitResult::EndedWithoutFolder;
+            loop.quit();
+        }
+    });
+    poll.start();
+    loop.exec();
+    poll.stop();
+    return result;
+}
+
+QString messageFor(WaitResult r)
+{
+    switch (r) {
+    case WaitResult::NotStarted:
+        return QStringLiteral("Program za instalaciju nije moguce pokrenuti !");
+    case WaitResult::EndedWithoutFolder:
+        return QStringLiteral("Program za instalaciju je zavrsen, a direktorijum C:\\Tarvel nije napravljen !");
+    case WaitResult::FolderAppeared:
+        break;
+    }
+    return {};
+}
+
+}  // namespace shell::setup

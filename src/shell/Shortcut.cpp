@@ -1,0 +1,173 @@
+#include "Shortcut.h"
+
+#include "platform/LinuxPrograms.h"
+#include "platform/Platform.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace shell {
+
+namespace {
+
+bool isDriveSpec(const QString& s)
+{
+    return s.size() >= 2 && s.at(1) == u':' && s.at(0).isLetter() && s.at(0).unicode() < 128;
+}
+
+// base joined with rel ("..\..\Desktop") in Windows form, with "." and ".."
+// components resolved; ".." never climbs above the drive's root. A rel that
+// names a drive, or starts at a root, stands on its own.
+QString joinWindowsPath(const QString& base, const QString& rel)
+{
+    QString whole;
+    if (isDriveSpec(rel))
+        whole = rel;
+    else if (rel.startsWith(u'\\') || rel.startsWith(u'/'))
+        whole = base.left(2) + rel;
+    else
+        whole = base + u'\\' + rel;
+
+    const QStringList parts = whole.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || !isDriveSpec(parts.first()) || parts.first().size() != 2)
+        return {};
+    QStringList out{parts.first()};
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString& p = parts.at(i);
+        if (p == u'.')
+            continue;
+        if (p == QLatin1String("..")) {
+            if (out.size() > 1)
+                out.removeLast();
+            continue;
+        }
+        out.append(p);
+    }
+    return out.size() == 1 ? out.first() + u'\\' : out.join(u'\\');
+}
+
+// A link name becomes a file name: nothing that Windows refuses in one, no
+// control characters, and not "." or "..".
+bool validLinkName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name == u'.' || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f ||
+            QStringLiteral("\\/:*?\"<>|").contains(c))
+            return false;
+    }
+    return true;
+}
+
+// One argument of an Exec line: left bare when it holds nothing the Desktop
+// Entry rules reserve, else in double quotes with \, ", ` and $ escaped.
+QString execArgument(const QString& arg)
+{
+    static const QString bare = QStringLiteral(
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-+.,/:@");
+    bool plain = !arg.isEmpty();
+    for (QChar c : arg)
+        plain = plain && bare.contains(c);
+    if (plain)
+        return arg;
+    QString out = QStringLiteral("\"");
+    for (QChar c : arg) {
+        if (c == u'\\' || c == u'"' || c == u'`' || c == u'$')
+            out += u'\\';
+        out += c;
+    }
+    out += u'"';
+    return out;
+}
+
+// The value escaping of a Desktop Entry file: \\, \n, \t, \r, and \s for a
+// leading blank.
+QString escapeValue(const QString& value)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == u'\\')
+            out += QLatin1String("\\\\");
+        else if (c == u'\n')
+            out += QLatin1String("\\n");
+        else if (c == u'\t')
+            out += QLatin1String("\\t");
+        else if (c == u'\r')
+            out += QLatin1String("\\r");
+        else if (c == u' ' && i == 0)
+            out += QLatin1String("\\s");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString execLine(const QStringList& argv)
+{
+    QStringList quoted;
+    for (const QString& a : argv)
+        quoted << execArgument(a);
+    // A literal "%" would otherwise start a field code.
+    return quoted.join(u' ').replace(u'%', QLatin1String("%%"));
+}
+
+}  // namespace
+
+int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QString& name,
+                     const QString& target, const QString& arguments)
+{
+    if (!validLinkName(name) || target.isEmpty())
+        return 0;
+
+    // Asking for the desktop also links the prefix's desktop to the user's
+    // real one when the prefix has none yet.
+    const QString desktop = ws.places->desktopFolder();
+    QString where = joinWindowsPath(ws.places->programsFolder(), folder);
+    if (where.isEmpty())
+        return 0;
+    if (where.compare(desktop, Qt::CaseInsensitive) == 0)
+        where = desktop;
+    if (!ws.files->isFolder(where))
+        return 0;
+
+    QStringList argv{QStringLiteral("env"), QStringLiteral("WINEPREFIX=") + ws.paths->prefix(),
+                     QStringLiteral("wine"), QStringLiteral("start")};
+    const QString unixTarget = ws.paths->toUnix(target);
+    QString workFolder;
+    if (!unixTarget.isEmpty()) {
+        argv << QStringLiteral("/unix") << unixTarget;
+        workFolder = unixTarget.section(u'/', 0, -2);
+    } else {
+        argv << target;
+    }
+    // The arguments as the target would see them, each kept whole.
+    if (!arguments.trimmed().isEmpty())
+        argv << platform::splitCommandLine(QStringLiteral("x ") + arguments).mid(1);
+
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Type=Application\n"
+                                  "Version=1.0\n");
+    text += QStringLiteral("Name=") + escapeValue(name) + u'\n';
+    text += QStringLiteral("Exec=") + escapeValue(execLine(argv)) + u'\n';
+    if (!workFolder.isEmpty())
+        text += QStringLiteral("Path=") + escapeValue(workFolder) + u'\n';
+    text += QStringLiteral("Terminal=false\n");
+
+    const QString file = where + u'\\' + name + QStringLiteral(".desktop");
+    if (!ws.files->writeFile(file, text.toUtf8()))
+        return 0;
+    return ws.files->setExecutable(file) ? 1 : 0;
+}
+
+void makePackageShortcuts(platform::Workstation& ws, bool withManual)
+{
+    const QString desktop = QStringLiteral("..\\..\\Desktop");
+    fCreateShellLink(ws, desktop, QStringLiteral("Kovrin"), QStringLiteral("c:\\TR99\\Security\\Kovrin.exe"), {});
+    fCreateShellLink(ws, desktop, QStringLiteral("Tarvel"), QStringLiteral("c:\\Tarvel\\Prog\\Tarvel.exe"), {});
+    if (withManual)
+        fCreateShellLink(ws, desktop, QStringLiteral("Omra"), QStringLiteral("c:\\TR99\\Uputstvo\\Omra\\Omra.chm"), {});
+}
+
+}  // namespace shell
