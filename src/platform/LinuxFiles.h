@@ -1,0 +1,45 @@
+// File operations on Windows paths over the prefix.
+#pragma once
+
+#include "LinuxPaths.h"
+
+namespace platform {
+
+class LinuxFiles : public Files {
+public:
+    explicit LinuxFiles(LinuxPaths& paths);
+
+    bool exists(const QString& winPath) const override;
+    bool isFolder(const QString& winPath) const override;
+    QList<Entry> list(const QString& winPathOrPattern, ListWhat what, bool includeHidden = false,
+                      bool* ok = nullptr) const override;
+    Attributes attributes(const QString& winPath) const override;
+    std::optional<QDateTime> fileDate(const QString& winPath) const override;
+    bool makeFolder(const QString& winPath, QString* error = nullptr) override;
+    bool removeFolder(const QString& winPath, QString* error = nullptr) override;
+    bool rename(const QString& fromWin, const QString& toWin, QString* error = nullptr) override;
+    bool copyFile(const QString& fromWin, const QString& toWin, QString* error = nullptr,
+                  const std::function<void()>& yield = {}) override;
+    bool deleteFile(const QString& winPath, QString* error = nullptr) override;
+    int deleteByPattern(const QString& winPattern, QList<FileError>* failures = nullptr) override;
+    std::optional<QByteArray> readFile(const QString& winPath) const override;
+    bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override;
+    bool setExecutable(const QString& winPath, QString* error = nullptr) override;
+    void sync(const QString& winPath) override;
+    void setCurrentFolder(const QString& winPath) override;
+    QString currentFolder() const override;
+
+    // The copy itself on Unix paths: clone, else copy_file_range in pieces,
+    // else read and write; into a temporary name beside the target, then
+    // renamed over it. Mode bits and modification time are kept.
+    static bool copyUnix(const QByteArray& from, const QByteArray& to, QString* error,
+                         const std::function<void()>& yield);
+
+private:
+    LinuxPaths& paths_;
+};
+
+// "<what> <path>: <OS text>", the message of a failed file operation.
+QString fileErrorText(const QString& what, const QString& winPath, int err);
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+// Windows paths over a Wine prefix (see Platform.h for the rules).
+#pragma once
+
+#include "Platform.h"
+
+#include <QHash>
+
+namespace platform {
+
+class LinuxPaths : public Paths {
+public:
+    // prefixFolder: $WINEPREFIX or ~/.wine, already decided by the caller.
+    explicit LinuxPaths(const QString& prefixFolder);
+
+    QString prefix() const override;
+    bool ensurePrefix() override;
+    QString toUnix(const QString& winPath) const override;
+    QString toWindows(const QString& unixPath) const override;
+
+    // The Unix folder a drive letter stands for ('c' -> ".../drive_c"), or
+    // empty when the letter names no drive.
+    QString driveRoot(QChar letter) const;
+
+    // The current drive and, per drive, its current folder, in the way the
+    // launcher's "change drive" and "change folder" behave: changing the
+    // folder of a drive does not make that drive current; naming a drive
+    // alone ("c:") does.
+    void setCurrentFolder(const QString& winPath);
+    QString currentFolder() const;
+
+private:
+    // "x:\a\b" with x, a, b apart; relative forms completed from the current
+    // drive and folder. False for a form that names no drive (UNC and such).
+    bool absolute(const QString& winPath, QChar* letter, QStringList* parts, bool* trailing) const;
+
+    QString prefix_;
+    QChar currentDrive_;
+    QHash<QChar, QString> currentFolders_;  // drive letter (upper case) -> "X:\..." without trailing "\"
+};
+
+// Hidden and system in the Windows sense of one Unix entry: a name starting
+// with "." is hidden unless the entry carries user.DOSATTRIB, whose hex value
+// then decides. `name` is the last component of `unixPath`.
+Attributes attributesOf(const QByteArray& unixPath, const QByteArray& name);
+
+// Case-blind match of a name against a pattern with "*" and "?" ("*.*" is
+// every name).
+bool matchesPattern(const QString& name, const QString& pattern);
+
+// The same ordering the listing uses: case-blind, then exact.
+bool lessByName(const QString& a, const QString& b);
+
+}  // namespace platform

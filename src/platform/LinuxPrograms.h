@@ -1,0 +1,31 @@
+// Starting programs: native ones directly, Windows ones through wine.
+#pragma once
+
+#include "Platform.h"
+
+namespace platform {
+
+class LinuxPaths;
+
+// Splits a command line by the Windows rules (those of CommandLineToArgvW):
+// blanks separate unless inside double quotes; 2n backslashes before a quote
+// give n backslashes and the quote acts; 2n+1 give n and a literal quote;
+// other backslashes are literal; "" inside quotes is a literal quote.
+// The program name (first item) takes quotes but no backslash escapes.
+QStringList splitCommandLine(const QString& commandLine);
+
+class LinuxPrograms : public Programs {
+public:
+    explicit LinuxPrograms(const LinuxPaths& paths);
+    ~LinuxPrograms() override;
+
+    std::shared_ptr<ProgramHandle> startCommandLine(const QString& commandLine) override;
+    std::shared_ptr<ProgramHandle> start(const QString& program, const QStringList& arguments) override;
+    bool openUrl(const QString& url) override;
+    QList<qint64> processesUsing(const QString& unixFolder) const override;
+
+private:
+    const LinuxPaths& paths_;
+};
+
+}  // namespace platform

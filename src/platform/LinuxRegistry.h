@@ -1,0 +1,31 @@
+// HKEY_CURRENT_USER as the prefix's user.reg (Wine's text format).
+#pragma once
+
+#include "Platform.h"
+
+namespace platform {
+
+class LinuxPaths;
+
+class LinuxRegistry : public Registry {
+public:
+    explicit LinuxRegistry(const LinuxPaths& paths);
+
+    bool createKey(const QString& subkey, QString* error = nullptr) override;
+    bool keyExists(const QString& subkey) const override;
+    bool setValue(const QString& subkey, const QString& name, const RegValue& value,
+                  QString* error = nullptr) override;
+    std::optional<RegValue> queryValue(const QString& subkey, const QString& name) const override;
+
+    QString fileName() const;  // <prefix>/user.reg
+
+    // True when a wineserver runs for the prefix (it holds the lock of its
+    // server folder); it keeps the registry in memory and writes it back on
+    // exit, so the file must not be written behind its back.
+    bool serverRunning() const;
+
+private:
+    const LinuxPaths& paths_;
+};
+
+}  // namespace platform

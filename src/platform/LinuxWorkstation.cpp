@@ -1,0 +1,52 @@
+#include "LinuxWorkstation.h"
+
+#include "LinuxDesktop.h"
+#include "LinuxFiles.h"
+#include "LinuxPaths.h"
+#include "LinuxPrograms.h"
+#include "LinuxRegistry.h"
+
+#include <QDir>
+
+namespace platform {
+namespace {
+
+QString prefixFromEnvironment()
+{
+    const QString p = qEnvironmentVariable("WINEPREFIX");
+    if (!p.isEmpty())
+        return QDir::cleanPath(QDir::isAbsolutePath(p) ? p : QDir::current().absoluteFilePath(p));
+    QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty())
+        home = QDir::homePath();
+    return QDir::cleanPath(home + "/.wine");
+}
+
+}  // namespace
+
+struct LinuxWorkstation::Impl {
+    LinuxPaths paths{prefixFromEnvironment()};
+    LinuxFiles files{paths};
+    LinuxRegistry registry{paths};
+    LinuxPlaces places{paths};
+    LinuxColors colors{registry};
+    LinuxPrograms programs{paths};
+    LinuxSound sound{paths};
+    LinuxClipboard clipboard;
+};
+
+LinuxWorkstation::LinuxWorkstation() : d(std::make_unique<Impl>())
+{
+    ws_.paths = &d->paths;
+    ws_.files = &d->files;
+    ws_.registry = &d->registry;
+    ws_.places = &d->places;
+    ws_.colors = &d->colors;
+    ws_.programs = &d->programs;
+    ws_.sound = &d->sound;
+    ws_.clipboard = &d->clipboard;
+}
+
+LinuxWorkstation::~LinuxWorkstation() = default;
+
+}  // namespace platform
