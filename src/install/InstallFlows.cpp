@@ -1,8 +1,23 @@
-// Placeholder until the installation windows land.
 #include "InstallFlows.h"
-#include "shell/Messages.h"
+
+#include "frmIns1.h"
+#include "frmUslov.h"
 #include "shell/frmMain.h"
+
+#include <memory>
+
 namespace install {
-void showTerms(frmMain& main) { main.messages().notice(&main, shell::Icon::Information, QStringLiteral("Uslovi jos nisu dostupni.")); }
-void showInstall(frmMain& main) { main.messages().notice(&main, shell::Icon::Information, QStringLiteral("Instalacija jos nije dostupna.")); }
+
+void showTerms(frmMain& main)
+{
+    auto terms = std::make_unique<frmUslov>(main, &main);
+    terms->exec();
+}
+
+void showInstall(frmMain& main)
+{
+    auto window = std::make_unique<frmIns1>(main, &main);
+    window->exec();
+}
+
 }  // namespace install

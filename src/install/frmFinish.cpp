@@ -1,0 +1,58 @@
+#include "frmFinish.h"
+
+#include "platform/Platform.h"
+#include "shell/Messages.h"
+#include "shell/Module1.h"
+#include "shell/frmMain.h"
+#include "ui_frmFinish.h"
+
+#include <QUrl>
+
+frmFinish::frmFinish(frmMain& main, QWidget* owner)
+    : QDialog(owner), main_(main), ui(new Ui::frmFinish)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(393, 205);
+    ui->imgHeader->setBand(QColor(255, 255, 255), QColor(214, 224, 240));
+    ui->imgHeader->setTitle(QStringLiteral("Tarvel 04"), 24, Qt::black, QColor(241, 179, 97));
+    connect(ui->Command1, &QPushButton::clicked, this, &frmFinish::Command1_Click);
+    ui->Command1->setFocus();
+}
+
+frmFinish::~frmFinish() { delete ui; }
+
+void frmFinish::Command1_Click()
+{
+    if (ui->Check1->isChecked())
+        install::openReadMe(main_, this);
+    done(QDialog::Accepted);
+}
+
+void frmFinish::reject() { Command1_Click(); }
+
+namespace install {
+
+void openReadMe(frmMain& main, QWidget* owner)
+{
+    platform::Workstation& ws = main.ws();
+    const QString readMe = main.APath + QStringLiteral("\\ProcitajMe.txt");
+    if (!modFonts::FileExists(ws, readMe)) {
+        main.messages().notice(owner, shell::Icon::Exclamation,
+                               QStringLiteral("Fajl %1 nije pronadjen.").arg(readMe));
+        return;
+    }
+    // The path is one argument of its own, never a piece of a command line,
+    // so spaces and any other characters in it reach the viewer whole.
+    const std::shared_ptr<platform::ProgramHandle> notepad =
+        ws.programs->start(QStringLiteral("notepad.exe"), {readMe});
+    if (notepad && notepad->started())
+        return;
+    const QString unix = ws.paths->toUnix(readMe);
+    if (!unix.isEmpty() && ws.programs->openUrl(QUrl::fromLocalFile(unix).toString()))
+        return;
+    main.messages().notice(owner, shell::Icon::Exclamation,
+                           QStringLiteral("Fajl %1 nije moguce otvoriti.").arg(readMe));
+}
+
+}  // namespace install

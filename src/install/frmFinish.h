@@ -1,0 +1,32 @@
+// The finish window of the installation, with the offer to read the read-me.
+#pragma once
+
+#include <QDialog>
+
+class frmMain;
+namespace Ui { class frmFinish; }
+
+class frmFinish : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmFinish(frmMain& main, QWidget* owner = nullptr);
+    ~frmFinish() override;
+
+public slots:
+    // "&Izlaz" (also Enter and Esc): the read-me when ticked, then close.
+    void Command1_Click();
+
+protected:
+    void reject() override;
+
+private:
+    frmMain& main_;
+    Ui::frmFinish* ui;
+};
+
+namespace install {
+// Opens aPath & "\ProcitajMe.txt" in Notepad, the path handed over whole as
+// one argument; without Notepad (no Wine) in the desktop's default viewer. A
+// missing file or a viewer that cannot be started is told in a message.
+void openReadMe(frmMain& main, QWidget* owner);
+}  // namespace install

@@ -1,0 +1,234 @@
+#include "frmIns1.h"
+
+#include "WorkstationSetup.h"
+#include "frmFinish.h"
+#include "engine/ProgressBox.h"
+#include "engine/StepTimer.h"
+#include "engine/TreeLoops.h"
+#include "engine/frmSearch.h"
+#include "shell/Messages.h"
+#include "shell/Module1.h"
+#include "shell/Setup.h"
+#include "shell/frmMain.h"
+#include "ui_frmIns1.h"
+
+#include <QScreen>
+
+namespace {
+
+const QString kRefusal = QStringLiteral(
+    "Direktorijum C:\\TR99 vec postoji, molim Vas prvo ga obrisite rucno, a zatim pokrenite "
+    "instalaciju !");
+const QString kPrompt = QStringLiteral("Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !");
+const QString kLeftBehind = QStringLiteral(
+    "Napravljen je direktorijum C:\\TR99 sa uputstvom; mozete ga obrisati rucno.");
+
+const QString kCompanion = QStringLiteral("c:\\TR99");
+const QString kManualTarget = QStringLiteral("c:\\TR99\\Uputstvo");
+const QString kSecuritySource = QStringLiteral("C:\\Tarvel\\Prog\\Security");
+const QString kSecurityTarget = QStringLiteral("c:\\TR99\\Security");
+
+constexpr int kFailuresNamed = 5;
+
+}  // namespace
+
+frmIns1::frmIns1(frmMain& main, QWidget* owner)
+    : QDialog(owner), main_(main), ws_(main.ws()), ui(new Ui::frmIns1)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(338, 109);
+    ui->imgHeader->setTitle(QStringLiteral("Instalacija Tarvel-a 04..."), 13.5, Qt::white);
+    box_ = new engine::ProgressBox(ui->Picture1, ui->Label2);
+    box_->setParent(this);
+
+    connect(ui->Command1, &QPushButton::clicked, this, &frmIns1::Command1_Click);
+
+    using engine::StepTimer;
+    Timer1 = new StepTimer(this, StepTimer::Disarm::AfterStep, [this] { Install(); }, true);
+    Timer2 = new StepTimer(this, StepTimer::Disarm::AfterStep, [this] { WORK(); });
+    Timer3 = new StepTimer(this, StepTimer::Disarm::AfterStep, [this] { WIII(); });
+}
+
+frmIns1::~frmIns1() { delete ui; }
+
+void frmIns1::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void frmIns1::reject()
+{
+    // Neither Esc nor the window manager ends the installation: its own
+    // steps close the window.
+    if (closing_)
+        QDialog::reject();
+}
+
+void frmIns1::closeWindow()
+{
+    closing_ = true;
+    waitingForOk_ = false;
+    done(QDialog::Accepted);
+}
+
+void frmIns1::Status(quint8 v) { box_->Status(v); }
+
+bool frmIns1::makeFolder(const QString& path)
+{
+    QString error;
+    if (ws_.files->makeFolder(path, &error)) {
+        created_ << path;
+        return true;
+    }
+    QString text = QStringLiteral("Direktorijum %1 nije moguce napraviti.").arg(path);
+    if (!error.isEmpty())
+        text += QLatin1Char('\n') + error;
+    text += QStringLiteral("\nInstalacija je prekinuta.");
+    if (!created_.isEmpty())
+        text += QStringLiteral("\nNapravljen je direktorijum C:\\TR99; mozete ga obrisati rucno.");
+    main_.messages().notice(this, shell::Icon::Exclamation, text);
+    closeWindow();
+    return false;
+}
+
+void frmIns1::Install()
+{
+    if (Module1::FolderExists(ws_, QStringLiteral("C:\\tr99"))) {
+        main_.messages().notice(this, shell::Icon::Information, kRefusal);
+        closeWindow();
+        return;
+    }
+
+    // Without the setup program the installation cannot finish: say so before
+    // anything is made, so that nothing is left behind to block the next try.
+    const QString setupExe = main_.APath + QStringLiteral("\\Tarvel\\setup.exe");
+    if (!modFonts::FileExists(ws_, setupExe)) {
+        main_.messages().notice(
+            this, shell::Icon::Exclamation,
+            QStringLiteral("Program za instalaciju nije pronadjen:\n%1\n"
+                           "Instalacija je prekinuta; na racunaru nista nije promenjeno.")
+                .arg(setupExe));
+        closeWindow();
+        return;
+    }
+
+    if (!makeFolder(kCompanion) || !makeFolder(QStringLiteral("c:\\TR99\\Arhiva")) ||
+        !makeFolder(QStringLiteral("c:\\TR99\\Dokumenta")))
+        return;
+
+    const QString manual = main_.APath + QStringLiteral("\\Uputstvo");
+    if (ws_.files->isFolder(manual))
+        engine::scan(ws_, this, 1, manual, List1, List2);
+    else
+        failures_.append({manual, QStringLiteral("Uputstvo nije pronadjeno na disku.")});
+
+    if (!makeFolder(kManualTarget))
+        return;
+    Timer2->arm();
+}
+
+void frmIns1::WORK()
+{
+    engine::LoopView view;
+    view.status = [this](quint8 v) { Status(v); };
+    view.info = [this](const QString& s) {
+        ui->lblInf->setText(s);
+        ui->lblInf->adjustSize();
+    };
+    view.passesAround = true;
+    failures_ += engine::replicate(ws_, List1, List2, kManualTarget + QLatin1Char('\\'),
+                                   kManualTarget + QLatin1Char('\\'), view);
+
+    setup_ = shell::setup::start(ws_, main_.APath);
+    Status(0);
+    const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_);
+    if (r != shell::setup::WaitResult::FolderAppeared) {
+        main_.messages().notice(this, shell::Icon::Exclamation,
+                                shell::setup::messageFor(r) + QLatin1Char('\n') + kLeftBehind);
+        reportFailures(QString());
+        closeWindow();
+        return;
+    }
+
+    List1.clear();
+    List2.clear();
+    ui->Picture1->hide();
+    ui->Command1->show();
+    ui->Command1->setFocus();
+    ui->lblInf->setText(kPrompt);
+    ui->lblInf->adjustSize();
+    waitingForOk_ = true;
+}
+
+void frmIns1::Command1_Click()
+{
+    if (!waitingForOk_ || closing_)
+        return;
+    waitingForOk_ = false;
+
+    ui->lblInf->clear();
+    ui->Picture1->show();
+    ui->Command1->hide();
+
+    if (ws_.files->isFolder(kSecuritySource)) {
+        engine::scan(ws_, this, 1, kSecuritySource, List1, List2);
+    } else {
+        main_.messages().notice(
+            this, shell::Icon::Exclamation,
+            QStringLiteral("Direktorijum C:\\Tarvel\\Prog\\Security nije pronadjen.\n"
+                           "Alati zastite nece biti kopirani u C:\\TR99\\Security; "
+                           "instalacija se nastavlja."));
+    }
+    QString error;
+    if (ws_.files->makeFolder(kSecurityTarget, &error))
+        created_ << kSecurityTarget;
+    else
+        failures_.append({kSecurityTarget, error});
+    Timer3->arm();
+}
+
+void frmIns1::WIII()
+{
+    engine::LoopView view;
+    view.status = [this](quint8 v) { Status(v); };
+    view.info = [this](const QString& s) {
+        ui->lblInf->setText(s);
+        ui->lblInf->adjustSize();
+    };
+    view.passesAround = true;
+    failures_ += engine::replicate(ws_, List1, List2, kSecurityTarget + QLatin1Char('\\'),
+                                   kSecurityTarget + QLatin1Char('\\'), view);
+    Status(0);
+    List1.clear();
+    List2.clear();
+
+    failures_ += install::SetUpWorkstation(ws_, main_.APath);
+    reportFailures(QStringLiteral("Ostatak instalacije je zavrsen."));
+
+    {
+        frmFinish finish(main_, this);
+        finish.exec();
+    }
+    closeWindow();
+}
+
+void frmIns1::reportFailures(const QString& lastLine)
+{
+    if (failures_.isEmpty())
+        return;
+    QStringList lines;
+    lines << QStringLiteral("Sledece stavke nije bilo moguce napraviti ili kopirati (ukupno %1):")
+                 .arg(failures_.size());
+    for (int i = 0; i < failures_.size() && i < kFailuresNamed; ++i) {
+        const platform::FileError& f = failures_.at(i);
+        lines << (f.reason.isEmpty() ? f.path : f.path + QStringLiteral(" - ") + f.reason);
+    }
+    if (failures_.size() > kFailuresNamed)
+        lines << QStringLiteral("... i jos %1.").arg(failures_.size() - kFailuresNamed);
+    if (!lastLine.isEmpty())
+        lines << lastLine;
+    main_.messages().notice(this, shell::Icon::Exclamation, lines.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,118 @@
+#include "frmUslov.h"
+
+#include "TermsView.h"
+#include "platform/Platform.h"
+#include "shell/frmMain.h"
+#include "ui_frmUslov.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QScreen>
+
+frmUslov::frmUslov(frmMain& main, QWidget* owner)
+    : QDialog(owner), main_(main), ui(new Ui::frmUslov), printer_(QPrinter::HighResolution)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(401, 328);
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("dialog-warning")));
+
+    mnuPrint_ = new QMenu(QStringLiteral("Print"), this);
+    mnuPrint_->setObjectName(QStringLiteral("mnuPrint"));
+    QAction* prn = mnuPrint_->addAction(QStringLiteral("Stampaj"));
+    prn->setObjectName(QStringLiteral("mnu_pPRN"));
+    QFont bold = prn->font();
+    bold.setBold(true);
+    prn->setFont(bold);
+    QAction* sep = mnuPrint_->addSeparator();
+    sep->setObjectName(QStringLiteral("mnu_pSep1"));
+    QAction* pag = mnuPrint_->addAction(QStringLiteral("Podesavanje stranice..."));
+    pag->setObjectName(QStringLiteral("mnu_pPAG"));
+    QAction* pview = mnuPrint_->addAction(QStringLiteral("Prikaz pre stampe..."));
+    pview->setObjectName(QStringLiteral("mnu_pPVIEW"));
+    mnuPrint_->setDefaultAction(prn);
+
+    connect(prn, &QAction::triggered, this, &frmUslov::mnu_pPRN_Click);
+    connect(pag, &QAction::triggered, this, &frmUslov::mnu_pPAG_Click);
+    connect(pview, &QAction::triggered, this, &frmUslov::mnu_pPVIEW_Click);
+    connect(ui->Command1, &QPushButton::clicked, this, &frmUslov::Command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &frmUslov::Command2_Click);
+
+    Form_Load();
+    ui->Check1->setFocus();
+}
+
+frmUslov::~frmUslov() { delete ui; }
+
+install::TermsView* frmUslov::wIE() const { return ui->wIE; }
+
+void frmUslov::Form_Load()
+{
+    // Offline and silent: the view loads only files of the medium and opens
+    // no links and no dialogs of its own. The window never waits for it.
+    platform::Workstation& ws = main_.ws();
+    const QString doc = main_.APath + QStringLiteral("\\Upozorenje.htm");
+    ui->wIE->setRootFolder(ws.paths->toUnix(main_.APath + QStringLiteral("\\")));
+    const QString unix = ws.paths->toUnix(doc);
+    if (unix.isEmpty() || !ws.files->exists(doc) || ws.files->isFolder(doc) ||
+        !ui->wIE->showFile(unix))
+        ui->wIE->setPlainText(QStringLiteral("Dokument Upozorenje.htm nije pronadjen."));
+}
+
+void frmUslov::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void frmUslov::Command1_Click()
+{
+    main_.boolExept = ui->Check1->isChecked();
+    done(QDialog::Accepted);
+}
+
+void frmUslov::Command2_Click()
+{
+    const QRect b = ui->Command2->geometry();
+    mnuPrint_->popup(mapToGlobal(QPoint(b.left(), b.top() + b.height())));
+}
+
+void frmUslov::reject() { Command2_Click(); }
+
+void frmUslov::closeEvent(QCloseEvent* e)
+{
+    // The close box leaves boolExept as it is.
+    done(QDialog::Rejected);
+    e->accept();
+}
+
+void frmUslov::printDocument(QPrinter* printer) { ui->wIE->document()->print(printer); }
+
+void frmUslov::mnu_pPRN_Click()
+{
+    QPrintDialog dialog(&printer_, this);
+    dialog.setWindowTitle(QStringLiteral("Stampaj"));
+    if (dialog.exec() == QDialog::Accepted)
+        printDocument(&printer_);
+}
+
+void frmUslov::mnu_pPAG_Click()
+{
+    QPageSetupDialog dialog(&printer_, this);
+    dialog.setWindowTitle(QStringLiteral("Podesavanje stranice"));
+    dialog.exec();
+}
+
+void frmUslov::mnu_pPVIEW_Click()
+{
+    QPrintPreviewDialog dialog(&printer_, this);
+    dialog.setWindowTitle(QStringLiteral("Prikaz pre stampe"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &frmUslov::printDocument);
+    dialog.exec();
+}
