@@ -1,7 +1,14 @@
-// Placeholder until the about window lands.
 #include "AboutFlows.h"
-#include "shell/Messages.h"
+
+#include "frmAbout.h"
 #include "shell/frmMain.h"
+
 namespace about {
-void showAbout(frmMain& main) { main.messages().notice(&main, shell::Icon::Information, QStringLiteral("O programu jos nije dostupno.")); }
+
+void showAbout(frmMain& main)
+{
+    frmAbout dlg(main);
+    dlg.exec();
+}
+
 }  // namespace about

@@ -1,0 +1,179 @@
+#include "frmAbout.h"
+#include "ui_frmAbout.h"
+
+#include "AboutArt.h"
+#include "platform/Platform.h"
+#include "shell/Messages.h"
+#include "shell/frmMain.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QScreen>
+
+#include <utility>
+
+namespace {
+
+const QColor kOrange(241, 179, 97);
+const QColor kLinkBlue(57, 96, 155);
+
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+}
+
+}  // namespace
+
+const QString frmAbout::makerName = QStringLiteral("Tim Tarvel AutoRun-a");
+
+QString frmAbout::creditsText()
+{
+    static const char* const kCredits[6] = {
+        "Pokretanje sa medija i glavni meni: Tim Tarvel AutoRun-a",
+        "Instalacija, upgrade i reinstalacija: Tim Tarvel AutoRun-a",
+        "Kopiranje i brisanje stabla foldera: Tim Tarvel AutoRun-a",
+        "Servisni pristup i sifra medija: Tim Tarvel AutoRun-a",
+        "Slike, ikone i zvuci: Tim Tarvel AutoRun-a",
+        "Provera i testiranje: Tim Tarvel AutoRun-a",
+    };
+    const QString lf(QChar(10));
+    QString text = makerName + lf + lf + lf;
+    for (const char* line : kCredits)
+        text += QString::fromLatin1(line) + lf + lf;
+    return text;
+}
+
+QStringList frmAbout::splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QChar(13) && c != QChar(10))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QChar(13) && i + 1 < n && text.at(i + 1) == QChar(10))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);  // a last line without a line end
+    return lines;
+}
+
+frmAbout::frmAbout(frmMain& main, QWidget* owner)
+    : QDialog(owner ? owner : &main), main_(main), ui(new Ui::frmAbout)
+{
+    ui->setupUi(this);
+    // Fixed single border with a close button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(434, 273);
+    setWindowIcon(main.windowIcon());
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    ui->Image1->setPixmap(about::bannerPixmap(ui->Image1->size()));
+
+    // Sizes of a quarter point that the form file cannot carry.
+    for (auto [label, size] : {std::pair{ui->Label2, 8.25}, {ui->Label3, 9.75}, {ui->Label9, 8.25}}) {
+        QFont f = label->font();
+        f.setPointSizeF(size);
+        label->setFont(f);
+    }
+
+    setTextColour(ui->Label1, Qt::black);
+    setTextColour(ui->Label10, kOrange);
+    setTextColour(ui->Label2, Qt::white);
+    setTextColour(ui->Label3, kLinkBlue);
+    setTextColour(ui->Label9, kLinkBlue);
+
+    ui->Label3->setText(frmMain::webAddress);
+    for (QLabel* l : {ui->Label1, ui->Label10, ui->Label3, ui->Label9}) {
+        l->adjustSize();
+        l->setFocusPolicy(Qt::NoFocus);
+    }
+    ui->Label2->setFocusPolicy(Qt::NoFocus);
+    ui->Label3->installEventFilter(this);
+
+    // The window sees the keys before the list, the only control with focus.
+    ui->List1->installEventFilter(this);
+    ui->List1->setFocus(Qt::OtherFocusReason);
+
+    LDD();
+}
+
+frmAbout::~frmAbout() { delete ui; }
+
+void frmAbout::LDD()
+{
+    ui->List1->clear();
+    const std::optional<QByteArray> data =
+        main_.ws().files->readFile(main_.APath + QStringLiteral("\\Distributeri.txt"));
+    if (!data)
+        return;
+    ui->List1->addItems(splitLines(platform::codepage::decode(*data)));
+}
+
+bool frmAbout::Form_KeyUp(QKeyEvent* event)
+{
+    // F1 released with Shift, Ctrl and Alt held, and nothing else.
+    constexpr Qt::KeyboardModifiers kExact = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    constexpr Qt::KeyboardModifiers kConsidered = kExact | Qt::MetaModifier;
+    if (event->key() != Qt::Key_F1 || event->isAutoRepeat())
+        return false;
+    if ((event->modifiers() & kConsidered) != kExact)
+        return false;
+    main_.messages().ask(this, creditsText(), makerName, int(shell::Icon::Information),
+                         QStringLiteral("OK"), QString(), QString(), false);
+    return true;
+}
+
+void frmAbout::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!Form_KeyUp(event))
+        QDialog::keyReleaseEvent(event);
+}
+
+void frmAbout::Label3_Click()
+{
+    // Failures are ignored: the link simply does nothing then.
+    main_.ws().programs->openUrl(QStringLiteral("http://") + ui->Label3->text());
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->List1 && event->type() == QEvent::KeyRelease) {
+        if (Form_KeyUp(static_cast<QKeyEvent*>(event)))
+            return true;
+    } else if (watched == ui->Label3 && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton && ui->Label3->rect().contains(me->position().toPoint())) {
+            Label3_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmAbout::showEvent(QShowEvent* event)
+{
+    // Centred on the screen, not on the owner.
+    if (!centred_) {
+        centred_ = true;
+        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QDialog::showEvent(event);
+}
