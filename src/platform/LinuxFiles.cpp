@@ -446,16 +446,14 @@ std::optional<QByteArray> LinuxFiles::readFile(const QString& winPath) const
     return data;
 }
 
-bool LinuxFiles::writeFile(const QString& winPath, const QByteArray& data, QString* error)
+bool LinuxFiles::writeUnix(const QByteArray& u, const QByteArray& data, int* errorCode)
 {
-    static const QString what = QStringLiteral("Nije moguce upisati fajl");
-    const QByteArray u = stripSlash(unixOf(paths_, winPath));
-    if (u.isEmpty())
-        return fail(error, what, winPath, ENOENT);
     QByteArray tmp;
     const int fd = openTempBeside(u, 0666, &tmp);
-    if (fd < 0)
-        return fail(error, what, winPath, errno);
+    if (fd < 0) {
+        *errorCode = errno;
+        return false;
+    }
     int err = 0;
     struct stat old;
     if (::stat(u.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
@@ -468,8 +466,21 @@ bool LinuxFiles::writeFile(const QString& winPath, const QByteArray& data, QStri
         err = errno;
     if (err) {
         ::unlink(tmp.constData());
-        return fail(error, what, winPath, err);
+        *errorCode = err;
+        return false;
     }
+    return true;
+}
+
+bool LinuxFiles::writeFile(const QString& winPath, const QByteArray& data, QString* error)
+{
+    static const QString what = QStringLiteral("Nije moguce upisati fajl");
+    const QByteArray u = stripSlash(unixOf(paths_, winPath));
+    if (u.isEmpty())
+        return fail(error, what, winPath, ENOENT);
+    int err = 0;
+    if (!writeUnix(u, data, &err))
+        return fail(error, what, winPath, err);
     return true;
 }
 

@@ -35,6 +35,10 @@ public:
     static bool copyUnix(const QByteArray& from, const QByteArray& to, QString* error,
                          const std::function<void()>& yield);
 
+    // Writes a whole file on a Unix path the same way (temporary name beside
+    // it, then renamed over it; an existing file's mode is kept).
+    static bool writeUnix(const QByteArray& path, const QByteArray& data, int* errorCode);
+
 private:
     LinuxPaths& paths_;
 };
