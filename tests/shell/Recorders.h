@@ -1,0 +1,80 @@
+// Stand-ins for the shell's tests: a sound that records what it was asked to
+// play, programs that record command lines, and a table of flow windows that
+// records which were shown and answers for them.
+#pragma once
+
+#include "platform/Platform.h"
+#include "shell/Flows.h"
+#include "shell/frmMain.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class RecordingSound : public platform::Sound {
+public:
+    QStringList played;
+    int beeps = 0;
+    void play(const QString& winPath) override { played << winPath; }
+    void beep() override { ++beeps; }
+};
+
+class NotStarted : public platform::ProgramHandle {
+public:
+    bool started() const override { return false; }
+    QString error() const override { return QStringLiteral("nije pokrenut"); }
+    bool finished() const override { return true; }
+    int exitCode() const override { return -1; }
+    bool anyRunning() const override { return false; }
+};
+
+class RecordingPrograms : public platform::Programs {
+public:
+    QStringList commandLines;
+    std::shared_ptr<platform::ProgramHandle> startCommandLine(const QString& commandLine) override
+    {
+        commandLines << commandLine;
+        return std::make_shared<NotStarted>();
+    }
+    std::shared_ptr<platform::ProgramHandle> start(const QString& program,
+                                                   const QStringList& arguments) override
+    {
+        commandLines << (QStringList{program} + arguments).join(QLatin1Char(' '));
+        return std::make_shared<NotStarted>();
+    }
+    bool openUrl(const QString& url) override
+    {
+        commandLines << url;
+        return false;
+    }
+    QList<qint64> processesUsing(const QString&) const override { return {}; }
+};
+
+class RecordingFlows : public shell::Flows {
+public:
+    QStringList calls;
+    bool acceptTerms = true;          // what the terms window writes into boolExept
+    quint8 upgradeType = 0;           // what the upgrade type window writes
+    std::function<void(frmMain&)> onUpgradeType;  // extra work inside that window
+
+    void showTerms(frmMain& main) override
+    {
+        calls << QStringLiteral("terms");
+        main.boolExept = acceptTerms;
+    }
+    void showInstall(frmMain&) override { calls << QStringLiteral("install"); }
+    void showReinstall(frmMain&) override { calls << QStringLiteral("reinstall"); }
+    void showUpgradeType(frmMain& main) override
+    {
+        calls << QStringLiteral("upgradeType");
+        main.bytUpgradeType = upgradeType;
+        if (onUpgradeType)
+            onUpgradeType(main);
+    }
+    void showUpgrade(frmMain&) override { calls << QStringLiteral("upgrade"); }
+    void showAbout(frmMain&) override { calls << QStringLiteral("about"); }
+    void showService(frmMain&, quint8 bytMode) override
+    {
+        calls << QStringLiteral("service:%1").arg(bytMode);
+    }
+};
