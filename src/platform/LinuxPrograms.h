@@ -3,6 +3,10 @@
 
 #include "Platform.h"
 
+#include <vector>
+
+class QProcess;
+
 namespace platform {
 
 class LinuxPaths;
@@ -26,6 +30,7 @@ public:
 
 private:
     const LinuxPaths& paths_;
+    std::vector<QProcess*> owned_;  // the started programs; see the destructor
 };
 
 }  // namespace platform
