@@ -4,6 +4,7 @@
 #include "support/TestEnv.h"
 
 #include "platform/LinuxWorkstation.h"
+#include "service/ServiceFlows.h"
 #include "service/frmServis.h"
 #include "shell/Flows.h"
 #include "shell/frmMain.h"
@@ -14,7 +15,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -28,6 +31,11 @@ struct NoFlows : shell::Flows {
     void showUpgrade(frmMain&) override {}
     void showAbout(frmMain&) override {}
     void showService(frmMain&, quint8) override {}
+};
+
+// The program's own wiring of the main menu's service entry.
+struct ServiceFlows : NoFlows {
+    void showService(frmMain& main, quint8 bytMode) override { service::showService(main, bytMode); }
 };
 
 struct Run {
@@ -77,6 +85,7 @@ private slots:
     void refuses();
     void explicitFilePathAndReplace();
     void usage();
+    void mainMenuRunsSetupWithToolPassword();
 };
 
 void TestLozinka::writes_data()
@@ -165,6 +174,40 @@ void TestLozinka::usage()
     const Run help = runTool({"--help"}, {});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains("Upotreba"));
+}
+
+void TestLozinka::mainMenuRunsSetupWithToolPassword()
+{
+    TestEnv env;
+    const QString medium = env.root() + "/medium";
+    QVERIFY(QDir().mkpath(medium + "/Tarvel"));
+    QVERIFY(QFile::copy(env.writeRecorder("setup.exe"), medium + "/Tarvel/setup.exe"));
+    QCOMPARE(runTool({medium}, "Servis-7\n").exitCode, 0);
+
+    platform::LinuxWorkstation lw;
+    ScriptedMessages messages;
+    ServiceFlows flows;
+    frmMain main(lw.ws(), messages, flows, medium);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    int windows = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto* dlg = qobject_cast<frmServis*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        ++windows;
+        QCOMPARE(dlg->bytMode, quint8(0));
+        auto* box = dlg->findChild<QLineEdit*>("Text1");
+        box->setText(QString::fromUtf8(TARVEL_DEFAULT_PASSWORD));  // refused: the medium has its own
+        dlg->findChild<QPushButton*>("Command1")->click();
+        QVERIFY(dlg->isVisible());
+        box->setText("Servis-7");
+        dlg->findChild<QPushButton*>("Command1")->click();
+    });
+    QTest::mouseClick(main.findChild<QLabel*>("lblT_4"), Qt::LeftButton);
+    QCOMPARE(windows, 1);
+    QCOMPARE(messages.texts(), QStringList{"POGRESNA SIFRA !\nPristup zabranjen !"});
+    QTRY_COMPARE(env.recorded("setup.exe"), QStringList{"--"});
 }
 
 QTEST_MAIN(TestLozinka)
