@@ -80,9 +80,11 @@ private:
     bool infoWritten_ = false;
 };
 
+// The platform's own text names the operation, the path and the OS reason;
+// ours stands in only when it has none.
 QString withReason(const QString& what, const QString& error)
 {
-    return error.isEmpty() ? what : what + QStringLiteral(": ") + error;
+    return error.isEmpty() ? what : error;
 }
 
 }  // namespace

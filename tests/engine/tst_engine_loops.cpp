@@ -1,0 +1,356 @@
+// The replication and removal loops: shown values, order, info line,
+// failures and what is left on disk.
+#include "EngineFixtures.h"
+#include "support/TestEnv.h"
+#include "engine/TreeLoops.h"
+#include "platform/LinuxWorkstation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using fixtures::split;
+
+namespace {
+
+QList<int> toInts(const QString& s)
+{
+    QList<int> r;
+    for (const QString& p : split(s))
+        r << p.toInt();
+    return r;
+}
+
+// Records what the loop shows.
+struct Recorder {
+    QList<int> status;
+    QStringList info;
+    engine::LoopView view(bool passesAround = true, bool resetBefore = false)
+    {
+        engine::LoopView v;
+        v.status = [this](quint8 x) { status << int(x); };
+        v.info = [this](const QString& t) { info << t; };
+        v.passesAround = passesAround;
+        v.resetBefore = resetBefore;
+        v.infoIntervalMs = 0;
+        return v;
+    }
+};
+
+// Relative-form lists for the entries of a tree under c:\S ("X/" a folder).
+void relativeLists(const QStringList& tree, QStringList& l1, QStringList& l2)
+{
+    for (QString e : tree) {
+        const bool folder = e.endsWith('/');
+        if (folder)
+            e.chop(1);
+        e.replace('/', '\\');
+        if (folder) {
+            l1 << e;
+        } else {
+            l2 << "c:\\S\\" + e << e;
+        }
+    }
+}
+
+}  // namespace
+
+class TstEngineLoops : public QObject {
+    Q_OBJECT
+private slots:
+    void shownValues_data();
+    void shownValues();
+    void replicateShowsValues_data();
+    void replicateShowsValues();
+    void removeShowsValues_data();
+    void removeShowsValues();
+    void replicateCopiesTree();
+    void infoLineAfterCopyBeforeDelete();
+    void infoLineThrottledEndsOnLastPath();
+    void existingTargetFolderIsUsed();
+    void existingTargetFileIsReplaced();
+    void copyFailureInTheMiddle_data();
+    void copyFailureInTheMiddle();
+    void removalOrderAndFailures();
+    void folderAndFileRootsDiffer();
+};
+
+void TstEngineLoops::shownValues_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("values");
+    QTest::newRow("3 entries") << 3 << "33|67|100";
+    QTest::newRow("7 entries") << 7 << "14|29|43|57|71|86|100";
+    QTest::newRow("8 entries: halves to even") << 8 << "12|25|38|50|62|75|88|100";
+    QTest::newRow("1 entry") << 1 << "100";
+    QTest::newRow("200 entries: first steps") << 200 << "0|1|2|2|2|3";
+}
+
+void TstEngineLoops::shownValues()
+{
+    QFETCH(int, total);
+    QFETCH(QString, values);
+    const QList<int> want = toInts(values);
+    for (int i = 0; i < want.size(); ++i)
+        QCOMPARE(int(engine::shownValue(i + 1, total)), want.at(i));
+    QCOMPARE(int(engine::shownValue(total, total)), 100);
+}
+
+void TstEngineLoops::replicateShowsValues_data()
+{
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<bool>("resetBefore");
+    QTest::addColumn<QString>("values");
+    QTest::newRow("3 entries") << "A/|a.txt|A/b.txt" << false << "33|67|100|101";
+    QTest::newRow("7 entries") << "A/|B/|A/C/|f|g|A/e|A/C/d" << false << "14|29|43|57|71|86|100|101";
+    QTest::newRow("folders only") << "A/|B/" << false << "50|100|101";
+    QTest::newRow("files only") << "a|b|c|d" << false << "25|50|75|100|101";
+    QTest::newRow("empty tree") << "" << false << "101";
+    QTest::newRow("empty tree, reset first") << "" << true << "0|101";
+    QTest::newRow("reset first (DOIT)") << "A/|a.txt|A/b.txt" << true << "0|33|67|100|101";
+}
+
+void TstEngineLoops::replicateShowsValues()
+{
+    QFETCH(QString, tree);
+    QFETCH(bool, resetBefore);
+    QFETCH(QString, values);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixtures::makeTree(env.driveC() + "/S", split(tree));
+    QDir().mkpath(env.driveC() + "/T");
+    QStringList l1, l2;
+    relativeLists(split(tree), l1, l2);
+    Recorder rec;
+    const auto failures = engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\",
+                                            rec.view(!resetBefore, resetBefore));
+    QVERIFY(failures.isEmpty());
+    QCOMPARE(rec.status, toInts(values));
+}
+
+void TstEngineLoops::removeShowsValues_data()
+{
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QString>("values");
+    QTest::newRow("3 entries") << "A/|a.txt|A/b.txt" << "33|67|100|101";
+    QTest::newRow("7 entries") << "A/|B/|A/C/|f|g|A/e|A/C/d" << "14|29|43|57|71|86|100|101";
+    QTest::newRow("folders only") << "A/|B/" << "50|100|101";
+    QTest::newRow("files only") << "a|b" << "50|100|101";
+    QTest::newRow("empty tree") << "" << "101";
+}
+
+void TstEngineLoops::removeShowsValues()
+{
+    QFETCH(QString, tree);
+    QFETCH(QString, values);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    const QString s = env.driveC() + "/S";
+    fixtures::makeTree(s, split(tree));
+    QStringList l1, l2, rel;
+    relativeLists(split(tree), l1, rel);
+    for (QString& f : l1)
+        f = "c:\\S\\" + f;
+    for (int i = 0; i < rel.size(); i += 2)
+        l2 << rel.at(i);
+    Recorder rec;
+    const auto failures = engine::removeTree(lw.ws(), l1, l2, rec.view());
+    QVERIFY(failures.isEmpty());
+    QCOMPARE(rec.status, toInts(values));
+    QCOMPARE(QDir(s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TstEngineLoops::replicateCopiesTree()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixtures::makeTree(env.driveC() + "/S", {"a.txt", "X/b.txt", "X/Y/c.txt", "E/"});
+    QDir().mkpath(env.driveC() + "/T");
+    QStringList l1{"E", "X", "X\\Y"};
+    QStringList l2{"c:\\S\\a.txt", "a.txt", "c:\\S\\X\\b.txt", "X\\b.txt", "c:\\S\\X\\Y\\c.txt", "X\\Y\\c.txt"};
+    Recorder rec;
+    QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
+    const QString t = env.driveC() + "/T";
+    QVERIFY(QFileInfo(t + "/E").isDir());
+    QCOMPARE(TestEnv::readFile(t + "/a.txt"), QByteArray("a.txt"));
+    QCOMPARE(TestEnv::readFile(t + "/X/b.txt"), QByteArray("X/b.txt"));
+    QCOMPARE(TestEnv::readFile(t + "/X/Y/c.txt"), QByteArray("X/Y/c.txt"));
+    // Only the copies are there: no temporary files left beside them.
+    QStringList left = QDir(t).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.sort();
+    QCOMPARE(left, QStringList({"E", "X", "a.txt"}));
+}
+
+// Replication writes the info line after each operation, removal before it.
+void TstEngineLoops::infoLineAfterCopyBeforeDelete()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    const QString s = env.driveC() + "/S";
+    const QString t = env.driveC() + "/T";
+    fixtures::makeTree(s, {"a.txt", "X/b.txt"});
+    QDir().mkpath(t);
+    QStringList l1{"X"}, l2{"c:\\S\\a.txt", "a.txt", "c:\\S\\X\\b.txt", "X\\b.txt"};
+
+    QStringList info;
+    QList<bool> existed;
+    engine::LoopView v;
+    v.infoIntervalMs = 0;
+    v.info = [&](const QString& p) {
+        info << p;
+        const QString unixPath = lw.ws().paths->toUnix(p.startsWith("c:\\S") ? QString(p).replace("c:\\S", "c:\\T") : p);
+        existed << QFileInfo::exists(unixPath);
+    };
+    QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", v).isEmpty());
+    QCOMPARE(info, QStringList({"c:\\T\\X", "c:\\S\\a.txt", "c:\\S\\X\\b.txt"}));
+    QCOMPARE(existed, QList<bool>({true, true, true}));
+
+    info.clear();
+    existed.clear();
+    v.info = [&](const QString& p) {
+        info << p;
+        existed << QFileInfo::exists(lw.ws().paths->toUnix(p));
+    };
+    QStringList r1{"c:\\T\\X"}, r2{"c:\\T\\a.txt", "c:\\T\\X\\b.txt"};
+    QVERIFY(engine::removeTree(lw.ws(), r1, r2, v).isEmpty());
+    QCOMPARE(info, QStringList({"c:\\T\\a.txt", "c:\\T\\X\\b.txt", "c:\\T\\X"}));
+    QCOMPARE(existed, QList<bool>({true, true, true}));
+    QVERIFY(!QFileInfo::exists(t + "/X"));
+}
+
+// With the usual interval the info line is not rewritten for every entry,
+// but it always ends on the last path.
+void TstEngineLoops::infoLineThrottledEndsOnLastPath()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    QStringList tree;
+    for (int i = 0; i < 50; ++i)
+        tree << QString("f%1.txt").arg(i, 2, 10, QChar('0'));
+    fixtures::makeTree(env.driveC() + "/S", tree);
+    QDir().mkpath(env.driveC() + "/T");
+    QStringList l1, l2;
+    relativeLists(tree, l1, l2);
+    Recorder rec;
+    auto v = rec.view();
+    v.infoIntervalMs = 100000;
+    QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", v).isEmpty());
+    QCOMPARE(rec.status.size(), 51);
+    QCOMPARE(rec.info.first(), QString("c:\\S\\f00.txt"));
+    QCOMPARE(rec.info.last(), QString("c:\\S\\f49.txt"));
+    QVERIFY(rec.info.size() <= 3);
+}
+
+void TstEngineLoops::existingTargetFolderIsUsed()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixtures::makeTree(env.driveC() + "/S", {"X/b.txt"});
+    fixtures::makeTree(env.driveC() + "/T", {"X/staro.txt"});
+    QStringList l1{"X"}, l2{"c:\\S\\X\\b.txt", "X\\b.txt"};
+    Recorder rec;
+    QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
+    QVERIFY(QFileInfo::exists(env.driveC() + "/T/X/staro.txt"));
+    QVERIFY(QFileInfo::exists(env.driveC() + "/T/X/b.txt"));
+    QCOMPARE(rec.status, QList<int>({50, 100, 101}));
+}
+
+void TstEngineLoops::existingTargetFileIsReplaced()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixtures::makeTree(env.driveC() + "/S", {"a.txt"});
+    QDir().mkpath(env.driveC() + "/T");
+    TestEnv::writeFile(env.driveC() + "/T/a.txt", "stari, duzi sadrzaj koji mora nestati");
+    QStringList l1, l2{"c:\\S\\a.txt", "a.txt"};
+    Recorder rec;
+    QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
+    QCOMPARE(TestEnv::readFile(env.driveC() + "/T/a.txt"), QByteArray("a.txt"));
+}
+
+void TstEngineLoops::copyFailureInTheMiddle_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("source vanished after the scan") << "vanish";
+    QTest::newRow("source vanishes as its copy starts") << "race";
+    QTest::newRow("source unreadable") << "chmod";
+}
+
+// The failing file is skipped and reported, nothing is left under its
+// target name, and the files after it are copied.
+void TstEngineLoops::copyFailureInTheMiddle()
+{
+    QFETCH(QString, how);
+    if (how == "chmod" && fixtures::runningAsRoot())
+        QSKIP("running as root: permissions do not block reading; the vanished rows cover this");
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    const QString s = env.driveC() + "/S";
+    const QString t = env.driveC() + "/T";
+    fixtures::makeTree(s, {"a.txt", "b.txt", "c.txt"});
+    QDir().mkpath(t);
+    fixtures::HookedFiles hooked(*lw.ws().files);
+    platform::Workstation ws = lw.ws();
+    ws.files = &hooked;
+    if (how == "vanish")
+        QFile::remove(s + "/b.txt");
+    else if (how == "race")
+        hooked.beforeCopy = [&](const QString& p) {
+            if (p.endsWith("b.txt"))
+                QFile::remove(s + "/b.txt");
+        };
+    else
+        ::chmod(QFile::encodeName(s + "/b.txt").constData(), 0);
+
+    QStringList l1, l2{"c:\\S\\a.txt", "a.txt", "c:\\S\\b.txt", "b.txt", "c:\\S\\c.txt", "c.txt"};
+    Recorder rec;
+    const auto failures = engine::replicate(ws, l1, l2, "c:\\T\\", "c:\\T\\", rec.view());
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.first().path, QString("c:\\S\\b.txt"));
+    QVERIFY(!failures.first().reason.isEmpty());
+    QCOMPARE(rec.status, QList<int>({33, 67, 100, 101}));
+    QCOMPARE(QDir(t).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList({"a.txt", "c.txt"}));
+}
+
+// Files first, then the folders from the last listed to the first; a folder
+// that cannot be removed (it holds a hidden file) is reported, the rest goes.
+void TstEngineLoops::removalOrderAndFailures()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    const QString s = env.driveC() + "/S";
+    fixtures::makeTree(s, {"a.txt", "A/b.txt", "A/B/c.txt", "H/.skriven", "Z/"});
+    QStringList l1{"c:\\S\\A", "c:\\S\\A\\B", "c:\\S\\H", "c:\\S\\Z"};
+    QStringList l2{"c:\\S\\a.txt", "c:\\S\\A\\b.txt", "c:\\S\\A\\B\\c.txt", "c:\\S\\nema.txt"};
+    Recorder rec;
+    const auto failures = engine::removeTree(lw.ws(), l1, l2, rec.view());
+    QCOMPARE(rec.info, QStringList({"c:\\S\\a.txt", "c:\\S\\A\\b.txt", "c:\\S\\A\\B\\c.txt", "c:\\S\\nema.txt",
+                                    "c:\\S\\Z", "c:\\S\\H", "c:\\S\\A\\B", "c:\\S\\A"}));
+    QCOMPARE(failures.size(), 2);
+    QCOMPARE(failures.at(0).path, QString("c:\\S\\nema.txt"));
+    QCOMPARE(failures.at(1).path, QString("c:\\S\\H"));
+    QCOMPARE(rec.status.last(), 101);
+    QCOMPARE(QDir(s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"H"}));
+    QVERIFY(QFileInfo::exists(s + "/H/.skriven"));
+}
+
+// The old-database restore names its folder root and its file root apart.
+void TstEngineLoops::folderAndFileRootsDiffer()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixtures::makeTree(env.driveC() + "/S", {"D/x.dbf"});
+    QDir().mkpath(env.driveC() + "/tarvel/baza");
+    QStringList l1{"D"}, l2{"c:\\S\\D\\x.dbf", "D\\x.dbf"};
+    Recorder rec;
+    QVERIFY(engine::replicate(lw.ws(), l1, l2, "C:\\tarvel\\baza\\", "c:\\tarvel\\baza\\",
+                              rec.view(false, true)).isEmpty());
+    QCOMPARE(TestEnv::readFile(env.driveC() + "/tarvel/baza/D/x.dbf"), QByteArray("D/x.dbf"));
+    QCOMPARE(rec.status, QList<int>({0, 50, 100, 101}));
+}
+
+QTEST_MAIN(TstEngineLoops)
+#include "tst_engine_loops.moc"
