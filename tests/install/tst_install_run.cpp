@@ -159,7 +159,7 @@ void tst_install_run::fullInstallation()
     r.clickInstall();
 
     QCOMPARE(r.driver.seen, (QStringList{"frmUslov", "frmIns1", "Ok", "frmFinish"}));
-    QCOMPARE(r.okPrompt, QStringLiteral("Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !"));
+    QCOMPARE(r.driver.okPrompt, QStringLiteral("Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !"));
     QCOMPARE(r.messages.shown.size(), 1);  // Q1 only
     QVERIFY(r.messages.shown.first().question);
     QCOMPARE(r.flows.calls, (QStringList{"terms", "install"}));
