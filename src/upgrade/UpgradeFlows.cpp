@@ -1,9 +1,28 @@
-// Placeholder until the upgrade windows land.
 #include "UpgradeFlows.h"
-#include "shell/Messages.h"
+
+#include "frmREI.h"
+#include "frmUPG.h"
+#include "frmUpgType.h"
 #include "shell/frmMain.h"
+
 namespace upgrade {
-void showUpgradeType(frmMain& main) { main.bytUpgradeType = 255; }
-void showUpgrade(frmMain& main) { main.messages().notice(&main, shell::Icon::Information, QStringLiteral("UPGRADE jos nije dostupan.")); }
-void showReinstall(frmMain& main) { main.messages().notice(&main, shell::Icon::Information, QStringLiteral("Reinstalacija jos nije dostupna.")); }
+
+void showUpgradeType(frmMain& main)
+{
+    frmUpgType w(main, &main);
+    w.exec();
+}
+
+void showUpgrade(frmMain& main)
+{
+    frmUPG w(main);
+    w.exec();
+}
+
+void showReinstall(frmMain& main)
+{
+    frmREI w(main);
+    w.exec();
+}
+
 }  // namespace upgrade

@@ -1,0 +1,214 @@
+#include "GenerationWindow.h"
+
+#include "Art.h"
+#include "engine/ProgressBox.h"
+#include "engine/StepTimer.h"
+#include "engine/TreeLoops.h"
+#include "engine/frmSearch.h"
+#include "shell/Messages.h"
+#include "shell/Module1.h"
+#include "shell/Setup.h"
+#include "shell/frmMain.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace upgrade {
+
+using engine::StepTimer;
+
+GenerationWindow::GenerationWindow(frmMain& main, Run run)
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
+      main_(main),
+      run_(run)
+{
+    setWindowIcon(art::windowIcon());
+    Timer1 = new StepTimer(this, StepTimer::Disarm::BeforeStep, [this] { DOO(); }, true);
+    Timer2 = new StepTimer(this, StepTimer::Disarm::BeforeStep, [this] { wrk(); });
+    Timer3 = new StepTimer(this, StepTimer::Disarm::BeforeStep, [this] { Brisi(); });
+}
+
+GenerationWindow::~GenerationWindow() = default;
+
+void GenerationWindow::takeControls(QLabel* inf, QFrame* picture1, QLabel* label2,
+                                    QPushButton* command1, QLabel* image1, QLabel* label1)
+{
+    lblInf = inf;
+    Picture1 = picture1;
+    Command1 = command1;
+    setFixedSize(size());
+    image1->setPixmap(art::banner(image1->size()));
+    QFont f = label1->font();
+    f.setPointSizeF(13.5);
+    f.setBold(true);
+    label1->setFont(f);
+    label1->raise();
+    box_ = new engine::ProgressBox(picture1, label2);
+    box_->setParent(this);
+    Picture1->hide();
+    Command1->hide();
+    lblInf->clear();
+    connect(Command1, &QPushButton::clicked, this, &GenerationWindow::Command1_Click);
+}
+
+void GenerationWindow::Status(quint8 v)
+{
+    box_->Status(v);
+    emit statusShown(v);
+}
+
+void GenerationWindow::notice(int icon, const QString& text)
+{
+    main_.messages().notice(this, static_cast<shell::Icon>(icon), text);
+}
+
+void GenerationWindow::finish()
+{
+    closing_ = true;
+    done(QDialog::Accepted);
+}
+
+void GenerationWindow::DOO()
+{
+    platform::Workstation& ws = main_.ws();
+    platform::Files& files = *ws.files;
+
+    if (!Module1::FolderExists(ws, kPackage)) {
+        notice(int(shell::Icon::Exclamation),
+               QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !"));
+        finish();
+        return;
+    }
+    if (ProveraDaLiJePokrenut(ws, main_.messages(), this, run_)) {
+        finish();
+        return;
+    }
+    // With all three generations present nothing would rotate, and the run
+    // would take an older backup for the package's last state.
+    if (threeGenerations(files)) {
+        notice(int(shell::Icon::Exclamation), threeGenerationsMessage(run_));
+        finish();
+        return;
+    }
+
+    rotation_ = rotate(files);
+    if (!rotation_.movedPackage) {
+        // Setup must never run over the installed folder without a backup.
+        const bool back = undoRotation(files, rotation_);
+        rotation_ = {};
+        QString text = QStringLiteral("Folder C:\\tarvel nije moguce preimenovati u C:\\1tarvel, "
+                                      "pa rezervna kopija ne bi postojala.\n");
+        text += back ? QStringLiteral("Nista nije promenjeno. ")
+                     : QStringLiteral("Rezervne kopije nije bilo moguce vratiti na svoja mesta. ");
+        text += inUseMessage(run_);
+        notice(int(shell::Icon::Exclamation), text);
+        finish();
+        return;
+    }
+
+    setup_ = shell::setup::start(ws, main_.APath);
+    const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws, setup_);
+    if (r != shell::setup::WaitResult::FolderAppeared) {
+        QString text = shell::setup::messageFor(r);
+        // Setup created nothing: the previous package goes back in place.
+        if (!Module1::FolderExists(ws, kPackage) && undoRotation(files, rotation_)) {
+            rotation_ = {};
+            text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno.");
+        } else {
+            text += QStringLiteral("\nPrethodna instalacija je sacuvana kao C:\\1tarvel.");
+        }
+        notice(int(shell::Icon::Exclamation), text);
+        finish();
+        return;
+    }
+
+    Command1->show();
+    lblInf->setText(prompt());
+    emit okOffered();
+}
+
+void GenerationWindow::Command1_Click()
+{
+    if (!Command1 || !Command1->isVisible() || Timer2->armed() || Timer2->running())
+        return;
+    Command1->hide();
+    lblInf->clear();
+    Picture1->show();
+    Timer2->arm();
+}
+
+void GenerationWindow::scanOldestOrEnd(quint8 KO)
+{
+    platform::Workstation& ws = main_.ws();
+    if (!Module1::FolderExists(ws, kGen3)) {
+        ending();
+        return;
+    }
+    List1.clear();
+    List2.clear();
+    // A generation that is only a link to somewhere else: the link goes,
+    // never what it points to.
+    if (isSymLink(*ws.files, kGen3)) {
+        Status(0);
+        QString error;
+        if (!ws.files->deleteFile(kGen3, &error))
+            removeOldestFolder(ws, main_.messages(), this);
+        Status(101);
+        ending();
+        return;
+    }
+    engine::scan(ws, this, KO, kGen3, List1, List2);
+    Status(0);
+    Timer3->arm();
+}
+
+void GenerationWindow::Brisi()
+{
+    platform::Workstation& ws = main_.ws();
+    if (List1.isEmpty() && List2.isEmpty()) {
+        Status(101);  // nothing listed: there is no step to take
+    } else {
+        engine::LoopView view;
+        view.status = [this](quint8 v) { Status(v); };
+        view.info = [this](const QString& s) { lblInf->setText(s); };
+        // Failures leave entries behind; removeOldestFolder names them.
+        engine::removeTree(ws, List1, List2, view);
+    }
+    removeOldestFolder(ws, main_.messages(), this);
+    ending();
+}
+
+void GenerationWindow::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!centred_) {
+        centred_ = true;
+        if (QScreen* s = screen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(s->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
+}
+
+void GenerationWindow::closeEvent(QCloseEvent* e)
+{
+    // No close box: the window closes only by its own last step.
+    if (closing_)
+        QDialog::closeEvent(e);
+    else
+        e->ignore();
+}
+
+void GenerationWindow::reject()
+{
+    if (closing_)
+        QDialog::reject();
+}
+
+}  // namespace upgrade

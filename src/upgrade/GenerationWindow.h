@@ -1,0 +1,91 @@
+// What frmUPG and frmREI share: the layout's working parts (lblInf, the
+// progress box, "&Ok"), the step timers, DOO (the in-use test, the rotation
+// of the backup generations and the hand-off to setup), the "&Ok" click and
+// Brisi (the removal of the oldest generation). Each window adds its own wrk
+// and ending.
+#pragma once
+
+#include "Generations.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <memory>
+
+class frmMain;
+class QFrame;
+class QLabel;
+class QPushButton;
+namespace engine { class ProgressBox; class StepTimer; }
+namespace platform { class ProgramHandle; }
+
+namespace upgrade {
+
+class GenerationWindow : public QDialog {
+    Q_OBJECT
+public:
+    ~GenerationWindow() override;
+
+    // The work lists (never shown): bitmap pairs, then the scan lists of
+    // "c:\3tarvel" in the full form.
+    QStringList List1;
+    QStringList List2;
+
+    // The package's setup program as DOO started it (null before).
+    std::shared_ptr<platform::ProgramHandle> setupHandle() const { return setup_; }
+    // Which renames the rotation made.
+    const Rotation& rotation() const { return rotation_; }
+    frmMain& main() const { return main_; }
+
+public slots:
+    // "&Ok": setup has finished. Hides the button, empties lblInf, shows the
+    // progress box and arms Timer2. Does nothing unless the button is shown.
+    void Command1_Click();
+
+signals:
+    // "&Ok" and its prompt are shown.
+    void okOffered();
+    // Every progress value passed to Status, in order.
+    void statusShown(quint8 v);
+
+protected:
+    GenerationWindow(frmMain& main, Run run);
+
+    // Called by the window's constructor once its controls exist.
+    void takeControls(QLabel* lblInf, QFrame* picture1, QLabel* label2, QPushButton* command1,
+                      QLabel* image1, QLabel* label1);
+
+    virtual void wrk() = 0;     // Timer2, after "&Ok"
+    virtual void ending() = 0;  // after wrk, or after Brisi
+    virtual QString prompt() const = 0;
+
+    void DOO();
+    // Scans "c:\3tarvel" (KO 2 or 3) and arms Timer3 when it exists; runs
+    // the ending otherwise.
+    void scanOldestOrEnd(quint8 KO);
+    void Brisi();
+    void Status(quint8 v);
+    void notice(int icon, const QString& text);
+    // The window's last step: closes it, which ends the modal show.
+    void finish();
+
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+    frmMain& main_;
+    const Run run_;
+    QLabel* lblInf = nullptr;
+    QFrame* Picture1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    engine::ProgressBox* box_ = nullptr;
+    engine::StepTimer* Timer1 = nullptr;
+    engine::StepTimer* Timer2 = nullptr;
+    engine::StepTimer* Timer3 = nullptr;
+    std::shared_ptr<platform::ProgramHandle> setup_;
+    Rotation rotation_;
+    bool closing_ = false;
+    bool centred_ = false;
+};
+
+}  // namespace upgrade

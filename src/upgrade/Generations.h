@@ -1,0 +1,98 @@
+// The workstation side of an upgrade and a reinstallation, without windows:
+// the in-use test, the rotation of the backup generations and its undo, the
+// settings rows, the bitmap pairs, the add-on routing and the messages that
+// name what could not be carried over.
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+namespace shell { class Messages; }
+
+namespace upgrade {
+
+// Which run a message speaks of.
+enum class Run { Upgrade, Reinstall };
+
+// "UPGRADE" or "reinstalaciju", as the messages end ("... pa onda pokrenite UPGRADE !").
+QString runWord(Run run);
+
+inline const QString kPackage = QStringLiteral("c:\\tarvel");
+inline const QString kGen1 = QStringLiteral("c:\\1tarvel");
+inline const QString kGen2 = QStringLiteral("c:\\2tarvel");
+inline const QString kGen3 = QStringLiteral("c:\\3tarvel");
+inline const QString kProbe = QStringLiteral("c:\\tarvel4");
+
+// The in-use test. True when the package folder is in use and the run must
+// not go on; the user has been told. Nothing has moved when it returns,
+// except when the folder could not be put back under its name after the
+// probe rename (the user is then told that it stands as C:\tarvel4).
+// Programs holding the folder are found through the process table, since a
+// folder rename does not fail on Linux while files in it are open; the
+// renames still make an existing C:\tarvel4 (or a folder that cannot be
+// renamed) fail the test.
+bool ProveraDaLiJePokrenut(platform::Workstation& ws, shell::Messages& messages, QWidget* owner,
+                           Run run);
+
+QString inUseMessage(Run run);
+QString threeGenerationsMessage(Run run);
+
+// All three backup generations exist: the rotation would move nothing and
+// the run would take C:\1tarvel, an older backup, for the package's last state.
+bool threeGenerations(const platform::Files& files);
+
+// Which renames of the rotation took place, so that it can be undone.
+struct Rotation {
+    bool moved2to3 = false;  // c:\2tarvel -> c:\3tarvel
+    bool moved1to2 = false;  // c:\1tarvel -> c:\2tarvel
+    bool movedPackage = false;  // c:\tarvel -> c:\1tarvel
+};
+
+// 2 -> 3, 1 -> 2, tarvel -> 1, in this order; a rename that fails is skipped.
+Rotation rotate(platform::Files& files);
+
+// Puts back what `rotate` moved, newest first. Stops at the first rename
+// that fails (so no generation is ever written over); returns true when
+// everything moved is back under its old name. With movedPackage it first
+// needs "c:\tarvel" to be free.
+bool undoRotation(platform::Files& files, const Rotation& r);
+
+// The six settings files carried over from generation 1, in their order.
+struct SettingsRow {
+    QString backup;   // tested, and the source of the copy
+    QString deleted;  // the file the new package had under that name
+    QString target;   // where the copy goes (the same file: paths are case-blind)
+};
+const QList<SettingsRow>& settingsRows();
+
+// Appends to `list` the pairs (txt & name, txt2 & name) for the files that
+// the listing of pattern A gives: files directly in the folder, hidden and
+// system ones left out, in the order listed.
+void KK(const platform::Files& files, const QString& A, const QString& txt, const QString& txt2,
+        QStringList& list);
+
+// Add-on routing: names whose last three characters, lower-cased, are "sql"
+// go to "c:\tarvel\prog\security\", all others to "c:\tarvel\prog\".
+QString addOnFolder(const QString& name);
+
+// One message naming how many files of `what` could not be copied and
+// which (at most ten lines of them), ending with `tail` when given.
+QString failureMessage(const QString& what, const QList<platform::FileError>& failures,
+                       const QString& tail = {});
+
+// Everything still inside a folder (hidden entries included), as Windows
+// paths, parents before their contents; symbolic links are not followed.
+QStringList remainingEntries(const platform::Files& files, const QString& folder);
+
+// True when the entry itself is a symbolic link (not what it points to).
+bool isSymLink(const platform::Files& files, const QString& winPath);
+
+// Removes "c:\3tarvel" with the given lists already walked: the folder
+// itself, or tells the user which entries stayed. Returns true when gone.
+bool removeOldestFolder(platform::Workstation& ws, shell::Messages& messages, QWidget* owner);
+
+}  // namespace upgrade

@@ -1,0 +1,111 @@
+#include "frmBB.h"
+
+#include "Art.h"
+#include "engine/ProgressBox.h"
+#include "engine/StepTimer.h"
+#include "engine/TreeLoops.h"
+#include "engine/frmSearch.h"
+#include "shell/Module1.h"
+#include "shell/frmMain.h"
+#include "ui_frmBB.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+namespace {
+const QString kOldBase = QStringLiteral("c:\\1tarvel\\baza");
+const QString kNewBase = QStringLiteral("c:\\tarvel\\baza");
+}  // namespace
+
+frmBB::frmBB(frmMain& main, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
+      main_(main),
+      ui(std::make_unique<Ui::frmBB>())
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    setWindowIcon(upgrade::art::windowIcon());
+    ui->Image1->setPixmap(upgrade::art::database(32));
+    ui->Label1->adjustSize();
+    box_ = new engine::ProgressBox(ui->Picture1, ui->Label2);
+    box_->setParent(this);
+    Timer1 = new engine::StepTimer(this, engine::StepTimer::Disarm::BeforeStep, [this] { RADI(); },
+                                   true);
+}
+
+frmBB::~frmBB() = default;
+
+void frmBB::Status(quint8 v)
+{
+    box_->Status(v);
+}
+
+void frmBB::RADI()
+{
+    platform::Workstation& ws = main_.ws();
+    platform::Files& files = *ws.files;
+
+    // Without an old database the new one stays as setup installed it:
+    // deleting its files would leave the package with no database at all.
+    if (!files.isFolder(kOldBase)) {
+        finish();
+        return;
+    }
+
+    engine::scan(ws, this, 4, kOldBase, List1, List2);
+
+    // An empty old database leaves the new one as it is, for the same reason.
+    if (!List1.isEmpty() || !List2.isEmpty()) {
+        // Setup's own files directly in the new database folder go; its
+        // subfolders stay. Nothing to delete is fine.
+        if (files.isFolder(kNewBase))
+            files.deleteByPattern(kNewBase + QStringLiteral("\\*.*"));
+        QString error;
+        if (!files.isFolder(kNewBase) && !files.makeFolder(kNewBase, &error)) {
+            failures_ << platform::FileError{kNewBase, error};
+        } else {
+            engine::LoopView view;
+            view.status = [this](quint8 v) { Status(v); };
+            view.passesAround = false;
+            view.resetBefore = true;
+            // A folder that setup created already still receives its files.
+            failures_ = engine::replicate(ws, List1, List2, QStringLiteral("C:\\tarvel\\baza\\"),
+                                          QStringLiteral("c:\\tarvel\\baza\\"), view);
+        }
+    }
+    finish();
+}
+
+void frmBB::finish()
+{
+    closing_ = true;
+    done(QDialog::Accepted);
+}
+
+void frmBB::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!centred_) {
+        centred_ = true;
+        if (QScreen* s = screen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(s->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
+}
+
+void frmBB::closeEvent(QCloseEvent* e)
+{
+    if (closing_)
+        QDialog::closeEvent(e);
+    else
+        e->ignore();
+}
+
+void frmBB::reject()
+{
+    if (closing_)
+        QDialog::reject();
+}

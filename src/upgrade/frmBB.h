@@ -1,0 +1,48 @@
+// The old-database window: replaces the database that setup installed in
+// "c:\tarvel\baza" with the user's own from "c:\1tarvel\baza", in one step
+// (RADI), and closes itself in every case. What could not be copied is kept
+// for the upgrade to report.
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <memory>
+
+class frmMain;
+namespace engine { class ProgressBox; class StepTimer; }
+namespace Ui { class frmBB; }
+
+class frmBB : public QDialog {
+    Q_OBJECT
+public:
+    frmBB(frmMain& main, QWidget* owner);
+    ~frmBB() override;
+
+    // The scan lists of "c:\1tarvel\baza" in the relative form.
+    QStringList List1;
+    QStringList List2;
+
+    // The files and folders of the old database that did not reach the new one.
+    const QList<platform::FileError>& failures() const { return failures_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void RADI();
+    void Status(quint8 v);
+    void finish();
+
+    frmMain& main_;
+    std::unique_ptr<Ui::frmBB> ui;
+    engine::ProgressBox* box_ = nullptr;
+    engine::StepTimer* Timer1 = nullptr;
+    QList<platform::FileError> failures_;
+    bool closing_ = false;
+    bool centred_ = false;
+};

@@ -1,0 +1,184 @@
+#include "frmUPG.h"
+
+#include "frmBB.h"
+#include "engine/TreeLoops.h"
+#include "shell/Messages.h"
+#include "shell/Module1.h"
+#include "shell/Shortcut.h"
+#include "shell/frmMain.h"
+#include "ui_frmUPG.h"
+
+#include <QCoreApplication>
+
+using platform::FileError;
+
+namespace {
+const QString kDastel = QStringLiteral("c:\\tarvel\\prog\\security\\dastel.exe");
+const QString kKeptTail = QStringLiteral("Originali su sacuvani u C:\\1tarvel.");
+}  // namespace
+
+frmUPG::frmUPG(frmMain& main)
+    : GenerationWindow(main, upgrade::Run::Upgrade), ui(std::make_unique<Ui::frmUPG>())
+{
+    ui->setupUi(this);
+    takeControls(ui->lblInf, ui->Picture1, ui->Label2, ui->Command1, ui->Image1, ui->Label1);
+}
+
+frmUPG::~frmUPG() = default;
+
+QString frmUPG::prompt() const
+{
+    return QStringLiteral("Pritisnite 'OK' kako bi UPGRADE bio konacan !");
+}
+
+void frmUPG::tell(const QString& what, const QList<FileError>& failures, bool userData)
+{
+    if (failures.isEmpty())
+        return;
+    if (userData)
+        missing_ << QStringLiteral("%1: %2").arg(what).arg(failures.size());
+    notice(int(shell::Icon::Exclamation),
+           upgrade::failureMessage(what, failures,
+                                   userData ? kKeptTail
+                                            : QStringLiteral("Fajlovi su ostali na mediju.")));
+}
+
+void frmUPG::restoreSettings()
+{
+    platform::Workstation& ws = main_.ws();
+    QList<FileError> failures;
+    for (const upgrade::SettingsRow& row : upgrade::settingsRows()) {
+        if (!modFonts::FileExists(ws, row.backup))
+            continue;  // the file setup installed stays as it is
+        // The copy replaces the new package's file in one step, so a failing
+        // copy leaves setup's file in place rather than no file at all.
+        QString error;
+        if (!ws.files->copyFile(row.backup, row.target, &error))
+            failures << FileError{row.target, error};
+    }
+    tell(QStringLiteral("podesavanja"), failures, true);
+}
+
+void frmUPG::KK(const QString& A, const QString& txt, const QString& txt2)
+{
+    upgrade::KK(*main_.ws().files, A, txt, txt2, List1);
+}
+
+void frmUPG::copyPairs()
+{
+    platform::Workstation& ws = main_.ws();
+    QList<FileError> failures;
+    const int pairs = int(List1.size() / 2);
+    Status(0);
+    for (int k = 0; k < pairs; ++k) {
+        QCoreApplication::processEvents();
+        const QString& from = List1.at(2 * k);
+        const QString& to = List1.at(2 * k + 1);
+        lblInf->setText(from);
+        QString error;
+        if (!ws.files->copyFile(from, to, &error, [] { QCoreApplication::processEvents(); }))
+            failures << FileError{to, error};
+        Status(engine::shownValue(k + 1, pairs));
+    }
+    Status(101);
+    tell(QStringLiteral("bitmape"), failures, true);
+}
+
+void frmUPG::Copy_PlusFiles(const QString& strDirName)
+{
+    platform::Workstation& ws = main_.ws();
+    const QString D = main_.APath + QLatin1Char('\\') + strDirName;
+
+    // The names are kept as a list rather than joined at "|" and split
+    // again: a name holding "|" stays whole.
+    QStringList names;
+    for (const platform::Entry& e : ws.files->list(D + QStringLiteral("\\*.*"), platform::ListWhat::Files))
+        names << e.name;
+
+    Status(0);
+    if (names.isEmpty()) {
+        Status(101);
+        return;
+    }
+    const int m = int(names.size());
+    for (int i = 0; i < m; ++i) {
+        const QString& name = names.at(i);
+        const QString target = upgrade::addOnFolder(name) + name;
+        QCoreApplication::processEvents();
+        // The copy replaces a file of that name in one step; nothing is
+        // deleted beforehand, so a failing copy leaves the package's file.
+        QString error;
+        if (!ws.files->copyFile(D + QLatin1Char('\\') + name, target, &error,
+                                [] { QCoreApplication::processEvents(); }))
+            addOnFailures_ << FileError{target, error};
+        Status(engine::shownValue(i + 1, m));
+    }
+    Status(101);
+
+    ws.files->setCurrentFolder(QStringLiteral("c:"));
+    // The launcher's folder as the platform reports it: a drive root keeps its "\".
+    ws.files->setCurrentFolder(main_.APath.endsWith(QLatin1Char(':')) ? main_.APath + QLatin1Char('\\')
+                                                                       : main_.APath);
+}
+
+void frmUPG::wrk()
+{
+    platform::Workstation& ws = main_.ws();
+    missing_.clear();
+    addOnFailures_.clear();
+
+    // 1. The user's settings files.
+    restoreSettings();
+
+    // 2. The bitmap pairs of the two folders.
+    List1.clear();
+    KK(QStringLiteral("c:\\1tarvel\\prog\\*.bmp"), QStringLiteral("c:\\1tarvel\\prog\\"),
+       QStringLiteral("c:\\tarvel\\prog\\"));
+    KK(QStringLiteral("c:\\1tarvel\\prog\\trgovina\\*.bmp"),
+       QStringLiteral("c:\\1tarvel\\prog\\trgovina\\"), QStringLiteral("c:\\tarvel\\prog\\trgovina\\"));
+
+    // 3. The old database.
+    {
+        frmBB bb(main_, this);
+        bb.exec();
+        tell(QStringLiteral("baza"), bb.failures(), true);
+    }
+
+    // 4. The bitmaps.
+    copyPairs();
+
+    // 5. The add-ons from the medium.
+    if (main_.bytUpgradeType == 1)
+        Copy_PlusFiles(QStringLiteral("Dodaci"));
+    else if (main_.bytUpgradeType == 2)
+        Copy_PlusFiles(QStringLiteral("Dodacirazvoj"));
+    tell(QStringLiteral("dodaci"), addOnFailures_, false);
+
+    // Everything carried over is on disk before any generation is deleted.
+    ws.files->sync(upgrade::kPackage);
+
+    // 6. The oldest generation.
+    scanOldestOrEnd(2);
+}
+
+void frmUPG::ending()
+{
+    platform::Workstation& ws = main_.ws();
+    shell::makePackageShortcuts(ws, false);
+
+    if (missing_.isEmpty()) {
+        notice(int(shell::Icon::Information), QStringLiteral("Tarvel 04 je uspesno UPGRADE-ovan !"));
+    } else {
+        QStringList lines;
+        lines << QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali nisu preneti svi podaci:");
+        for (const QString& m : missing_)
+            lines << QStringLiteral("- ") + m;
+        lines << kKeptTail;
+        notice(int(shell::Icon::Exclamation), lines.join(QLatin1Char('\n')));
+    }
+
+    if (main_.bytUpgradeType != 0)
+        ws.programs->start(kDastel, {});  // the database upgrade tool; not awaited
+
+    finish();
+}

@@ -1,0 +1,176 @@
+// Helpers of the upgrade and reinstallation tests: the checksum snapshot
+// that proves no file of the package was lost, a hand-made installed
+// package with the user's own data, and a driver that answers the modal
+// windows as they come up.
+#pragma once
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace fixture {
+
+// Relative path -> checksum of every file under root (hidden ones
+// included); a symbolic link is its target text, never followed.
+using TreeSums = QMap<QString, QByteArray>;
+
+inline TreeSums snapshot(const QString& root)
+{
+    TreeSums sums;
+    if (!QFileInfo(root).isDir())
+        return sums;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo fi(path);
+        const QString rel = QDir(root).relativeFilePath(path);
+        if (fi.isSymLink()) {
+            sums.insert(rel, "link:" + fi.symLinkTarget().toUtf8());
+        } else if (fi.isFile()) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                sums.insert(rel, "unreadable");
+            else
+                sums.insert(rel, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+        }
+    }
+    return sums;
+}
+
+// The files of `before` that no folder of `rootsAfter` holds unchanged
+// under the same relative path. Empty means nothing was lost.
+inline QStringList lostFiles(const TreeSums& before, const QStringList& rootsAfter)
+{
+    QList<TreeSums> after;
+    for (const QString& r : rootsAfter)
+        after << snapshot(r);
+    QStringList lost;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        bool kept = false;
+        for (const TreeSums& a : after)
+            kept = kept || a.value(it.key()) == it.value();
+        if (!kept)
+            lost << it.key();
+    }
+    return lost;
+}
+
+// The package folder and every generation folder of a drive.
+inline QStringList packageRoots(const QString& driveC)
+{
+    return {driveC + "/tarvel", driveC + "/1tarvel", driveC + "/2tarvel", driveC + "/3tarvel",
+            driveC + "/tarvel4"};
+}
+
+inline bool put(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+inline QByteArray get(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An installed package as the user left it: the spelling of the folders is
+// setup's own (Prog, Kasa, Security, Trgovina, Baza); each file's content
+// names it, so a test can tell the user's files from setup's.
+struct OldPackage {
+    bool kasaIni = true;
+    bool baza = true;
+};
+
+inline void makeOldPackage(const QString& root, const OldPackage& o = {})
+{
+    auto mine = [](const QString& what) { return QByteArray("users own ") + what.toUtf8() + "\r\n"; };
+    put(root + "/Prog/Tarvel.exe", "MZ old program");
+    put(root + "/Prog/user.ini", mine("prog user.ini"));
+    put(root + "/Prog/tr99.ini", mine("tr99.ini"));
+    if (o.kasaIni)
+        put(root + "/Prog/Kasa/user.ini", mine("kasa user.ini"));
+    put(root + "/Prog/Security/KOVRIN.ini", mine("KOVRIN.ini"));
+    put(root + "/Prog/Security/PFCSECAD.ini", mine("PFCSECAD.ini"));
+    put(root + "/Prog/Security/dastel.ini", mine("dastel.ini"));
+    put(root + "/Prog/Logo.bmp", mine("Logo.bmp"));
+    put(root + "/Prog/Moja slika.BMP", mine("Moja slika.BMP"));
+    put(root + "/Prog/.skrivena.bmp", mine("hidden bmp"));
+    put(root + "/Prog/Trgovina/Racun.bmp", mine("Racun.bmp"));
+    put(root + "/Prog/Trgovina/Nova.bmp", mine("Nova.bmp"));
+    put(root + "/Prog/Kasa/Kasa.bmp", mine("Kasa.bmp (other subfolder)"));
+    put(root + "/Prog/Trgovina/Stari/Duboko.bmp", mine("deep bmp"));
+    if (o.baza) {
+        put(root + "/Baza/Glavna.db", mine("Glavna.db"));
+        put(root + "/Baza/Moja.db", mine("Moja.db"));
+        put(root + "/Baza/Arhiva/2003.db", mine("2003.db"));
+        put(root + "/Baza/Arhiva/Stara/1999.db", mine("1999.db"));
+        put(root + "/Baza/.skriveno.db", mine("hidden db"));
+    }
+}
+
+// Answers modal windows as they come up: every few milliseconds the window
+// on top is handed to `handle` (a window is handled once).
+class ModalDriver : public QObject {
+public:
+    std::function<void(QWidget*)> handle;
+
+    explicit ModalDriver(std::function<void(QWidget*)> h) : handle(std::move(h))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || seen_.contains(w))
+                return;
+            seen_ << w;
+            // Handled outside this timer's own tick: a window that the
+            // handler opens runs its own loop, in which this timer must tick.
+            QTimer::singleShot(0, this, [this, p = QPointer<QWidget>(w)] {
+                if (p)
+                    handle(p);
+            });
+        });
+        timer_.start();
+    }
+
+    // Lets the same window be handled again on a later tick.
+    void again(QWidget* w) { seen_.removeAll(w); }
+
+private:
+    QTimer timer_;
+    QList<QPointer<QWidget>> seen_;
+};
+
+}  // namespace fixture
+
+#include "shell/Flows.h"
+#include "service/ServiceFlows.h"
+#include "upgrade/UpgradeFlows.h"
+
+namespace fixture {
+
+// The main menu's table with the real upgrade and service windows; the
+// other entries are not used by these tests.
+class UpgradeOnlyFlows : public shell::Flows {
+public:
+    void showTerms(frmMain&) override {}
+    void showInstall(frmMain&) override {}
+    void showReinstall(frmMain& main) override { upgrade::showReinstall(main); }
+    void showUpgradeType(frmMain& main) override { upgrade::showUpgradeType(main); }
+    void showUpgrade(frmMain& main) override { upgrade::showUpgrade(main); }
+    void showAbout(frmMain&) override {}
+    void showService(frmMain& main, quint8 bytMode) override { service::showService(main, bytMode); }
+};
+
+}  // namespace fixture

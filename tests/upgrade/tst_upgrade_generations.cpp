@@ -1,0 +1,383 @@
+// The workstation side of the upgrade without windows: the rotation of the
+// backup generations and its undo, the in-use test, the bitmap pairs, the
+// add-on routing and the failure messages.
+#include "UpgradeFixture.h"
+#include "Generations.h"
+
+#include "support/ScriptedMessages.h"
+#include "support/TestEnv.h"
+#include "platform/LinuxWorkstation.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace upgrade;
+
+class TestGenerations : public QObject {
+    Q_OBJECT
+
+private:
+    // Each existing folder holds a file "who" that names the folder it
+    // started as, so the tests can follow where it went.
+    static void makeFolder(const TestEnv& env, const QString& name)
+    {
+        fixture::put(env.driveC() + "/" + name + "/who", name.toUtf8());
+        fixture::put(env.driveC() + "/" + name + "/Prog/user.ini", "settings of " + name.toUtf8());
+    }
+    static QString who(const TestEnv& env, const QString& name)
+    {
+        const QString f = env.driveC() + "/" + name + "/who";
+        return QFileInfo::exists(f) ? QString::fromUtf8(fixture::get(f)) : QStringLiteral("-");
+    }
+
+private slots:
+    void rotation_data();
+    void rotation();
+    void undoPutsEverythingBack_data();
+    void undoPutsEverythingBack();
+    void undoNeverWritesOverANewPackage();
+    void threeGenerationsDetected_data();
+    void threeGenerationsDetected();
+
+    void inUseFree();
+    void inUseProbeNamePresent_data();
+    void inUseProbeNamePresent();
+    void inUseByProgram_data();
+    void inUseByProgram();
+    void inUseNoPackage();
+
+    void settingsRowsReachOneFile();
+    void bitmapPairs();
+    void bitmapPairsWithoutFolder();
+    void addOnRouting_data();
+    void addOnRouting();
+
+    void failureMessageNamesHowManyAndWhich();
+    void oldestRemovedWhenEmpty();
+    void oldestKeptWithLeftovers();
+    void remainingEntriesDoNotFollowLinks();
+};
+
+void TestGenerations::rotation_data()
+{
+    QTest::addColumn<QStringList>("before");
+    // What each place holds afterwards: tarvel, 1tarvel, 2tarvel, 3tarvel.
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("moved2to3");
+    QTest::addColumn<bool>("moved1to2");
+    QTest::addColumn<bool>("movedPackage");
+
+    QTest::newRow("none") << QStringList{"tarvel"} << QStringList{"-", "tarvel", "-", "-"} << false
+                          << false << true;
+    QTest::newRow("1") << QStringList{"tarvel", "1tarvel"}
+                       << QStringList{"-", "tarvel", "1tarvel", "-"} << false << true << true;
+    QTest::newRow("1,2") << QStringList{"tarvel", "1tarvel", "2tarvel"}
+                         << QStringList{"-", "tarvel", "1tarvel", "2tarvel"} << true << true << true;
+    QTest::newRow("1,2,3") << QStringList{"tarvel", "1tarvel", "2tarvel", "3tarvel"}
+                           << QStringList{"tarvel", "1tarvel", "2tarvel", "3tarvel"} << false << false
+                           << false;
+    QTest::newRow("1,3") << QStringList{"tarvel", "1tarvel", "3tarvel"}
+                         << QStringList{"-", "tarvel", "1tarvel", "3tarvel"} << false << true << true;
+    QTest::newRow("2 only") << QStringList{"tarvel", "2tarvel"}
+                            << QStringList{"-", "tarvel", "-", "2tarvel"} << true << false << true;
+}
+
+void TestGenerations::rotation()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    for (const QString& f : before)
+        makeFolder(env, f);
+    const fixture::TreeSums sums = fixture::snapshot(env.driveC() + "/tarvel");
+
+    const Rotation r = rotate(*lw.ws().files);
+    QCOMPARE(r.moved2to3, QTest::currentDataTag() == QByteArray("1,2") ||
+                              QTest::currentDataTag() == QByteArray("2 only"));
+    QTEST(r.moved2to3, "moved2to3");
+    QTEST(r.moved1to2, "moved1to2");
+    QTEST(r.movedPackage, "movedPackage");
+    const QStringList places{"tarvel", "1tarvel", "2tarvel", "3tarvel"};
+    for (int i = 0; i < places.size(); ++i)
+        QCOMPARE(who(env, places[i]), after[i]);
+    QCOMPARE(fixture::lostFiles(sums, fixture::packageRoots(env.driveC())), QStringList());
+}
+
+void TestGenerations::undoPutsEverythingBack_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::newRow("none") << QStringList{"tarvel"};
+    QTest::newRow("1") << QStringList{"tarvel", "1tarvel"};
+    QTest::newRow("1,2") << QStringList{"tarvel", "1tarvel", "2tarvel"};
+    QTest::newRow("1,3") << QStringList{"tarvel", "1tarvel", "3tarvel"};
+}
+
+void TestGenerations::undoPutsEverythingBack()
+{
+    QFETCH(QStringList, before);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    for (const QString& f : before)
+        makeFolder(env, f);
+    const Rotation r = rotate(*lw.ws().files);
+    QVERIFY(undoRotation(*lw.ws().files, r));
+    for (const QString& place : {"tarvel", "1tarvel", "2tarvel", "3tarvel"})
+        QCOMPARE(who(env, place), before.contains(place) ? QString(place) : QStringLiteral("-"));
+}
+
+void TestGenerations::undoNeverWritesOverANewPackage()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    makeFolder(env, "tarvel");
+    makeFolder(env, "1tarvel");
+    const Rotation r = rotate(*lw.ws().files);
+    fixture::put(env.driveC() + "/tarvel/who", "new");  // setup made it meanwhile
+    QVERIFY(!undoRotation(*lw.ws().files, r));
+    QCOMPARE(who(env, "tarvel"), QStringLiteral("new"));
+    QCOMPARE(who(env, "1tarvel"), QStringLiteral("tarvel"));
+    QCOMPARE(who(env, "2tarvel"), QStringLiteral("1tarvel"));
+}
+
+void TestGenerations::threeGenerationsDetected_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<bool>("three");
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("1,2") << QStringList{"1tarvel", "2tarvel"} << false;
+    QTest::newRow("1,3") << QStringList{"1tarvel", "3tarvel"} << false;
+    QTest::newRow("1,2,3") << QStringList{"1tarvel", "2tarvel", "3tarvel"} << true;
+    QTest::newRow("other case") << QStringList{"1Tarvel", "2TARVEL", "3tarvel"} << true;
+}
+
+void TestGenerations::threeGenerationsDetected()
+{
+    QFETCH(QStringList, present);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    for (const QString& f : present)
+        makeFolder(env, f);
+    QTEST(threeGenerations(*lw.ws().files), "three");
+}
+
+void TestGenerations::inUseFree()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixture::makeOldPackage(env.driveC() + "/tarvel");
+    const fixture::TreeSums sums = fixture::snapshot(env.driveC() + "/tarvel");
+    ScriptedMessages msgs;
+    QVERIFY(!ProveraDaLiJePokrenut(lw.ws(), msgs, nullptr, Run::Upgrade));
+    QVERIFY(msgs.shown.isEmpty());
+    QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel"), sums);
+    QVERIFY(!QFileInfo::exists(env.driveC() + "/tarvel4"));
+}
+
+void TestGenerations::inUseProbeNamePresent_data()
+{
+    QTest::addColumn<int>("run");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("upgrade") << int(Run::Upgrade)
+                             << "Molim zatvorite sve programe vezane za Tarvel04 pa onda pokrenite UPGRADE !";
+    QTest::newRow("reinstall")
+        << int(Run::Reinstall)
+        << "Molim zatvorite sve programe vezane za Tarvel04 pa onda pokrenite reinstalaciju !";
+}
+
+void TestGenerations::inUseProbeNamePresent()
+{
+    QFETCH(int, run);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixture::makeOldPackage(env.driveC() + "/tarvel");
+    fixture::put(env.driveC() + "/tarvel4/leftover.txt", "left from before");
+    const fixture::TreeSums pkg = fixture::snapshot(env.driveC() + "/tarvel");
+    const fixture::TreeSums probe = fixture::snapshot(env.driveC() + "/tarvel4");
+
+    ScriptedMessages msgs;
+    QVERIFY(ProveraDaLiJePokrenut(lw.ws(), msgs, nullptr, Run(run)));
+    QCOMPARE(msgs.shown.size(), 1);
+    QTEST(msgs.shown[0].text, "text");
+    QCOMPARE(msgs.shown[0].icon, int(shell::Icon::Exclamation));
+    QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel"), pkg);
+    QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel4"), probe);
+}
+
+void TestGenerations::inUseByProgram_data()
+{
+    QTest::addColumn<int>("run");
+    QTest::addColumn<QString>("how");
+    for (int run : {int(Run::Upgrade), int(Run::Reinstall)}) {
+        const char* r = run == int(Run::Upgrade) ? "upgrade" : "reinstall";
+        QTest::addRow("%s, working folder inside", r) << run << "cwd";
+        QTest::addRow("%s, file open inside", r) << run << "fd";
+    }
+}
+
+void TestGenerations::inUseByProgram()
+{
+    QFETCH(int, run);
+    QFETCH(QString, how);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    const QString pkg = env.driveC() + "/tarvel";
+    fixture::makeOldPackage(pkg);
+    const fixture::TreeSums sums = fixture::snapshot(pkg);
+
+    QProcess holder;
+    if (how == "cwd") {
+        holder.setWorkingDirectory(pkg + "/Prog");
+        holder.start("sleep", {"30"});
+    } else {
+        holder.setWorkingDirectory(env.root());
+        holder.start("sh", {"-c", "exec 3<\"$0\"; exec sleep 30", pkg + "/Baza/Glavna.db"});
+    }
+    QVERIFY(holder.waitForStarted());
+    QTest::qWait(150);  // the shell has opened the file and turned into sleep
+
+    ScriptedMessages msgs;
+    const bool busy = ProveraDaLiJePokrenut(lw.ws(), msgs, nullptr, Run(run));
+    holder.kill();
+    holder.waitForFinished();
+
+    QVERIFY(busy);
+    QCOMPARE(msgs.texts(), QStringList{inUseMessage(Run(run))});
+    QCOMPARE(fixture::snapshot(pkg), sums);
+    QVERIFY(!QFileInfo::exists(env.driveC() + "/tarvel4"));
+}
+
+void TestGenerations::inUseNoPackage()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    ScriptedMessages msgs;
+    QVERIFY(ProveraDaLiJePokrenut(lw.ws(), msgs, nullptr, Run::Upgrade));
+    QCOMPARE(msgs.shown.size(), 1);
+    QVERIFY(!QFileInfo::exists(env.driveC() + "/tarvel4"));
+}
+
+void TestGenerations::settingsRowsReachOneFile()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixture::makeOldPackage(env.driveC() + "/tarvel");
+    const QList<SettingsRow>& rows = settingsRows();
+    QCOMPARE(rows.size(), 6);
+    // Row 3 spells the folder two ways; both reach the file setup installed.
+    QCOMPARE(rows[2].deleted, QStringLiteral("c:\\tarvel\\prog\\Kasa\\user.ini"));
+    QCOMPARE(rows[2].target, QStringLiteral("c:\\tarvel\\prog\\kasa\\user.ini"));
+    for (const SettingsRow& r : rows) {
+        const QString a = lw.ws().paths->toUnix(r.deleted);
+        QCOMPARE(a, lw.ws().paths->toUnix(r.target));
+        QVERIFY2(QFileInfo(a).isFile(), qPrintable(a));
+    }
+}
+
+void TestGenerations::bitmapPairs()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixture::makeOldPackage(env.driveC() + "/1tarvel");
+    QStringList list{"kept"};
+    KK(*lw.ws().files, "c:\\1tarvel\\prog\\*.bmp", "c:\\1tarvel\\prog\\", "c:\\tarvel\\prog\\", list);
+    KK(*lw.ws().files, "c:\\1tarvel\\prog\\trgovina\\*.bmp", "c:\\1tarvel\\prog\\trgovina\\",
+       "c:\\tarvel\\prog\\trgovina\\", list);
+    // Only files directly in the two folders; hidden ones and those of other
+    // subfolders stay out; the names as on disk.
+    QCOMPARE(list, (QStringList{"kept",
+                                "c:\\1tarvel\\prog\\Logo.bmp", "c:\\tarvel\\prog\\Logo.bmp",
+                                "c:\\1tarvel\\prog\\Moja slika.BMP", "c:\\tarvel\\prog\\Moja slika.BMP",
+                                "c:\\1tarvel\\prog\\trgovina\\Nova.bmp", "c:\\tarvel\\prog\\trgovina\\Nova.bmp",
+                                "c:\\1tarvel\\prog\\trgovina\\Racun.bmp",
+                                "c:\\tarvel\\prog\\trgovina\\Racun.bmp"}));
+}
+
+void TestGenerations::bitmapPairsWithoutFolder()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixture::put(env.driveC() + "/1tarvel/Prog/user.ini", "x");
+    QStringList list;
+    KK(*lw.ws().files, "c:\\1tarvel\\prog\\trgovina\\*.bmp", "a\\", "b\\", list);
+    KK(*lw.ws().files, "c:\\1tarvel\\prog\\*.bmp", "a\\", "b\\", list);
+    QVERIFY(list.isEmpty());
+}
+
+void TestGenerations::addOnRouting_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("security");
+    QTest::newRow("Kasa.Sql") << "Kasa.Sql" << true;
+    QTest::newRow("nadogradnja.SQL") << "nadogradnja.SQL" << true;
+    QTest::newRow("razvoj.sql") << "razvoj.sql" << true;
+    QTest::newRow("mysql, no extension") << "mysql" << true;
+    QTest::newRow("sql alone") << "sql" << true;
+    QTest::newRow("x.sQl") << "x.sQl" << true;
+    QTest::newRow("a.sqlx") << "a.sqlx" << false;
+    QTest::newRow("a.sq") << "a.sq" << false;
+    QTest::newRow("sql.txt") << "sql.txt" << false;
+    QTest::newRow("ql") << "ql" << false;
+    QTest::newRow("izvestaj.dll") << "izvestaj.dll" << false;
+}
+
+void TestGenerations::addOnRouting()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, security);
+    QCOMPARE(addOnFolder(name), security ? QStringLiteral("c:\\tarvel\\prog\\security\\")
+                                         : QStringLiteral("c:\\tarvel\\prog\\"));
+}
+
+void TestGenerations::failureMessageNamesHowManyAndWhich()
+{
+    QList<platform::FileError> f;
+    for (int i = 0; i < 12; ++i)
+        f << platform::FileError{QStringLiteral("c:\\tarvel\\prog\\s%1.bmp").arg(i), QStringLiteral("razlog")};
+    const QStringList lines = failureMessage("bitmape", f, "rep").split('\n');
+    QCOMPARE(lines.first(), QStringLiteral("Nije moguce preneti 12 (bitmape):"));
+    QCOMPARE(lines.size(), 1 + 10 + 1 + 1);
+    QCOMPARE(lines[1], QStringLiteral("c:\\tarvel\\prog\\s0.bmp - razlog"));
+    QCOMPARE(lines[11], QStringLiteral("... i jos 2."));
+    QCOMPARE(lines.last(), QStringLiteral("rep"));
+}
+
+void TestGenerations::oldestRemovedWhenEmpty()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    QDir().mkpath(env.driveC() + "/3tarvel");
+    ScriptedMessages msgs;
+    QVERIFY(removeOldestFolder(lw.ws(), msgs, nullptr));
+    QVERIFY(msgs.shown.isEmpty());
+    QVERIFY(!QFileInfo::exists(env.driveC() + "/3tarvel"));
+}
+
+void TestGenerations::oldestKeptWithLeftovers()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixture::put(env.driveC() + "/3tarvel/Prog/.skriven", "hidden");
+    ScriptedMessages msgs;
+    QVERIFY(!removeOldestFolder(lw.ws(), msgs, nullptr));
+    QCOMPARE(msgs.shown.size(), 1);
+    QCOMPARE(msgs.shown[0].icon, int(shell::Icon::Exclamation));
+    QVERIFY(msgs.shown[0].text.contains("c:\\3tarvel\\Prog\\.skriven"));
+    QVERIFY(msgs.shown[0].text.contains("ostalo 2:"));
+    QCOMPARE(fixture::get(env.driveC() + "/3tarvel/Prog/.skriven"), QByteArray("hidden"));
+}
+
+void TestGenerations::remainingEntriesDoNotFollowLinks()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixture::put(env.root() + "/outside/a.txt", "a");
+    QDir().mkpath(env.driveC() + "/3tarvel");
+    QVERIFY(QFile::link(env.root() + "/outside", env.driveC() + "/3tarvel/link"));
+    QCOMPARE(remainingEntries(*lw.ws().files, "c:\\3tarvel"), QStringList{"c:\\3tarvel\\link"});
+    QVERIFY(isSymLink(*lw.ws().files, "c:\\3tarvel\\link"));
+    QVERIFY(!isSymLink(*lw.ws().files, "c:\\3tarvel"));
+}
+
+QTEST_MAIN(TestGenerations)
+#include "tst_upgrade_generations.moc"
