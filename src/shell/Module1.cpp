@@ -37,7 +37,7 @@ namespace modFonts {
 
 bool FileExists(platform::Workstation& ws, const QString& path)
 {
-    if (!ws.files)
+    if (!ws.files || path.isEmpty())
         return false;
     try {
         return ws.files->fileDate(path).has_value();

@@ -51,7 +51,13 @@ struct Menu {
     {
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        park(main->windowHandle());
     }
+
+    // Qt drops a move to where the pointer already is, and the pointer stays
+    // where the previous test left it: start every window from a corner of
+    // its surface that no test point uses.
+    static void park(QWindow* w) { QTest::mouseMove(w, QPoint(495, 5)); }
 
     // A point by name: an entry's middle ("e0".."e4"), another point of
     // entry 0 ("e0b"), the strip between entries 0 and 1 ("strip01"), the
@@ -217,6 +223,7 @@ void tst_mainmenu::aPath()
 
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
+    Menu::park(main.windowHandle());
     auto* entry = main.findChild<QLabel*>(QStringLiteral("lblT_2"));
     QTest::mouseMove(main.windowHandle(), entry->geometry().center());
     QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, entry->geometry().center());
