@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <optional>
+
 namespace shell::setup {
 
 namespace {
@@ -19,6 +21,9 @@ constexpr int kPollMs = 60;
 // After setup and everything it started have ended, the folder may still be
 // on its way (a file system that shows it late); it is given this long.
 constexpr int kGraceMs = 2000;
+// Whether setup or a process it started still runs is a look through /proc,
+// dearer than the folder test: it is asked on every fourth tick only.
+constexpr int kRunningEvery = 4;
 
 }  // namespace
 
@@ -40,8 +45,9 @@ WaitResult waitForPackageFolder(platform::Workstation& ws,
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(kPollMs);
-    WaitResult result = WaitResult::FolderAppeared;
+    std::optional<WaitResult> result;
     QElapsedTimer sinceEnded;  // invalid while setup or one of its children runs
+    int tick = 0;
 
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (Module1::FolderExists(ws, kPackageFolder)) {
@@ -49,6 +55,8 @@ WaitResult waitForPackageFolder(platform::Workstation& ws,
             loop.quit();
             return;
         }
+        if (++tick % kRunningEvery != 0)
+            return;
         if (setup->anyRunning()) {
             sinceEnded.invalidate();
             return;
@@ -63,7 +71,11 @@ WaitResult waitForPackageFolder(platform::Workstation& ws,
     poll.start();
     loop.exec();
     poll.stop();
-    return result;
+    // The loop also ends when the application quits; then the folder decides.
+    if (!result)
+        result = Module1::FolderExists(ws, kPackageFolder) ? WaitResult::FolderAppeared
+                                                          : WaitResult::EndedWithoutFolder;
+    return *result;
 }
 
 QString messageFor(WaitResult r)

@@ -69,6 +69,8 @@ private slots:
     void windowEventsAreProcessedWhileWaiting();
     void waitingCostsLittleProcessorTime();
     void messages();
+    // Last: the application's exit stays in force for every later event loop.
+    void applicationQuitEndsTheWait();
 };
 
 void TestSetupWait::sampleSetup_data()
@@ -186,10 +188,11 @@ void TestSetupWait::endsSoonAfterTheFolderAppears()
 {
     QFETCH(QString, name);
     TestEnv env;
-    // The stand-in makes the folder, notes the moment, and keeps running.
+    // The stand-in notes the moment, makes the folder right after (so the lag
+    // measured is at most the real one plus a fork), and keeps running.
     const QByteArray mark = (env.root() + "/appeared").toLocal8Bit();
-    QVERIFY(placeScript(env, "sleep 0.7\nmkdir \"$WINEPREFIX/drive_c/" + name.toLocal8Bit() +
-                                 "\"\ndate +%s%N > '" + mark + "'\nexec sleep 4\n"));
+    QVERIFY(placeScript(env, "sleep 0.7\ndate +%s%N > '" + mark + "'\nmkdir \"$WINEPREFIX/drive_c/" +
+                                 name.toLocal8Bit() + "\"\nexec sleep 4\n"));
     platform::LinuxWorkstation lw;
     platform::Workstation& ws = lw.ws();
 
@@ -249,6 +252,21 @@ void TestSetupWait::messages()
     QCOMPARE(shell::setup::messageFor(WaitResult::EndedWithoutFolder),
              QString("Program za instalaciju je zavrsen, a direktorijum C:\\Tarvel nije napravljen !"));
     QVERIFY(shell::setup::messageFor(WaitResult::FolderAppeared).isEmpty());
+}
+
+void TestSetupWait::applicationQuitEndsTheWait()
+{
+    TestEnv env;
+    QVERIFY(placeScript(env, "exec sleep 5\n"));
+    platform::LinuxWorkstation lw;
+    platform::Workstation& ws = lw.ws();
+    const auto handle = shell::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
+    QVERIFY(handle && handle->started());
+    QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(0); });
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(shell::setup::waitForPackageFolder(ws, handle), WaitResult::EndedWithoutFolder);
+    QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
 }
 
 QTEST_MAIN(TestSetupWait)
