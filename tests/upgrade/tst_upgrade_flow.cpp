@@ -1,4 +1,658 @@
+// Whole upgrades and reinstallations through the real windows, from the
+// main menu, with the built sample medium and its setup program, each in a
+// sandbox prefix. After every run no file of the package as it stood before
+// is lost: it is still in c:\tarvel or in a backup generation, unchanged.
+#include "UpgradeFixture.h"
+#include "GenerationWindow.h"
+#include "frmUPG.h"
+#include "frmUpgType.h"
+
+#include "engine/StepTimer.h"
+#include "platform/LinuxWorkstation.h"
+#include "shell/Setup.h"
+#include "shell/frmMain.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestEnv.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
-class TestUpgradeFlow : public QObject { Q_OBJECT };
+
+#include <memory>
+
+namespace {
+
+const QString kUpgraded = QStringLiteral("Tarvel 04 je uspesno UPGRADE-ovan !");
+const QString kReinstalled = QStringLiteral("Tarvel 04 je uspesno reinstaliran !");
+const QString kMedium = QStringLiteral(TARVEL_MEDIUM_DIR);
+
+// Records every box; `onNotice` sees each notice before it is recorded.
+class WatchedMessages : public ScriptedMessages {
+public:
+    std::function<void(const QString&)> onNotice;
+    void notice(QWidget* owner, shell::Icon icon, const QString& text) override
+    {
+        if (onNotice)
+            onNotice(text);
+        ScriptedMessages::notice(owner, icon, text);
+    }
+    int count(const QString& text) const { return int(texts().count(text)); }
+};
+
+bool mine(const QByteArray& content) { return content.startsWith("users own"); }
+
+}  // namespace
+
+// One sandbox with the launcher's main window over it.
+struct Session {
+    TestEnv env;
+    std::unique_ptr<platform::LinuxWorkstation> lw;
+    WatchedMessages msgs;
+    fixture::UpgradeOnlyFlows flows;
+    std::unique_ptr<frmMain> main;
+
+    // Run-time observations.
+    QList<quint8> statuses;
+    QStringList windows;  // class names of the modal windows, in order
+    int upgradeType = 0;
+    QStringList serviceAnswers{"ok"};
+    std::function<void()> atOk;  // runs when "&Ok" is offered, before it is pressed
+    bool okPressed = false;
+
+    explicit Session(const QString& medium = kMedium)
+    {
+        lw = std::make_unique<platform::LinuxWorkstation>();
+        env.writeRecorder("wine");  // Windows programs (dastel.exe) go through it
+        main = std::make_unique<frmMain>(lw->ws(), msgs, flows, medium);
+    }
+
+    QString c(const QString& rel) const { return env.driveC() + "/" + rel; }
+    fixture::TreeSums sums(const QString& rel) const { return fixture::snapshot(c(rel)); }
+    QStringList lost(const fixture::TreeSums& before) const
+    {
+        return fixture::lostFiles(before, fixture::packageRoots(env.driveC()));
+    }
+
+    std::unique_ptr<fixture::ModalDriver> driver()
+    {
+        return std::make_unique<fixture::ModalDriver>([this](QWidget* w) {
+            windows << QString::fromLatin1(w->metaObject()->className());
+            if (auto* t = qobject_cast<frmUpgType*>(w)) {
+                t->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(upgradeType))->click();
+                t->findChild<QPushButton*>("Command1")->click();
+            } else if (w->objectName() == "frmServis") {
+                for (const QString& a : serviceAnswers) {
+                    if (a == "cancel") {
+                        w->findChild<QPushButton*>("Command2")->click();
+                        return;
+                    }
+                    w->findChild<QLineEdit*>("Text1")->setText(QStringLiteral(TARVEL_DEFAULT_PASSWORD));
+                    w->findChild<QPushButton*>("Command1")->click();
+                }
+            } else if (auto* g = qobject_cast<upgrade::GenerationWindow*>(w)) {
+                QObject::connect(g, &upgrade::GenerationWindow::statusShown, g,
+                                 [this](quint8 v) { statuses << v; });
+                QObject::connect(g, &upgrade::GenerationWindow::okOffered, g, [this, g] {
+                    auto* ok = g->findChild<QPushButton*>("Command1");
+                    auto* box = g->findChild<QWidget*>("Picture1");
+                    QVERIFY(ok->isVisible());
+                    QVERIFY(!box->isVisible());
+                    if (atOk)
+                        atOk();
+                    QTimer::singleShot(0, g, [this, g, ok, box] {
+                        okPressed = true;
+                        ok->click();
+                        QVERIFY(!ok->isVisible());
+                        QVERIFY(box->isVisible());
+                        QVERIFY(g->findChild<QLabel*>("lblInf")->text().isEmpty());
+                    });
+                });
+            }
+        });
+    }
+
+    // The main menu's "Upgrade" entry, as clicked.
+    void upgrade(int type)
+    {
+        upgradeType = type;
+        auto d = driver();
+        QTest::mouseClick(main->findChild<QLabel*>("lblT_1"), Qt::LeftButton);
+    }
+
+    // The reinstallation, as the "Instalacija" entry reaches it with the
+    // package installed (the terms accepted).
+    void reinstall()
+    {
+        auto d = driver();
+        main->boolExept = true;
+        main->Install();
+    }
+};
+
+class TestUpgradeFlow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void upgradeTypes_data();
+    void upgradeTypes();
+    void settingsRows_data();
+    void settingsRows();
+    void addOnFolderEmptyOrMissing_data();
+    void addOnFolderEmptyOrMissing();
+    void noOldDatabase();
+    void rotation_data();
+    void rotation();
+    void inUse_data();
+    void inUse();
+    void probeNamePresent();
+    void oldestRemovedLinksKept();
+    void oldestWithLeftover();
+    void reinstall_data();
+    void reinstall();
+    void setupFails_data();
+    void setupFails();
+    void copyFailuresReported();
+    void oneSecondSteps();
+};
+
+void TestUpgradeFlow::initTestCase()
+{
+    QVERIFY2(QFileInfo(kMedium + "/Tarvel/setup.exe").isExecutable(), "build the target `medium` first");
+    qputenv("TARVEL_SETUP_DELAY_MS", "0");
+    engine::StepTimer::setInterval(20);
+}
+
+void TestUpgradeFlow::upgradeTypes_data()
+{
+    QTest::addColumn<int>("type");
+    // Add-on files of the medium and the folder each must reach.
+    QTest::addColumn<QStringList>("toProg");
+    QTest::addColumn<QStringList>("toSecurity");
+
+    QTest::newRow("0 Instalacija") << 0 << QStringList{} << QStringList{};
+    QTest::newRow("1 Dodaci") << 1 << QStringList{"Izvestaji.ini", "izvestaj.dll"}
+                              << QStringList{"Kasa.Sql", "mysql", "nadogradnja.SQL"};
+    QTest::newRow("2 Razvoj") << 2 << QStringList{"Alati.exe", "sql.txt"}
+                              << QStringList{"PROBA.SQL", "razvoj.sql"};
+}
+
+void TestUpgradeFlow::upgradeTypes()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, toProg);
+    QFETCH(QStringList, toSecurity);
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    const fixture::TreeSums before = s.sums("tarvel");
+
+    // Setup has made its own database subfolder, which the old database lacks.
+    s.atOk = [&] { fixture::put(s.c("tarvel/Baza/Novo/nov.db"), "setup only"); };
+    // The database tool must not have been started when the message shows.
+    QStringList wineAtMessage{"unset"};
+    s.msgs.onNotice = [&](const QString& t) {
+        if (t == kUpgraded)
+            wineAtMessage = s.env.recorded("wine");
+    };
+    s.upgrade(type);
+
+    QVERIFY(s.okPressed);
+    QCOMPARE(s.msgs.texts().last(), kUpgraded);
+    QCOMPARE(s.msgs.shown.last().icon, int(shell::Icon::Information));
+    QCOMPARE(s.msgs.count(kUpgraded), 1);
+    QCOMPARE(s.msgs.shown.first().text, frmMain::Q2);
+    QCOMPARE(int(s.main->bytUpgradeType), type);
+    QCOMPARE(s.windows.contains("frmServis"), type != 0);
+    QVERIFY(s.windows.contains("frmBB"));
+
+    // Settings: the user's own.
+    for (const QString& f : {"Prog/user.ini", "Prog/tr99.ini", "Prog/Kasa/user.ini",
+                             "Prog/Security/KOVRIN.ini", "Prog/Security/PFCSECAD.ini",
+                             "Prog/Security/dastel.ini"})
+        QCOMPARE(fixture::get(s.c("tarvel/" + QString(f))), fixture::get(s.c("1tarvel/" + QString(f))));
+    // Bitmaps of the two folders; not the hidden one, nor those of other folders.
+    for (const QString& f : {"Prog/Logo.bmp", "Prog/Moja slika.BMP", "Prog/Trgovina/Racun.bmp",
+                             "Prog/Trgovina/Nova.bmp"})
+        QCOMPARE(fixture::get(s.c("tarvel/" + QString(f))), fixture::get(s.c("1tarvel/" + QString(f))));
+    QVERIFY(!QFileInfo::exists(s.c("tarvel/Prog/.skrivena.bmp")));
+    QVERIFY(!QFileInfo::exists(s.c("tarvel/Prog/Kasa/Kasa.bmp")));
+    QVERIFY(!QFileInfo::exists(s.c("tarvel/Prog/Trgovina/Stari")));
+    QVERIFY(!mine(fixture::get(s.c("tarvel/Prog/Pozadina.bmp"))));  // setup's, untouched
+    QVERIFY(QFileInfo::exists(s.c("tarvel/Prog/Trgovina/Artikli.bmp")));
+    // Database: the user's; setup's own files directly in it are gone, its
+    // own subfolder stays; hidden files are not carried.
+    for (const QString& f : {"Baza/Glavna.db", "Baza/Moja.db", "Baza/Arhiva/2003.db",
+                             "Baza/Arhiva/Stara/1999.db"})
+        QCOMPARE(fixture::get(s.c("tarvel/" + QString(f))), fixture::get(s.c("1tarvel/" + QString(f))));
+    QVERIFY(!QFileInfo::exists(s.c("tarvel/Baza/Sifarnik.db")));
+    QCOMPARE(fixture::get(s.c("tarvel/Baza/Novo/nov.db")), QByteArray("setup only"));
+    QVERIFY(!QFileInfo::exists(s.c("tarvel/Baza/.skriveno.db")));
+    // Add-ons by the "sql" rule.
+    for (const QString& f : toProg)
+        QCOMPARE(fixture::get(s.c("tarvel/Prog/" + f)), fixture::get(kMedium + "/" + (type == 1 ? "Dodaci/" : "Dodacirazvoj/") + f));
+    for (const QString& f : toSecurity)
+        QCOMPARE(fixture::get(s.c("tarvel/Prog/Security/" + f)), fixture::get(kMedium + "/" + (type == 1 ? "Dodaci/" : "Dodacirazvoj/") + f));
+    for (const QString& f : toProg)
+        QVERIFY(!QFileInfo::exists(s.c("tarvel/Prog/Security/" + f)));
+    for (const QString& f : toSecurity)
+        QVERIFY(!QFileInfo::exists(s.c("tarvel/Prog/" + f)));
+
+    // Progress: four bitmap pairs, then the add-ons.
+    QList<quint8> expected{0, 25, 50, 75, 100, 101};
+    if (type == 1)
+        expected << QList<quint8>{0, 20, 40, 60, 80, 100, 101};
+    if (type == 2)
+        expected << QList<quint8>{0, 25, 50, 75, 100, 101};
+    QCOMPARE(s.statuses, expected);
+    // After the add-ons, c: is the current drive.
+    QCOMPARE(s.lw->ws().files->currentFolder().left(2).toLower(), type == 0 ? QStringLiteral("z:") : QStringLiteral("c:"));
+
+    // The database tool: only for 1 and 2, only after the message.
+    QCOMPARE(wineAtMessage, QStringList());
+    if (type == 0) {
+        QTest::qWait(200);
+        QCOMPARE(s.env.recorded("wine"), QStringList());
+    } else {
+        QTRY_VERIFY(!s.env.recorded("wine").isEmpty());
+        QVERIFY(s.env.recorded("wine").join('\n').contains("dastel.exe", Qt::CaseInsensitive));
+    }
+
+    // Shortcuts, generations, nothing lost.
+    QVERIFY(QFileInfo::exists(s.env.desktop() + "/Kovrin.desktop"));
+    QVERIFY(QFileInfo::exists(s.env.desktop() + "/Tarvel.desktop"));
+    QCOMPARE(s.sums("1tarvel"), before);
+    QVERIFY(!QFileInfo::exists(s.c("2tarvel")));
+    QVERIFY(!QFileInfo::exists(s.c("3tarvel")));
+    QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::settingsRows_data()
+{
+    QTest::addColumn<QStringList>("backup");  // settings files the old package has
+    const QStringList all{"Prog/user.ini", "Prog/tr99.ini", "Prog/Kasa/user.ini",
+                          "Prog/Security/KOVRIN.ini", "Prog/Security/PFCSECAD.ini",
+                          "Prog/Security/dastel.ini"};
+    QTest::newRow("all six") << all;
+    QStringList noKasa = all;
+    noKasa.removeAll("Prog/Kasa/user.ini");
+    QTest::newRow("without kasa user.ini") << noKasa;
+    QTest::newRow("only kasa user.ini") << QStringList{"Prog/Kasa/user.ini"};
+    QTest::newRow("security only") << QStringList{"Prog/Security/KOVRIN.ini", "Prog/Security/dastel.ini"};
+    QTest::newRow("none") << QStringList{};
+}
+
+void TestUpgradeFlow::settingsRows()
+{
+    QFETCH(QStringList, backup);
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    const QStringList all{"Prog/user.ini", "Prog/tr99.ini", "Prog/Kasa/user.ini",
+                          "Prog/Security/KOVRIN.ini", "Prog/Security/PFCSECAD.ini",
+                          "Prog/Security/dastel.ini"};
+    for (const QString& f : all)
+        if (!backup.contains(f))
+            QFile::remove(s.c("tarvel/" + f));
+    const fixture::TreeSums before = s.sums("tarvel");
+
+    s.upgrade(0);
+    QCOMPARE(s.msgs.texts().last(), kUpgraded);
+    for (const QString& f : all) {
+        const QByteArray now = fixture::get(s.c("tarvel/" + f));
+        if (backup.contains(f))
+            QCOMPARE(now, fixture::get(s.c("1tarvel/" + f)));
+        else
+            QVERIFY2(!now.isEmpty() && !mine(now), qPrintable(f));  // as setup installed it
+    }
+    // One file under setup's spelling: no second "kasa" folder.
+    QVERIFY(!QFileInfo::exists(s.c("tarvel/Prog/kasa")));
+    QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::addOnFolderEmptyOrMissing_data()
+{
+    QTest::addColumn<bool>("folderPresent");
+    QTest::newRow("missing") << false;
+    QTest::newRow("empty") << true;
+}
+
+void TestUpgradeFlow::addOnFolderEmptyOrMissing()
+{
+    QFETCH(bool, folderPresent);
+    // A medium of its own: the setup program and, perhaps, an empty Dodaci.
+    TestEnv scratch;
+    const QString medium = scratch.root() + "/medium";
+    QDir().mkpath(medium + "/Tarvel");
+    QVERIFY(QFile::copy(kMedium + "/Tarvel/setup.exe", medium + "/Tarvel/setup.exe"));
+    QFile::setPermissions(medium + "/Tarvel/setup.exe", QFile::ReadOwner | QFile::ExeOwner);
+    if (folderPresent)
+        QDir().mkpath(medium + "/Dodaci");
+
+    Session s(medium);
+    fixture::makeOldPackage(s.c("tarvel"));
+    const fixture::TreeSums before = s.sums("tarvel");
+    s.lw->ws().files->setCurrentFolder("z:\\tmp");
+    s.upgrade(1);
+
+    QCOMPARE(s.msgs.texts().last(), kUpgraded);
+    QCOMPARE(s.statuses, (QList<quint8>{0, 25, 50, 75, 100, 101, 0, 101}));
+    QCOMPARE(s.lw->ws().files->currentFolder().toLower(), QStringLiteral("z:\\tmp"));
+    QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::noOldDatabase()
+{
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"), {.kasaIni = true, .baza = false});
+    const fixture::TreeSums before = s.sums("tarvel");
+    s.upgrade(0);
+    QCOMPARE(s.msgs.texts().last(), kUpgraded);
+    // The new database stays as setup installed it.
+    QVERIFY(QFileInfo::exists(s.c("tarvel/Baza/Glavna.db")));
+    QVERIFY(QFileInfo::exists(s.c("tarvel/Baza/Sifarnik.db")));
+    QVERIFY(QFileInfo::exists(s.c("tarvel/Baza/Arhiva/2004.db")));
+    QCOMPARE(s.statuses, (QList<quint8>{0, 25, 50, 75, 100, 101}));
+    QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::rotation_data()
+{
+    QTest::addColumn<int>("generations");
+    QTest::addColumn<bool>("reinstallation");
+    for (int g = 0; g <= 3; ++g) {
+        QTest::addRow("upgrade, %d before", g) << g << false;
+        QTest::addRow("reinstall, %d before", g) << g << true;
+    }
+}
+
+void TestUpgradeFlow::rotation()
+{
+    QFETCH(int, generations);
+    QFETCH(bool, reinstallation);
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    for (int g = 1; g <= generations; ++g)
+        fixture::put(s.c(QString::number(g) + "tarvel/who"), QByteArray::number(g));
+    const fixture::TreeSums before = s.sums("tarvel");
+    QMap<QString, fixture::TreeSums> all;
+    for (const QString& r : {"tarvel", "1tarvel", "2tarvel", "3tarvel"})
+        all[r] = s.sums(r);
+
+    if (reinstallation)
+        s.reinstall();
+    else
+        s.upgrade(0);
+
+    if (generations == 3) {
+        // Stopped before setup: nothing changed, setup never started.
+        QCOMPARE(s.msgs.texts().last(),
+                 reinstallation ? upgrade::threeGenerationsMessage(upgrade::Run::Reinstall)
+                                : upgrade::threeGenerationsMessage(upgrade::Run::Upgrade));
+        QCOMPARE(s.msgs.shown.last().icon, int(shell::Icon::Exclamation));
+        QVERIFY(!s.okPressed);
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            QCOMPARE(s.sums(it.key()), it.value());
+        return;
+    }
+    QCOMPARE(s.msgs.texts().last(), reinstallation ? kReinstalled : kUpgraded);
+    QCOMPARE(s.sums("1tarvel"), before);
+    if (generations >= 1)
+        QCOMPARE(fixture::get(s.c("2tarvel/who")), QByteArray("1"));
+    else
+        QVERIFY(!QFileInfo::exists(s.c("2tarvel")));
+    QVERIFY(!QFileInfo::exists(s.c("3tarvel")));  // the old generation 2 went at the end
+    QVERIFY(QFileInfo::exists(s.c("tarvel/Prog/Tarvel.exe")));
+    QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::inUse_data()
+{
+    QTest::addColumn<bool>("reinstallation");
+    QTest::addColumn<QString>("how");
+    for (bool r : {false, true}) {
+        QTest::addRow("%s, working folder", r ? "reinstall" : "upgrade") << r << "cwd";
+        QTest::addRow("%s, open file", r ? "reinstall" : "upgrade") << r << "fd";
+    }
+}
+
+void TestUpgradeFlow::inUse()
+{
+    QFETCH(bool, reinstallation);
+    QFETCH(QString, how);
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    fixture::put(s.c("1tarvel/who"), "1");
+    const fixture::TreeSums pkg = s.sums("tarvel");
+    const fixture::TreeSums gen1 = s.sums("1tarvel");
+
+    QProcess holder;
+    if (how == "cwd") {
+        holder.setWorkingDirectory(s.c("tarvel/Prog/Kasa"));
+        holder.start("sleep", {"30"});
+    } else {
+        holder.setWorkingDirectory(s.env.root());
+        holder.start("sh", {"-c", "exec 3<\"$0\"; exec sleep 30", s.c("tarvel/Baza/Glavna.db")});
+    }
+    QVERIFY(holder.waitForStarted());
+    QTest::qWait(150);
+
+    if (reinstallation)
+        s.reinstall();
+    else
+        s.upgrade(0);
+    holder.kill();
+    holder.waitForFinished();
+
+    QCOMPARE(s.msgs.texts().last(),
+             upgrade::inUseMessage(reinstallation ? upgrade::Run::Reinstall : upgrade::Run::Upgrade));
+    QVERIFY(!s.okPressed);
+    QCOMPARE(s.sums("tarvel"), pkg);
+    QCOMPARE(s.sums("1tarvel"), gen1);
+    QVERIFY(!QFileInfo::exists(s.c("2tarvel")));
+    QVERIFY(!QFileInfo::exists(s.c("tarvel4")));
+}
+
+void TestUpgradeFlow::probeNamePresent()
+{
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    fixture::put(s.c("tarvel4/stari.txt"), "left over");
+    const fixture::TreeSums pkg = s.sums("tarvel");
+    const fixture::TreeSums probe = s.sums("tarvel4");
+    s.upgrade(0);
+    QCOMPARE(s.msgs.texts().last(), upgrade::inUseMessage(upgrade::Run::Upgrade));
+    QVERIFY(!s.okPressed);
+    QCOMPARE(s.sums("tarvel"), pkg);
+    QCOMPARE(s.sums("tarvel4"), probe);
+    QVERIFY(!QFileInfo::exists(s.c("1tarvel")));
+}
+
+void TestUpgradeFlow::oldestRemovedLinksKept()
+{
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    fixture::put(s.c("1tarvel/who"), "1");
+    // Generation 2 becomes generation 3 and goes at the end of the run.
+    fixture::makeOldPackage(s.c("2tarvel"));
+    fixture::put(s.c("2tarvel/Prog/Prazan/Dublje/x.txt"), "x");
+    QDir().mkpath(s.c("2tarvel/Prazan folder"));
+    fixture::put(s.env.root() + "/outside/keep.txt", "keep me");
+    fixture::put(s.env.root() + "/outside-file.txt", "keep me too");
+    QVERIFY(QFile::link(s.env.root() + "/outside", s.c("2tarvel/Prog/veza-na-folder")));
+    QVERIFY(QFile::link(s.env.root() + "/outside-file.txt", s.c("2tarvel/veza-na-fajl.txt")));
+    // The hidden entries of the tree are not listed: leave none for this run.
+    QFile::remove(s.c("2tarvel/Prog/.skrivena.bmp"));
+    QFile::remove(s.c("2tarvel/Baza/.skriveno.db"));
+    const fixture::TreeSums before = s.sums("tarvel");
+
+    s.upgrade(0);
+    QCOMPARE(s.msgs.texts(), (QStringList{frmMain::Q2, kUpgraded}));
+    QVERIFY(!QFileInfo::exists(s.c("3tarvel")));
+    QCOMPARE(fixture::get(s.env.root() + "/outside/keep.txt"), QByteArray("keep me"));
+    QCOMPARE(fixture::get(s.env.root() + "/outside-file.txt"), QByteArray("keep me too"));
+    QCOMPARE(s.statuses.last(), quint8(101));
+    QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::oldestWithLeftover()
+{
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    fixture::put(s.c("1tarvel/who"), "1");
+    fixture::put(s.c("2tarvel/Prog/obican.txt"), "plain");
+    fixture::put(s.c("2tarvel/Prog/.skriven.txt"), "hidden");
+    const fixture::TreeSums before = s.sums("tarvel");
+
+    s.upgrade(0);
+    const QStringList texts = s.msgs.texts();
+    QCOMPARE(texts.size(), 3);
+    QVERIFY(texts[1].startsWith("Najstariju rezervnu kopiju C:\\3tarvel nije moguce potpuno obrisati."));
+    QVERIFY(texts[1].contains("c:\\3tarvel\\Prog\\.skriven.txt"));
+    QCOMPARE(texts[2], kUpgraded);  // the ending still runs
+    QCOMPARE(fixture::get(s.c("3tarvel/Prog/.skriven.txt")), QByteArray("hidden"));
+    QVERIFY(!QFileInfo::exists(s.c("3tarvel/Prog/obican.txt")));
+    QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::reinstall_data()
+{
+    QTest::addColumn<bool>("oldest");
+    QTest::newRow("without c:\\3tarvel") << false;
+    QTest::newRow("with c:\\3tarvel") << true;
+}
+
+void TestUpgradeFlow::reinstall()
+{
+    QFETCH(bool, oldest);
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    if (oldest) {
+        fixture::put(s.c("1tarvel/who"), "1");
+        fixture::put(s.c("2tarvel/a.txt"), "a");
+        fixture::put(s.c("2tarvel/X/b.txt"), "b");
+        fixture::put(s.c("2tarvel/X/Y/c.txt"), "c");
+    }
+    const fixture::TreeSums before = s.sums("tarvel");
+
+    s.reinstall();
+    QCOMPARE(s.msgs.texts().last(), kReinstalled);
+    QCOMPARE(s.msgs.shown.last().icon, int(shell::Icon::Information));
+    QCOMPARE(s.msgs.count(kReinstalled), 1);
+    QVERIFY(!s.windows.contains("frmBB"));
+    // Nothing carried over: the new package is setup's, the old one is generation 1.
+    QVERIFY(!mine(fixture::get(s.c("tarvel/Prog/user.ini"))));
+    QVERIFY(!mine(fixture::get(s.c("tarvel/Baza/Glavna.db"))));
+    QCOMPARE(s.sums("1tarvel"), before);
+    QVERIFY(!QFileInfo::exists(s.c("3tarvel")));
+    QCOMPARE(fixture::get(s.c("2tarvel/who")), oldest ? QByteArray("1") : QByteArray());
+    QVERIFY(QFileInfo::exists(s.env.desktop() + "/Kovrin.desktop"));
+    QVERIFY(QFileInfo::exists(s.env.desktop() + "/Tarvel.desktop"));
+    // The bar: empty then full at once; with c:\3tarvel back to 0 and up again
+    // over 5 entries (3 files, 2 folders).
+    QList<quint8> expected{0, 101};
+    if (oldest)
+        expected << QList<quint8>{0, 20, 40, 60, 80, 100, 101};
+    QCOMPARE(s.statuses, expected);
+    QCOMPARE(s.env.recorded("wine"), QStringList());
+    QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::setupFails_data()
+{
+    QTest::addColumn<bool>("reinstallation");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("generations");
+    for (bool r : {false, true})
+        for (const char* m : {"fail", "nofolder"})
+            for (int g : {0, 2})
+                QTest::addRow("%s, setup %s, %d before", r ? "reinstall" : "upgrade", m, g)
+                    << r << QString(m) << g;
+}
+
+void TestUpgradeFlow::setupFails()
+{
+    QFETCH(bool, reinstallation);
+    QFETCH(QString, mode);
+    QFETCH(int, generations);
+    qputenv("TARVEL_SETUP_MODE", mode.toLatin1());
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    for (int g = 1; g <= generations; ++g)
+        fixture::put(s.c(QString::number(g) + "tarvel/who"), QByteArray::number(g));
+    QMap<QString, fixture::TreeSums> all;
+    for (const QString& r : {"tarvel", "1tarvel", "2tarvel", "3tarvel"})
+        all[r] = s.sums(r);
+
+    if (reinstallation)
+        s.reinstall();
+    else
+        s.upgrade(0);
+    qunsetenv("TARVEL_SETUP_MODE");
+
+    QVERIFY(!s.okPressed);
+    const QString text = s.msgs.texts().last();
+    QVERIFY2(text.startsWith(shell::setup::messageFor(shell::setup::WaitResult::EndedWithoutFolder)),
+             qPrintable(text));
+    QVERIFY(text.endsWith("Prethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno."));
+    // The rotation was undone: every folder is back where it was.
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        QCOMPARE(s.sums(it.key()), it.value());
+}
+
+void TestUpgradeFlow::copyFailuresReported()
+{
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    const fixture::TreeSums before = s.sums("tarvel");
+    // Setup left folders where the user's files must go.
+    s.atOk = [&] {
+        QFile::remove(s.c("tarvel/Prog/user.ini"));
+        fixture::put(s.c("tarvel/Prog/user.ini/x"), "in the way");
+        QFile::remove(s.c("tarvel/Prog/Logo.bmp"));
+        fixture::put(s.c("tarvel/Prog/Logo.bmp/x"), "in the way");
+        fixture::put(s.c("tarvel/Baza/Moja.db/x"), "in the way");
+        fixture::put(s.c("tarvel/Prog/izvestaj.dll/x"), "in the way");
+    };
+    s.upgrade(1);
+
+    const QStringList texts = s.msgs.texts();
+    QCOMPARE(texts.size(), 1 + 5);  // the question, four reports, the ending
+    QVERIFY(texts[1].startsWith("Nije moguce preneti 1 (podesavanja):\nc:\\tarvel\\prog\\user.ini"));
+    QVERIFY(texts[2].startsWith("Nije moguce preneti 1 (baza):\nc:\\1tarvel\\baza\\Moja.db"));
+    QVERIFY(texts[3].startsWith("Nije moguce preneti 1 (bitmape):\nc:\\tarvel\\prog\\Logo.bmp"));
+    QVERIFY(texts[4].startsWith("Nije moguce preneti 1 (dodaci):\nc:\\tarvel\\prog\\izvestaj.dll"));
+    for (int i = 1; i <= 4; ++i)
+        QCOMPARE(s.msgs.shown[i].icon, int(shell::Icon::Exclamation));
+    QVERIFY(!texts.contains(kUpgraded));
+    QCOMPARE(texts[5], QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali nisu preneti svi podaci:\n"
+                                      "- podesavanja: 1\n- baza: 1\n- bitmape: 1\n"
+                                      "Originali su sacuvani u C:\\1tarvel."));
+    QCOMPARE(s.msgs.shown[5].icon, int(shell::Icon::Exclamation));
+    // The rest still came over, and the tool still starts for type 1.
+    QCOMPARE(fixture::get(s.c("tarvel/Prog/tr99.ini")), fixture::get(s.c("1tarvel/Prog/tr99.ini")));
+    QCOMPARE(fixture::get(s.c("tarvel/Baza/Glavna.db")), fixture::get(s.c("1tarvel/Baza/Glavna.db")));
+    QTRY_VERIFY(!s.env.recorded("wine").isEmpty());
+    QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::oneSecondSteps()
+{
+    // The real step interval: the first step comes a second after the window.
+    engine::StepTimer::setInterval(1000);
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    const fixture::TreeSums before = s.sums("tarvel");
+    QElapsedTimer clock;
+    clock.start();
+    s.reinstall();
+    engine::StepTimer::setInterval(20);
+    QCOMPARE(s.msgs.texts().last(), kReinstalled);
+    QVERIFY(clock.elapsed() >= 2000);  // DOO one second in, wrk one second after "&Ok"
+    QCOMPARE(s.lost(before), QStringList());
+}
+
 QTEST_MAIN(TestUpgradeFlow)
 #include "tst_upgrade_flow.moc"
