@@ -1,25 +1,84 @@
-// Start-up: prepare the common controls and show the main menu.
+// Start-up. Without arguments: prepare the common controls and show the main
+// menu. With a command (install, upgrade, reinstall): the same windows run
+// unattended on the offscreen platform (Unattended.h).
 #include "AppFlows.h"
+#include "CommandLine.h"
+#include "InstanceLock.h"
+#include "LoggingWorkstation.h"
+#include "MessageTable.h"
+#include "Unattended.h"
 
 #include "platform/LinuxWorkstation.h"
+#include "platform/RunLog.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
+namespace {
+
+void print(FILE* f, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    std::fflush(f);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const app::CommandLine cl = app::CommandLine::parse(arguments);
+    if (!cl.error.isEmpty()) {
+        print(stderr, QStringLiteral("greska: ") + cl.error + QStringLiteral("\n\n") + app::CommandLine::usage());
+        return app::kExitUsage;
+    }
+    if (cl.command == app::Command::Help) {
+        print(stdout, app::CommandLine::usage());
+        return app::kExitDone;
+    }
+    if (cl.command == app::Command::Version) {
+        print(stdout, shell::kAppTitle + QStringLiteral(" ") + QStringLiteral(TARVEL_LAUNCHER_VERSION) +
+                          QStringLiteral("\n"));
+        return app::kExitDone;
+    }
+    // An unattended run shows nothing: the windows live on the offscreen platform.
+    if (cl.unattended())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(shell::kAppTitle);
 
     platform::LinuxWorkstation workstation;
     workstation.ws().paths->ensurePrefix();
-    shell::WindowMessages messages(workstation.ws().sound);
     AppFlows flows;
-
     Module1::InitControls();
-    frmMain main(workstation.ws(), messages, flows);
+
+    if (cl.unattended())
+        return app::runUnattended(cl, workstation.ws(), flows, app::windowMessageRules());
+
+    // The window program: every change goes to the run log, and each flow
+    // holds the prefix's lock while it runs.
+    platform::RunLog log(platform::RunLog::defaultFile(workstation.ws()));
+    app::LoggingWorkstation logging(workstation.ws(), &log);
+    shell::WindowMessages windowMessages(logging.ws().sound);
+    app::LoggingMessages messages(windowMessages, &log);
+
+    app::InstanceLock lock(app::InstanceLock::fileFor(workstation.ws().paths->prefix()));
+    if (lock.heldElsewhere()) {
+        log.write(QStringLiteral("odbijeno (glavni meni): ") + app::InstanceLock::kBusyText);
+        messages.notice(nullptr, shell::Icon::Exclamation, app::InstanceLock::kBusyText);
+        return app::kExitRefused;
+    }
+    app::LockingFlows locking(flows, lock, messages);
+
+    frmMain main(logging.ws(), messages, locking);
     main.show();
     return app.exec();
 }

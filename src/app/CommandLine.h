@@ -1,0 +1,51 @@
+// The launcher's command line. Without arguments it is the window program;
+// with a command it runs one flow unattended:
+//
+//   _Start install   --accept-terms
+//   _Start reinstall --accept-terms
+//   _Start upgrade   [--type 0|1|2] [--password-file FILE]
+//   _Start --help | --version
+//
+// The service password of the upgrade types 1 and 2 comes from a file or from
+// standard input, never from the command line.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace app {
+
+// Exit codes of an unattended run.
+enum ExitCode : int {
+    kExitDone = 0,         // the flow ran to its end
+    kExitFailed = 1,       // failed after the workstation was changed
+    kExitRefused = 2,      // refused before any change
+    kExitSetupFailed = 3,  // setup could not be started or did not create the package folder
+    kExitUsage = 64,       // unknown or conflicting arguments
+};
+
+enum class Command { Window, Install, Upgrade, Reinstall, Help, Version };
+
+struct CommandLine {
+    Command command = Command::Window;
+    bool acceptTerms = false;
+    int type = 0;          // upgrade type 0, 1 or 2
+    QString passwordFile;  // empty: the password comes on standard input (types 1 and 2)
+    QString error;         // not empty: the arguments are wrong (exit kExitUsage)
+
+    bool unattended() const
+    {
+        return command == Command::Install || command == Command::Upgrade ||
+               command == Command::Reinstall;
+    }
+    bool needsPassword() const { return command == Command::Upgrade && type != 0; }
+
+    // arguments[0] is the program itself.
+    static CommandLine parse(const QStringList& arguments);
+    static QString usage(const QString& program = QStringLiteral("_Start"));
+};
+
+// The words of the command.
+QString commandName(Command c);
+
+}  // namespace app

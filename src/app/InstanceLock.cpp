@@ -1,0 +1,170 @@
+#include "InstanceLock.h"
+
+#include "shell/Messages.h"
+#include "shell/frmMain.h"
+
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace app {
+
+const QString InstanceLock::kBusyText =
+    QStringLiteral("Instalacija ili UPGRADE Tarvel-a 04 je vec u toku !");
+
+InstanceLock::InstanceLock(const QString& lockFile) : file_(lockFile) {}
+
+InstanceLock::~InstanceLock() { unlock(); }
+
+QString InstanceLock::fileFor(const QString& prefix)
+{
+    return prefix + QStringLiteral("/.tarvel04-launcher.lock");
+}
+
+bool InstanceLock::tryLock()
+{
+    if (fd_ >= 0)
+        return true;
+    const QByteArray name = QFile::encodeName(file_);
+    int fd;
+    do
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    int r;
+    do
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+void InstanceLock::unlock()
+{
+    if (fd_ < 0)
+        return;
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool InstanceLock::heldElsewhere()
+{
+    if (fd_ >= 0)
+        return false;
+    if (!tryLock())
+        return true;
+    unlock();
+    return false;
+}
+
+// ------------------------------------------------------------------------
+
+LockingFlows::LockingFlows(shell::Flows& inner, InstanceLock& lock, shell::Messages& messages)
+    : inner_(inner), lock_(lock), messages_(messages)
+{
+}
+
+bool LockingFlows::enter(frmMain& main)
+{
+    if (depth_ == 0 && !lock_.held()) {
+        if (!lock_.tryLock()) {
+            messages_.notice(&main, shell::Icon::Exclamation, InstanceLock::kBusyText);
+            return false;
+        }
+        took_ = true;
+    }
+    ++depth_;
+    return true;
+}
+
+void LockingFlows::leave()
+{
+    --depth_;
+    if (depth_ == 0 && took_)
+        releaseWhenIdle();
+}
+
+void LockingFlows::releaseWhenIdle()
+{
+    // The flow of one click may open several windows one after the other
+    // (terms, then installation); the lock is let go only once the click
+    // has returned to the main menu's own event loop.
+    QTimer::singleShot(0, this, [this] {
+        if (depth_ > 0 || !took_)
+            return;
+        if (QThread::currentThread()->loopLevel() > 1) {
+            QTimer::singleShot(50, this, [this] { releaseWhenIdle(); });
+            return;
+        }
+        took_ = false;
+        lock_.unlock();
+    });
+}
+
+void LockingFlows::showTerms(frmMain& main)
+{
+    if (!enter(main)) {
+        main.boolExept = false;
+        return;
+    }
+    inner_.showTerms(main);
+    leave();
+}
+
+void LockingFlows::showInstall(frmMain& main)
+{
+    if (!enter(main))
+        return;
+    inner_.showInstall(main);
+    leave();
+}
+
+void LockingFlows::showReinstall(frmMain& main)
+{
+    if (!enter(main))
+        return;
+    inner_.showReinstall(main);
+    leave();
+}
+
+void LockingFlows::showUpgradeType(frmMain& main)
+{
+    if (!enter(main)) {
+        main.bytUpgradeType = 255;
+        return;
+    }
+    inner_.showUpgradeType(main);
+    leave();
+}
+
+void LockingFlows::showUpgrade(frmMain& main)
+{
+    if (!enter(main))
+        return;
+    inner_.showUpgrade(main);
+    leave();
+}
+
+// The about window changes nothing and needs no lock.
+void LockingFlows::showAbout(frmMain& main) { inner_.showAbout(main); }
+
+void LockingFlows::showService(frmMain& main, quint8 bytMode)
+{
+    if (!enter(main))
+        return;
+    inner_.showService(main, bytMode);
+    leave();
+}
+
+}  // namespace app

@@ -1,0 +1,75 @@
+// One flow at a time per prefix: an advisory lock (flock) on a file in the
+// prefix. The lock belongs to the open file, so it ends with the process that
+// holds it: a launcher that was killed never blocks the next one. The file
+// is opened close-on-exec, so programs that the launcher starts (setup, the
+// database tool) never inherit it.
+#pragma once
+
+#include "shell/Flows.h"
+
+#include <QObject>
+#include <QString>
+
+namespace shell { class Messages; }
+
+namespace app {
+
+class InstanceLock {
+public:
+    explicit InstanceLock(const QString& lockFile);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // "<prefix>/.tarvel04-launcher.lock".
+    static QString fileFor(const QString& prefix);
+
+    // What a second launcher is told.
+    static const QString kBusyText;
+
+    // Takes the lock without waiting; true when this object holds it now.
+    bool tryLock();
+    void unlock();
+    bool held() const { return fd_ >= 0; }
+
+    // Another process holds the lock now (tries and lets go again).
+    bool heldElsewhere();
+
+    QString file() const { return file_; }
+
+private:
+    QString file_;
+    int fd_ = -1;
+};
+
+// The window program's table of windows with the lock around each flow: the
+// first window of a flow takes the lock, and it is let go when the main
+// menu's click has returned to the idle main menu. A flow that finds the lock
+// held elsewhere is refused with kBusyText and marked as called off, so the
+// main menu stops (no terms accepted, upgrade type 255).
+class LockingFlows : public QObject, public shell::Flows {
+    Q_OBJECT
+public:
+    LockingFlows(shell::Flows& inner, InstanceLock& lock, shell::Messages& messages);
+
+    void showTerms(frmMain& main) override;
+    void showInstall(frmMain& main) override;
+    void showReinstall(frmMain& main) override;
+    void showUpgradeType(frmMain& main) override;
+    void showUpgrade(frmMain& main) override;
+    void showAbout(frmMain& main) override;
+    void showService(frmMain& main, quint8 bytMode) override;
+
+private:
+    bool enter(frmMain& main);
+    void leave();
+    void releaseWhenIdle();
+
+    shell::Flows& inner_;
+    InstanceLock& lock_;
+    shell::Messages& messages_;
+    int depth_ = 0;
+    bool took_ = false;
+};
+
+}  // namespace app

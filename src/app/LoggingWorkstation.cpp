@@ -1,0 +1,452 @@
+#include "LoggingWorkstation.h"
+
+#include "ConsoleMessages.h"
+#include "platform/RunLog.h"
+
+#include <QTimer>
+
+namespace app {
+namespace {
+
+using platform::RunLog;
+
+QString withReason(const QString& text, const QString& reason)
+{
+    return reason.isEmpty() ? text : text + QStringLiteral(" (") + reason + QLatin1Char(')');
+}
+
+bool isFontFile(const QString& winPath)
+{
+    static const char* const kinds[] = {".ttf", ".otf", ".ttc", ".fon", ".fnt", ".pfb", ".pfm"};
+    for (const char* k : kinds)
+        if (winPath.endsWith(QLatin1String(k), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A font copied into a folder named Fonts is an installed font.
+bool isFontInstall(const QString& toWin)
+{
+    const qsizetype cut = toWin.lastIndexOf(QLatin1Char('\\'));
+    if (cut < 0 || !isFontFile(toWin))
+        return false;
+    const QString folder = toWin.left(cut);
+    return folder.endsWith(QLatin1String("\\Fonts"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+void ChangeTracker::renamed(const QString& from, const QString& to)
+{
+    if (!lastRenameFrom_.isEmpty() && lastRenameFrom_.compare(to, Qt::CaseInsensitive) == 0 &&
+        lastRenameTo_.compare(from, Qt::CaseInsensitive) == 0) {
+        --changes_;
+        lastRenameFrom_.clear();
+        lastRenameTo_.clear();
+        return;
+    }
+    ++changes_;
+    lastRenameFrom_ = from;
+    lastRenameTo_ = to;
+}
+
+// ------------------------------------------------------------------ files ---
+
+LoggingFiles::LoggingFiles(platform::Files& inner, RunLog* log, ChangeTracker& tracker)
+    : inner_(inner), log_(log), tracker_(tracker)
+{
+}
+
+bool LoggingFiles::exists(const QString& p) const { return inner_.exists(p); }
+bool LoggingFiles::isFolder(const QString& p) const { return inner_.isFolder(p); }
+QList<platform::Entry> LoggingFiles::list(const QString& p, platform::ListWhat what, bool includeHidden,
+                                          bool* ok) const
+{
+    return inner_.list(p, what, includeHidden, ok);
+}
+platform::Attributes LoggingFiles::attributes(const QString& p) const { return inner_.attributes(p); }
+std::optional<QDateTime> LoggingFiles::fileDate(const QString& p) const { return inner_.fileDate(p); }
+std::optional<QByteArray> LoggingFiles::readFile(const QString& p) const { return inner_.readFile(p); }
+void LoggingFiles::sync(const QString& p) { inner_.sync(p); }
+void LoggingFiles::setCurrentFolder(const QString& p) { inner_.setCurrentFolder(p); }
+QString LoggingFiles::currentFolder() const { return inner_.currentFolder(); }
+
+bool LoggingFiles::makeFolder(const QString& p, QString* error)
+{
+    QString why;
+    const bool ok = inner_.makeFolder(p, &why);
+    if (error)
+        *error = why;
+    if (ok)
+        tracker_.changed();
+    if (log_)
+        log_->write(ok ? QStringLiteral("napravljen direktorijum ") + p
+                       : withReason(QStringLiteral("direktorijum nije napravljen: ") + p, why));
+    return ok;
+}
+
+bool LoggingFiles::removeFolder(const QString& p, QString* error)
+{
+    QString why;
+    const bool ok = inner_.removeFolder(p, &why);
+    if (error)
+        *error = why;
+    if (ok)
+        tracker_.changed();
+    if (log_)
+        log_->write(ok ? QStringLiteral("obrisan direktorijum ") + p
+                       : withReason(QStringLiteral("direktorijum nije obrisan: ") + p, why));
+    return ok;
+}
+
+bool LoggingFiles::rename(const QString& from, const QString& to, QString* error)
+{
+    QString why;
+    const bool ok = inner_.rename(from, to, &why);
+    if (error)
+        *error = why;
+    if (ok)
+        tracker_.renamed(from, to);
+    if (log_)
+        log_->write(ok ? QStringLiteral("preimenovan ") + from + QStringLiteral(" u ") + to
+                       : withReason(QStringLiteral("nije preimenovan ") + from + QStringLiteral(" u ") + to,
+                                    why));
+    return ok;
+}
+
+bool LoggingFiles::copyFile(const QString& from, const QString& to, QString* error,
+                            const std::function<void()>& yield)
+{
+    QString why;
+    const bool ok = inner_.copyFile(from, to, &why, yield);
+    if (error)
+        *error = why;
+    lastPath_ = to;
+    if (ok)
+        tracker_.changed();
+    else
+        tracker_.faulted();
+    if (!log_)
+        return ok;
+    if (isFontInstall(to)) {
+        log_->write(ok ? QStringLiteral("instaliran font ") + to
+                       : withReason(QStringLiteral("font nije instaliran: ") + to, why));
+        return ok;
+    }
+    if (ok)
+        log_->countFiles(RunLog::FileOp::Copy, to);
+    else
+        log_->fileFailed(RunLog::FileOp::Copy, from + QStringLiteral(" -> ") + to, why);
+    return ok;
+}
+
+bool LoggingFiles::deleteFile(const QString& p, QString* error)
+{
+    QString why;
+    const bool ok = inner_.deleteFile(p, &why);
+    if (error)
+        *error = why;
+    lastPath_ = p;
+    if (ok)
+        tracker_.changed();
+    if (log_) {
+        if (ok)
+            log_->countFiles(RunLog::FileOp::Delete, p);
+        else
+            log_->fileFailed(RunLog::FileOp::Delete, p, why);
+    }
+    return ok;
+}
+
+int LoggingFiles::deleteByPattern(const QString& pattern, QList<platform::FileError>* failures)
+{
+    QList<platform::FileError> failed;
+    const int n = inner_.deleteByPattern(pattern, &failed);
+    if (failures)
+        *failures += failed;
+    lastPath_ = pattern;
+    if (n > 0)
+        tracker_.changed();
+    if (log_) {
+        log_->countFiles(RunLog::FileOp::Delete, pattern, n);
+        for (const auto& f : failed)
+            log_->fileFailed(RunLog::FileOp::Delete, f.path, f.reason);
+    }
+    return n;
+}
+
+bool LoggingFiles::writeFile(const QString& p, const QByteArray& data, QString* error)
+{
+    QString why;
+    const bool ok = inner_.writeFile(p, data, &why);
+    if (error)
+        *error = why;
+    if (ok)
+        tracker_.changed();
+    else
+        tracker_.faulted();
+    if (log_) {
+        const bool shortcut = p.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
+        if (ok)
+            log_->write((shortcut ? QStringLiteral("napravljena precica ") : QStringLiteral("upisan fajl ")) + p);
+        else
+            log_->write(withReason((shortcut ? QStringLiteral("precica nije napravljena: ")
+                                             : QStringLiteral("fajl nije upisan: ")) + p,
+                                   why));
+    }
+    return ok;
+}
+
+bool LoggingFiles::setExecutable(const QString& p, QString* error)
+{
+    QString why;
+    const bool ok = inner_.setExecutable(p, &why);
+    if (error)
+        *error = why;
+    if (ok)
+        tracker_.changed();
+    else if (log_)
+        log_->write(withReason(QStringLiteral("nije oznacen kao izvrsni: ") + p, why));
+    return ok;
+}
+
+// --------------------------------------------------------------- registry ---
+
+LoggingRegistry::LoggingRegistry(platform::Registry& inner, RunLog* log, ChangeTracker& tracker)
+    : inner_(inner), log_(log), tracker_(tracker)
+{
+}
+
+QString LoggingRegistry::describe(const platform::RegValue& v)
+{
+    switch (v.type) {
+    case platform::REG_SZ:
+    case platform::REG_EXPAND_SZ: {
+        QByteArray bytes = v.data;
+        while (bytes.endsWith('\0'))
+            bytes.chop(1);
+        return (v.type == platform::REG_SZ ? QStringLiteral("REG_SZ \"") : QStringLiteral("REG_EXPAND_SZ \"")) +
+               platform::codepage::decode(bytes) + QLatin1Char('"');
+    }
+    case platform::REG_DWORD:
+        if (v.data.size() == 4) {
+            const auto* b = reinterpret_cast<const uchar*>(v.data.constData());
+            const quint32 d = quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+            return QStringLiteral("REG_DWORD 0x%1").arg(d, 8, 16, QLatin1Char('0'));
+        }
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("tip %1: %2").arg(v.type).arg(QString::fromLatin1(v.data.toHex(' ')));
+}
+
+bool LoggingRegistry::createKey(const QString& subkey, QString* error)
+{
+    const bool existed = inner_.keyExists(subkey);
+    QString why;
+    const bool ok = inner_.createKey(subkey, &why);
+    if (error)
+        *error = why;
+    if (ok && !existed) {
+        tracker_.changed();
+        if (log_)
+            log_->write(QStringLiteral("napravljen kljuc registra HKCU\\") + subkey);
+    } else if (!ok) {
+        tracker_.faulted();
+        if (log_)
+            log_->write(withReason(QStringLiteral("kljuc registra nije napravljen: HKCU\\") + subkey, why));
+    }
+    return ok;
+}
+
+bool LoggingRegistry::keyExists(const QString& subkey) const { return inner_.keyExists(subkey); }
+
+bool LoggingRegistry::setValue(const QString& subkey, const QString& name, const platform::RegValue& value,
+                               QString* error)
+{
+    QString why;
+    const bool ok = inner_.setValue(subkey, name, value, &why);
+    if (error)
+        *error = why;
+    QString key = subkey;
+    while (key.endsWith(QLatin1Char('\\')))
+        key.chop(1);
+    const QString where = QStringLiteral("HKCU\\") + key + QStringLiteral(" \"") + name + QLatin1Char('"');
+    if (ok)
+        tracker_.changed();
+    else
+        tracker_.faulted();
+    if (log_)
+        log_->write(ok ? QStringLiteral("upisana vrednost registra ") + where + QStringLiteral(" = ") +
+                             describe(value)
+                       : withReason(QStringLiteral("vrednost registra nije upisana: ") + where, why));
+    return ok;
+}
+
+std::optional<platform::RegValue> LoggingRegistry::queryValue(const QString& subkey, const QString& name) const
+{
+    return inner_.queryValue(subkey, name);
+}
+
+// ---------------------------------------------------------------- colours ---
+
+LoggingColors::LoggingColors(platform::Colors& inner, RunLog* log, ChangeTracker& tracker)
+    : inner_(inner), log_(log), tracker_(tracker)
+{
+}
+
+platform::Rgb LoggingColors::background() const { return inner_.background(); }
+
+bool LoggingColors::setBackground(const platform::Rgb& c)
+{
+    const bool ok = inner_.setBackground(c);
+    const QString rgb = QStringLiteral("%1 %2 %3").arg(c.r).arg(c.g).arg(c.b);
+    if (ok)
+        tracker_.changed();
+    if (log_)
+        log_->write(ok ? QStringLiteral("postavljena boja pozadine ") + rgb
+                       : QStringLiteral("boja pozadine nije postavljena: ") + rgb);
+    return ok;
+}
+
+// --------------------------------------------------------------- programs ---
+
+LoggingPrograms::LoggingPrograms(platform::Programs& inner, RunLog* log) : inner_(inner), log_(log)
+{
+    timer_ = new QTimer(this);
+    timer_->setInterval(250);
+    connect(timer_, &QTimer::timeout, this, &LoggingPrograms::poll);
+}
+
+LoggingPrograms::~LoggingPrograms()
+{
+    poll();
+    if (!log_)
+        return;
+    for (const auto& w : watched_)
+        if (!w.endLogged)
+            log_->write(QStringLiteral("program jos radi: ") + w.what);
+}
+
+void LoggingPrograms::started(const QString& what, const QString& program,
+                              const std::shared_ptr<platform::ProgramHandle>& h)
+{
+    const bool ok = h && h->started();
+    if (log_)
+        log_->write(ok ? QStringLiteral("pokrenut program: ") + what
+                       : withReason(QStringLiteral("program nije pokrenut: ") + what, h ? h->error() : QString()));
+    if (ok) {
+        watched_.append({what, h, false});
+        if (!timer_->isActive())
+            timer_->start();
+    }
+    if (onStarted)
+        onStarted(program, h);
+}
+
+std::shared_ptr<platform::ProgramHandle> LoggingPrograms::startCommandLine(const QString& commandLine)
+{
+    auto h = inner_.startCommandLine(commandLine);
+    started(commandLine, commandLine, h);
+    return h;
+}
+
+std::shared_ptr<platform::ProgramHandle> LoggingPrograms::start(const QString& program,
+                                                                const QStringList& arguments)
+{
+    auto h = inner_.start(program, arguments);
+    QString what = program;
+    for (const QString& a : arguments)
+        what += QLatin1Char(' ') + a;
+    started(what, program, h);
+    return h;
+}
+
+bool LoggingPrograms::openUrl(const QString& url)
+{
+    const bool ok = inner_.openUrl(url);
+    if (log_)
+        log_->write(ok ? QStringLiteral("otvorena adresa ") + url : QStringLiteral("adresa nije otvorena: ") + url);
+    return ok;
+}
+
+QList<qint64> LoggingPrograms::processesUsing(const QString& unixFolder) const
+{
+    return inner_.processesUsing(unixFolder);
+}
+
+void LoggingPrograms::poll()
+{
+    bool open = false;
+    for (auto& w : watched_) {
+        if (w.endLogged)
+            continue;
+        if (w.handle->finished() && !w.handle->anyRunning()) {
+            w.endLogged = true;
+            if (log_)
+                log_->write(QStringLiteral("program zavrsen: %1, izlazni kod %2").arg(w.what).arg(w.handle->exitCode()));
+        } else {
+            open = true;
+        }
+    }
+    if (!open)
+        timer_->stop();
+}
+
+// --------------------------------------------------------------- messages ---
+
+LoggingMessages::LoggingMessages(shell::Messages& inner, RunLog* log) : inner_(inner), log_(log) {}
+
+int LoggingMessages::ask(QWidget* owner, const QString& text, const QString& caption, int icon,
+                         const QString& button1, const QString& button2, const QString& button3,
+                         bool beep)
+{
+    if (log_) {
+        log_->write(QStringLiteral("pitanje: ") + text);
+        log_->flush();
+    }
+    const int answer = inner_.ask(owner, text, caption, icon, button1, button2, button3, beep);
+    if (log_) {
+        const QString button = answer == 1 ? button1 : answer == 2 ? button2 : answer == 3 ? button3 : QString();
+        log_->write(QStringLiteral("odgovor: ") + (button.isEmpty() ? QString::number(answer) : button));
+    }
+    return answer;
+}
+
+void LoggingMessages::notice(QWidget* owner, shell::Icon icon, const QString& text)
+{
+    if (log_) {
+        log_->write(iconWord(icon) + QStringLiteral(": ") + text);
+        log_->flush();
+    }
+    inner_.notice(owner, icon, text);
+    if (log_)
+        log_->write(QStringLiteral("odgovor: OK"));
+}
+
+// ------------------------------------------------------------ workstation ---
+
+LoggingWorkstation::LoggingWorkstation(const platform::Workstation& inner, RunLog* log) : ws_(inner)
+{
+    if (inner.files) {
+        files_ = std::make_unique<LoggingFiles>(*inner.files, log, tracker_);
+        ws_.files = files_.get();
+    }
+    if (inner.registry) {
+        registry_ = std::make_unique<LoggingRegistry>(*inner.registry, log, tracker_);
+        ws_.registry = registry_.get();
+    }
+    if (inner.colors) {
+        colors_ = std::make_unique<LoggingColors>(*inner.colors, log, tracker_);
+        ws_.colors = colors_.get();
+    }
+    if (inner.programs) {
+        programs_ = std::make_unique<LoggingPrograms>(*inner.programs, log);
+        ws_.programs = programs_.get();
+    }
+}
+
+LoggingWorkstation::~LoggingWorkstation() = default;
+
+}  // namespace app

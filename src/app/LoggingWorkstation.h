@@ -1,0 +1,182 @@
+// The workstation as the launcher's windows get it: the Linux one, with every
+// call that changes something written to the run log, and a tally of whether
+// the workstation was changed at all. The windows need no change for it:
+// they are handed this workstation instead of the bare one.
+#pragma once
+
+#include "platform/Platform.h"
+#include "shell/Messages.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace platform { class RunLog; }
+
+namespace app {
+
+// Whether the run changed the workstation. A rename that the next change
+// undoes (the in-use test renames the package folder away and back) is no
+// change.
+class ChangeTracker {
+public:
+    void changed() { ++changes_; lastRenameFrom_.clear(); lastRenameTo_.clear(); }
+    void renamed(const QString& from, const QString& to);
+    bool any() const { return changes_ > 0; }
+
+    // Failures that leave the workstation short of what a flow meant to
+    // write: a copy, a file write or a registry value that failed.
+    void faulted() { ++faults_; }
+    int faults() const { return faults_; }
+
+private:
+    int changes_ = 0;
+    int faults_ = 0;
+    QString lastRenameFrom_, lastRenameTo_;
+};
+
+class LoggingWorkstation;
+
+class LoggingFiles : public platform::Files {
+public:
+    LoggingFiles(platform::Files& inner, platform::RunLog* log, ChangeTracker& tracker);
+
+    bool exists(const QString& winPath) const override;
+    bool isFolder(const QString& winPath) const override;
+    QList<platform::Entry> list(const QString& winPathOrPattern, platform::ListWhat what,
+                                bool includeHidden = false, bool* ok = nullptr) const override;
+    platform::Attributes attributes(const QString& winPath) const override;
+    std::optional<QDateTime> fileDate(const QString& winPath) const override;
+    bool makeFolder(const QString& winPath, QString* error = nullptr) override;
+    bool removeFolder(const QString& winPath, QString* error = nullptr) override;
+    bool rename(const QString& fromWin, const QString& toWin, QString* error = nullptr) override;
+    bool copyFile(const QString& fromWin, const QString& toWin, QString* error = nullptr,
+                  const std::function<void()>& yield = {}) override;
+    bool deleteFile(const QString& winPath, QString* error = nullptr) override;
+    int deleteByPattern(const QString& winPattern, QList<platform::FileError>* failures = nullptr) override;
+    std::optional<QByteArray> readFile(const QString& winPath) const override;
+    bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override;
+    bool setExecutable(const QString& winPath, QString* error = nullptr) override;
+    void sync(const QString& winPath) override;
+    void setCurrentFolder(const QString& winPath) override;
+    QString currentFolder() const override;
+
+    // The file of the moment (the target of the last copy or deletion).
+    QString lastPath() const { return lastPath_; }
+
+private:
+    platform::Files& inner_;
+    platform::RunLog* log_;
+    ChangeTracker& tracker_;
+    QString lastPath_;
+};
+
+class LoggingRegistry : public platform::Registry {
+public:
+    LoggingRegistry(platform::Registry& inner, platform::RunLog* log, ChangeTracker& tracker);
+    bool createKey(const QString& subkey, QString* error = nullptr) override;
+    bool keyExists(const QString& subkey) const override;
+    bool setValue(const QString& subkey, const QString& name, const platform::RegValue& value,
+                  QString* error = nullptr) override;
+    std::optional<platform::RegValue> queryValue(const QString& subkey, const QString& name) const override;
+
+    // "REG_SZ \"text\"", "REG_DWORD 0x00000001", "REG_BINARY 01 02" for the log.
+    static QString describe(const platform::RegValue& value);
+
+private:
+    platform::Registry& inner_;
+    platform::RunLog* log_;
+    ChangeTracker& tracker_;
+};
+
+class LoggingColors : public platform::Colors {
+public:
+    LoggingColors(platform::Colors& inner, platform::RunLog* log, ChangeTracker& tracker);
+    platform::Rgb background() const override;
+    bool setBackground(const platform::Rgb& c) override;
+
+private:
+    platform::Colors& inner_;
+    platform::RunLog* log_;
+    ChangeTracker& tracker_;
+};
+
+// Programs: each start is logged, and so is how each program ended (watched
+// on a timer while the launcher runs; what still runs at the end is logged
+// as still running).
+class LoggingPrograms : public QObject, public platform::Programs {
+    Q_OBJECT
+public:
+    LoggingPrograms(platform::Programs& inner, platform::RunLog* log);
+    ~LoggingPrograms() override;
+
+    std::shared_ptr<platform::ProgramHandle> startCommandLine(const QString& commandLine) override;
+    std::shared_ptr<platform::ProgramHandle> start(const QString& program,
+                                                   const QStringList& arguments) override;
+    bool openUrl(const QString& url) override;
+    QList<qint64> processesUsing(const QString& unixFolder) const override;
+
+    // Told of every program started: what was asked for (the program, or the
+    // whole command line) and its handle.
+    std::function<void(const QString& program, const std::shared_ptr<platform::ProgramHandle>&)>
+        onStarted;
+
+    // Looks at the watched programs now (the timer does it every 250 ms).
+    void poll();
+
+private:
+    void started(const QString& what, const QString& program,
+                 const std::shared_ptr<platform::ProgramHandle>& h);
+
+    struct Watched {
+        QString what;
+        std::shared_ptr<platform::ProgramHandle> handle;
+        bool endLogged = false;
+    };
+    platform::Programs& inner_;
+    platform::RunLog* log_;
+    QList<Watched> watched_;
+    QTimer* timer_ = nullptr;
+};
+
+// The message seam with every box and its answer written to the log. The log
+// is flushed before a box waits for its answer.
+class LoggingMessages : public shell::Messages {
+public:
+    LoggingMessages(shell::Messages& inner, platform::RunLog* log);
+    int ask(QWidget* owner, const QString& text, const QString& caption, int icon,
+            const QString& button1, const QString& button2, const QString& button3,
+            bool beep) override;
+    void notice(QWidget* owner, shell::Icon icon, const QString& text) override;
+
+private:
+    shell::Messages& inner_;
+    platform::RunLog* log_;
+};
+
+// The bundle: a copy of the inner workstation with files, registry, colours
+// and programs replaced by their logging forms.
+class LoggingWorkstation {
+public:
+    LoggingWorkstation(const platform::Workstation& inner, platform::RunLog* log);
+    ~LoggingWorkstation();
+
+    platform::Workstation& ws() { return ws_; }
+    ChangeTracker& changes() { return tracker_; }
+    LoggingFiles& files() { return *files_; }
+    LoggingPrograms& programs() { return *programs_; }
+
+private:
+    ChangeTracker tracker_;
+    platform::Workstation ws_;
+    std::unique_ptr<LoggingFiles> files_;
+    std::unique_ptr<LoggingRegistry> registry_;
+    std::unique_ptr<LoggingColors> colors_;
+    std::unique_ptr<LoggingPrograms> programs_;
+};
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#include "MessageTable.h"
+
+#include "shell/Setup.h"
+#include "shell/frmMain.h"
+#include "upgrade/Generations.h"
+
+namespace app {
+
+QList<OutcomeRule> windowMessageRules()
+{
+    using shell::setup::WaitResult;
+    using upgrade::Run;
+    return {
+        // Success.
+        {QStringLiteral("Tarvel 04 je uspesno UPGRADE-ovan !"), Outcome::Success, false},
+        {QStringLiteral("Tarvel 04 je uspesno reinstaliran !"), Outcome::Success, false},
+
+        // The setup program; the upgrade and reinstallation add a line on
+        // what became of the previous package.
+        {shell::setup::messageFor(WaitResult::NotStarted), Outcome::SetupFailed, true},
+        {shell::setup::messageFor(WaitResult::EndedWithoutFolder), Outcome::SetupFailed, true},
+
+        // Refusals before anything is changed.
+        {QStringLiteral("Direktorijum C:\\TR99 vec postoji, molim Vas prvo ga obrisite rucno, a zatim "
+                        "pokrenite instalaciju !"),
+         Outcome::Refusal, false},
+        {frmMain::N1, Outcome::Refusal, false},
+        {frmMain::N2, Outcome::Refusal, false},
+        {QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !"), Outcome::Refusal, true},
+        {upgrade::inUseMessage(Run::Upgrade), Outcome::Refusal, false},
+        {upgrade::inUseMessage(Run::Reinstall), Outcome::Refusal, false},
+        {upgrade::threeGenerationsMessage(Run::Upgrade), Outcome::Refusal, false},
+        {upgrade::threeGenerationsMessage(Run::Reinstall), Outcome::Refusal, false},
+        {QStringLiteral("Folder C:\\tarvel nije moguce preimenovati u C:\\1tarvel"), Outcome::Refusal, true},
+        {QStringLiteral("POGRESNA SIFRA !\nPristup zabranjen !"), Outcome::Refusal, false},
+        {QStringLiteral("Fajl sa sifrom nije moguce procitati !"), Outcome::Refusal, false},
+    };
+}
+
+}  // namespace app

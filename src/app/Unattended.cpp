@@ -1,0 +1,242 @@
+#include "Unattended.h"
+
+#include "AutoDriver.h"
+#include "InstanceLock.h"
+#include "LoggingWorkstation.h"
+#include "platform/Platform.h"
+#include "platform/RunLog.h"
+#include "shell/frmMain.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <cstdio>
+#include <cstdlib>
+#include <termios.h>
+#include <unistd.h>
+
+namespace app {
+
+const QString kAlreadyInstalledText = QStringLiteral(
+    "Program Tarvel 04 je vec instaliran !\n"
+    "Za reinstalaciju pokrenite: _Start reinstall --accept-terms");
+const QString kNotInstalledText = QStringLiteral(
+    "Tarvel 04 nije instaliran !\n"
+    "Za instalaciju pokrenite: _Start install --accept-terms");
+
+namespace {
+
+// No sound in a run without a screen.
+class SilentSound : public platform::Sound {
+public:
+    void play(const QString&) override {}
+    void beep() override {}
+};
+
+void writeOut(FILE* f, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    std::fflush(f);
+}
+
+QString firstLine(const QByteArray& data)
+{
+    qsizetype end = data.size();
+    for (qsizetype i = 0; i < data.size(); ++i)
+        if (data[i] == '\n' || data[i] == '\r') {
+            end = i;
+            break;
+        }
+    return QString::fromUtf8(data.left(end));
+}
+
+QString exitMeaning(int code)
+{
+    switch (code) {
+    case kExitDone: return QStringLiteral("zavrseno");
+    case kExitFailed: return QStringLiteral("neuspeh posle izmena (vidi launcher.log)");
+    case kExitRefused: return QStringLiteral("odbijeno, bez izmena");
+    case kExitSetupFailed: return QStringLiteral("program za instalaciju nije napravio C:\\Tarvel");
+    default: break;
+    }
+    return {};
+}
+
+// Qt's own warnings go to the run log, not between the windows' messages.
+platform::RunLog* qtLog = nullptr;
+
+void toRunLog(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    if (qtLog)
+        qtLog->write(QStringLiteral("qt: ") + text);
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
+}  // namespace
+
+QString readPassword(const CommandLine& cl, QString* error)
+{
+    QByteArray data;
+    if (!cl.passwordFile.isEmpty()) {
+        QFile f(cl.passwordFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("fajl sa sifrom nije moguce procitati: ") + cl.passwordFile;
+            return {};
+        }
+        data = f.readLine(4096);
+    } else {
+        const bool tty = ::isatty(STDIN_FILENO);
+        termios old {};
+        if (tty) {
+            writeOut(stderr, QStringLiteral("Sifra: "));
+            if (::tcgetattr(STDIN_FILENO, &old) == 0) {
+                termios quiet = old;
+                quiet.c_lflag &= ~tcflag_t(ECHO);
+                ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+            }
+        }
+        char c;
+        while (data.size() < 4096 && ::read(STDIN_FILENO, &c, 1) == 1 && c != '\n')
+            data += c;
+        if (tty) {
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+            writeOut(stderr, QStringLiteral("\n"));
+        }
+    }
+    QString pw = firstLine(data);
+    data.fill('\0');
+    if (pw.isEmpty())
+        *error = QStringLiteral("sifra nije data (--password-file FAJL ili jedan red na standardnom ulazu)");
+    return pw;
+}
+
+int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flows& flows,
+                  const QList<OutcomeRule>& windowRules, const QString& programDir)
+{
+    const bool terminal = ::isatty(STDOUT_FILENO);
+    auto err = [](const QString& line) { writeOut(stderr, line + QLatin1Char('\n')); };
+    auto out = [](const QString& line) { writeOut(stdout, line + QLatin1Char('\n')); };
+
+    AutoDriver::Options options;
+    options.acceptTerms = cl.acceptTerms;
+    options.type = cl.type;
+    if (cl.needsPassword()) {
+        QString why;
+        options.password = readPassword(cl, &why);
+        if (options.password.isEmpty()) {
+            err(QStringLiteral("greska: ") + why);
+            return kExitUsage;
+        }
+    }
+
+    bare.paths->ensurePrefix();
+    platform::RunLog log(platform::RunLog::defaultFile(bare));
+    qtLog = &log;
+    const QtMessageHandler previousHandler = qInstallMessageHandler(toRunLog);
+    struct Restore {
+        QtMessageHandler h;
+        ~Restore() { qInstallMessageHandler(h); qtLog = nullptr; }
+    } restore{previousHandler};
+    QString what = QStringLiteral("_Start ") + commandName(cl.command);
+    if (cl.acceptTerms)
+        what += QStringLiteral(" --accept-terms");
+    if (cl.command == Command::Upgrade)
+        what += QStringLiteral(" --type %1").arg(cl.type);
+
+    InstanceLock lock(InstanceLock::fileFor(bare.paths->prefix()));
+    if (!lock.tryLock()) {
+        err(QStringLiteral("upozorenje: ") + InstanceLock::kBusyText);
+        log.write(QStringLiteral("odbijeno (") + what + QStringLiteral("): ") + InstanceLock::kBusyText);
+        return kExitRefused;
+    }
+
+    LoggingWorkstation logging(bare, &log);
+    SilentSound silent;
+    platform::Workstation ws = logging.ws();
+    ws.sound = &silent;
+
+    ProgressPrinter progress(out, terminal ? std::function<void(const QString&)>([](const QString& text) {
+        // One line that updates itself, cut to the terminal's usual width.
+        QString line = text.left(79);
+        writeOut(stdout, QStringLiteral("\r") + line.leftJustified(79) + (text.isEmpty() ? QStringLiteral("\r") : QString()));
+    }) : std::function<void(const QString&)>());
+
+    QList<OutcomeRule> rules = windowRules;
+    rules.append({kAlreadyInstalledText, Outcome::Refusal, false});
+    rules.append({kNotInstalledText, Outcome::Refusal, false});
+    rules.append({InstanceLock::kBusyText, Outcome::Refusal, false});
+    ConsoleMessages console(rules, err);
+    console.beforePrint = [&progress] { progress.clearLine(); };
+    LoggingMessages messages(console, &log);
+
+    log.write(QStringLiteral("pocetak: ") + what + QStringLiteral(" (bez prozora), prefiks ") +
+              bare.paths->prefix());
+
+    int code = kExitRefused;
+    {
+        frmMain main(ws, messages, flows, programDir);
+        const bool installed = ws.files->exists(QStringLiteral("c:\\Tarvel"));
+        if (cl.command == Command::Install && installed) {
+            messages.notice(&main, shell::Icon::Exclamation, kAlreadyInstalledText);
+        } else if (cl.command == Command::Reinstall && !installed) {
+            messages.notice(&main, shell::Icon::Exclamation, kNotInstalledText);
+        } else {
+            AutoDriver driver(options, *ws.files, &progress);
+            options.password.fill(QLatin1Char(' '));
+            logging.programs().onStarted = [&driver](const QString& program,
+                                                     const std::shared_ptr<platform::ProgramHandle>& h) {
+                if (program.endsWith(QLatin1String("\\Tarvel\\setup.exe"), Qt::CaseInsensitive))
+                    driver.setSetupHandle(h);
+            };
+            main.show();
+            driver.start();
+
+            // The operator's click on the main menu's entry.
+            const QString entry = cl.command == Command::Upgrade ? QStringLiteral("lblT_1") : QStringLiteral("lblT_0");
+            auto* label = main.findChild<QLabel*>(entry);
+            if (!label) {
+                err(QStringLiteral("greska: stavka glavnog menija nije pronadjena: ") + entry);
+                return kExitFailed;
+            }
+            progress.step(label->text());
+            const QPointF at(label->width() / 2.0, label->height() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(label, &press);
+            QCoreApplication::sendEvent(label, &release);
+
+            driver.stop();
+            logging.programs().onStarted = {};
+            logging.programs().poll();
+
+            RunFacts facts;
+            facts.success = console.sawSuccess() || driver.finishReached();
+            facts.setupFailed = console.sawSetupFailure();
+            facts.refused = console.sawRefusal() || driver.passwordRefused() ||
+                            (cl.command != Command::Upgrade && !main.boolExept) ||
+                            (cl.command == Command::Upgrade && main.bytUpgradeType == 255);
+            facts.changed = logging.changes().any();
+            facts.problems = console.problems() + logging.changes().faults();
+            code = exitCodeFor(facts);
+            if (driver.passwordRefused())
+                err(QStringLiteral("greska: pogresna sifra, UPGRADE je otkazan"));
+            else if (cl.command != Command::Upgrade && !main.boolExept && !facts.changed)
+                err(QStringLiteral("greska: uslovi koriscenja nisu prihvaceni (--accept-terms)"));
+        }
+        main.hide();
+    }
+    progress.clearLine();
+    out(QStringLiteral("kraj: izlazni kod %1 (%2)").arg(code).arg(exitMeaning(code)));
+    log.write(QStringLiteral("kraj (") + what + QStringLiteral("): izlazni kod %1, %2").arg(code).arg(exitMeaning(code)));
+    return code;
+}
+
+}  // namespace app

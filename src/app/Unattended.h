@@ -1,0 +1,35 @@
+// An unattended run: the window program's own code on Qt's offscreen
+// platform, with the main-menu entry clicked for the operator and every
+// window answered by the AutoDriver. Nothing is shown and nothing sounds;
+// progress goes to standard output, the windows' messages to standard error,
+// and every change to the run log. The result is the exit code.
+#pragma once
+
+#include "CommandLine.h"
+#include "ConsoleMessages.h"
+
+#include <QList>
+#include <QString>
+
+namespace platform { struct Workstation; }
+namespace shell { class Flows; }
+
+namespace app {
+
+// The refusals of the command itself: "install" where the package is
+// installed already, "reinstall" where it is not.
+extern const QString kAlreadyInstalledText;
+extern const QString kNotInstalledText;
+
+// The service password for the upgrade types 1 and 2: the first line of the
+// password file, or one line of standard input (on a terminal it is asked
+// for without echo). Empty with *error set when there is none.
+QString readPassword(const CommandLine& cl, QString* error);
+
+// Runs the command. The workstation is the bare Linux one; the run wraps it
+// for the log itself. programDir: the folder of the launcher's program file
+// (empty: the application's own). rules: the windows' fixed texts.
+int runUnattended(const CommandLine& cl, platform::Workstation& ws, shell::Flows& flows,
+                  const QList<OutcomeRule>& rules, const QString& programDir = {});
+
+}  // namespace app

@@ -1,0 +1,219 @@
+#include "RunLog.h"
+
+#include "Platform.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace platform {
+namespace {
+
+// Lines are written at once when this much waits in memory.
+constexpr qint64 kBufferLimit = 64 * 1024;
+
+QString folderOf(const QString& winPath)
+{
+    const qsizetype cut = winPath.lastIndexOf(QLatin1Char('\\'));
+    return cut < 0 ? QString() : winPath.left(cut);
+}
+
+// The deepest folder that holds both (compared case-blind by components).
+QString commonFolder(const QString& a, const QString& b)
+{
+    const QStringList pa = a.split(QLatin1Char('\\'));
+    const QStringList pb = b.split(QLatin1Char('\\'));
+    QStringList common;
+    for (qsizetype i = 0; i < pa.size() && i < pb.size(); ++i) {
+        if (pa[i].compare(pb[i], Qt::CaseInsensitive) != 0)
+            break;
+        common << pa[i];
+    }
+    return common.join(QLatin1Char('\\'));
+}
+
+}  // namespace
+
+RunLog::RunLog(const QString& unixFile, QObject* parent)
+    : QObject(parent), file_(unixFile), pid_(QCoreApplication::applicationPid())
+{
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &RunLog::flush);
+}
+
+RunLog::~RunLog() { flushAll(); }
+
+QString RunLog::windowsFile(const Workstation& ws)
+{
+    if (!ws.places)
+        return {};
+    return ws.places->localAppData() + QStringLiteral("\\Tarvel04\\launcher.log");
+}
+
+QString RunLog::defaultFile(const Workstation& ws)
+{
+    if (!ws.paths)
+        return {};
+    const QString win = windowsFile(ws);
+    return win.isEmpty() ? QString() : ws.paths->toUnix(win);
+}
+
+void RunLog::setFlushInterval(int ms) { timer_->setInterval(ms); }
+
+void RunLog::write(const QString& text)
+{
+    closeCount();
+    append(text);
+}
+
+void RunLog::append(const QString& text)
+{
+    QString one = text;
+    one.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    one.replace(QLatin1Char('\n'), QStringLiteral(" | "));
+    one.replace(QLatin1Char('\r'), QStringLiteral(" | "));
+    buffer_ += QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    buffer_ += " [" + QByteArray::number(pid_) + "] ";
+    buffer_ += one.toUtf8();
+    buffer_ += '\n';
+    if (buffer_.size() >= kBufferLimit)
+        flush();
+    else if (!timer_->isActive() && QCoreApplication::instance())
+        timer_->start();
+}
+
+void RunLog::countFiles(FileOp op, const QString& winTarget, int count)
+{
+    if (count <= 0)
+        return;
+    if (countOpen_ && countOp_ != op)
+        closeCount();
+    const QString folder = folderOf(winTarget);
+    if (!countOpen_) {
+        countOpen_ = true;
+        countOp_ = op;
+        count_ = 0;
+        countFailures_ = 0;
+        countFolder_ = folder;
+    } else if (count_ == 0 && countFailures_ > 0 && countFolder_.isEmpty()) {
+        countFolder_ = folder;
+    } else {
+        // A target outside the loop's own folder (only the drive in common)
+        // starts the count of the next loop.
+        const QString common = commonFolder(countFolder_, folder);
+        if (!common.contains(QLatin1Char('\\')) && !countFolder_.isEmpty()) {
+            closeCount();
+            countOpen_ = true;
+            countOp_ = op;
+            count_ = 0;
+            countFailures_ = 0;
+            countFolder_ = folder;
+        } else {
+            countFolder_ = common;
+        }
+    }
+    count_ += count;
+}
+
+void RunLog::fileFailed(FileOp op, const QString& winPath, const QString& reason)
+{
+    if (countOpen_ && countOp_ != op)
+        closeCount();
+    if (!countOpen_) {
+        countOpen_ = true;
+        countOp_ = op;
+        count_ = 0;
+        countFailures_ = 0;
+        countFolder_.clear();
+    }
+    ++countFailures_;
+    const QString what = op == FileOp::Copy ? QStringLiteral("kopiranje nije uspelo: ")
+                                            : QStringLiteral("brisanje nije uspelo: ");
+    append(what + winPath + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + QLatin1Char(')')));
+}
+
+void RunLog::closeCount()
+{
+    if (!countOpen_)
+        return;
+    countOpen_ = false;
+    QString line = countOp_ == FileOp::Copy ? QStringLiteral("kopirano fajlova: %1").arg(count_)
+                                            : QStringLiteral("obrisano fajlova: %1").arg(count_);
+    if (!countFolder_.isEmpty())
+        line += (countOp_ == FileOp::Copy ? QStringLiteral(" u ") : QStringLiteral(" iz ")) + countFolder_;
+    if (countFailures_ > 0)
+        line += QStringLiteral(", neuspesno: %1").arg(countFailures_);
+    append(line);
+}
+
+void RunLog::flushAll()
+{
+    closeCount();
+    flush();
+}
+
+void RunLog::flush()
+{
+    timer_->stop();
+    if (buffer_.isEmpty() || file_.isEmpty()) {
+        buffer_.clear();
+        return;
+    }
+    QByteArray data;
+    data.swap(buffer_);
+    writeOut(data);
+}
+
+void RunLog::rotate()
+{
+    QFile::remove(olderFile());
+    QFile::rename(file_, olderFile());
+}
+
+void RunLog::writeOut(const QByteArray& data)
+{
+    // A log that cannot be written never stops the run: the lines are dropped.
+    QDir().mkpath(QFileInfo(file_).absolutePath());
+    qsizetype from = 0;
+    while (from < data.size()) {
+        const qint64 size = QFileInfo(file_).exists() ? QFileInfo(file_).size() : 0;
+        const qint64 room = maxBytes_ - 1 - size;
+        // Whole lines that fit in the room left.
+        qsizetype end = from;
+        while (end < data.size()) {
+            const qsizetype nl = data.indexOf('\n', end);
+            const qsizetype next = nl < 0 ? data.size() : nl + 1;
+            if (next - from > room)
+                break;
+            end = next;
+        }
+        if (end == from) {
+            if (size > 0) {
+                rotate();
+                continue;
+            }
+            // One line longer than the whole limit: its end is cut off.
+            const qsizetype nl = data.indexOf('\n', from);
+            const qsizetype next = nl < 0 ? data.size() : nl + 1;
+            QByteArray cut = data.mid(from, qMax<qint64>(0, maxBytes_ - 2));
+            cut += '\n';
+            QFile f(file_);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+                f.write(cut);
+            from = next;
+            continue;
+        }
+        QFile f(file_);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        f.write(data.constData() + from, end - from);
+        from = end;
+    }
+}
+
+}  // namespace platform

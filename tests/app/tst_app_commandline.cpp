@@ -1,0 +1,109 @@
+// The command line: what each form means, and every wrong form refused.
+#include "CommandLine.h"
+
+#include <QtTest>
+
+using app::Command;
+using app::CommandLine;
+
+class tst_app_commandline : public QObject {
+    Q_OBJECT
+private slots:
+    void valid_data();
+    void valid();
+    void usageErrors_data();
+    void usageErrors();
+    void errorNeverRepeatsAValue();
+    void usageNamesEveryCommand();
+};
+
+void tst_app_commandline::valid_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("passwordFile");
+
+    QTest::newRow("no arguments: the window program") << QStringList{} << int(Command::Window) << false << 0 << "";
+    QTest::newRow("install") << QStringList{"install", "--accept-terms"} << int(Command::Install) << true << 0 << "";
+    QTest::newRow("install without terms (refused later)") << QStringList{"install"} << int(Command::Install) << false << 0 << "";
+    QTest::newRow("reinstall") << QStringList{"--accept-terms", "reinstall"} << int(Command::Reinstall) << true << 0 << "";
+    QTest::newRow("upgrade default type") << QStringList{"upgrade"} << int(Command::Upgrade) << false << 0 << "";
+    QTest::newRow("upgrade type 0") << QStringList{"upgrade", "--type", "0"} << int(Command::Upgrade) << false << 0 << "";
+    QTest::newRow("upgrade type 1 stdin") << QStringList{"upgrade", "--type=1"} << int(Command::Upgrade) << false << 1 << "";
+    QTest::newRow("upgrade type 2 file") << QStringList{"upgrade", "--type", "2", "--password-file", "/x/pw"}
+                                         << int(Command::Upgrade) << false << 2 << "/x/pw";
+    QTest::newRow("help") << QStringList{"--help"} << int(Command::Help) << false << 0 << "";
+    QTest::newRow("short help") << QStringList{"-h"} << int(Command::Help) << false << 0 << "";
+    QTest::newRow("version") << QStringList{"--version"} << int(Command::Version) << false << 0 << "";
+}
+
+void tst_app_commandline::valid()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, command);
+    QFETCH(bool, accept);
+    QFETCH(int, type);
+    QFETCH(QString, passwordFile);
+    args.prepend("_Start");
+    const CommandLine cl = CommandLine::parse(args);
+    QVERIFY2(cl.error.isEmpty(), qPrintable(cl.error));
+    QCOMPARE(int(cl.command), command);
+    QCOMPARE(cl.acceptTerms, accept);
+    QCOMPARE(cl.type, type);
+    QCOMPARE(cl.passwordFile, passwordFile);
+    QCOMPARE(cl.needsPassword(), cl.command == Command::Upgrade && type != 0);
+}
+
+void tst_app_commandline::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("unknown option") << QStringList{"install", "--accept-terms", "--quiet"};
+    QTest::newRow("unknown command") << QStringList{"uninstall"};
+    QTest::newRow("option without a command") << QStringList{"--accept-terms"};
+    QTest::newRow("two commands") << QStringList{"install", "upgrade"};
+    QTest::newRow("type out of range") << QStringList{"upgrade", "--type", "3"};
+    QTest::newRow("type not a number") << QStringList{"upgrade", "--type", "Dodaci"};
+    QTest::newRow("type without value") << QStringList{"upgrade", "--type"};
+    QTest::newRow("type twice") << QStringList{"upgrade", "--type", "1", "--type", "2"};
+    QTest::newRow("type for install") << QStringList{"install", "--accept-terms", "--type", "1"};
+    QTest::newRow("type for reinstall") << QStringList{"reinstall", "--accept-terms", "--type", "0"};
+    QTest::newRow("terms for upgrade") << QStringList{"upgrade", "--accept-terms"};
+    QTest::newRow("password file for type 0") << QStringList{"upgrade", "--password-file", "/x/pw"};
+    QTest::newRow("password file for install") << QStringList{"install", "--accept-terms", "--password-file", "/x"};
+    QTest::newRow("password file empty") << QStringList{"upgrade", "--type", "1", "--password-file", ""};
+    QTest::newRow("password on the command line") << QStringList{"upgrade", "--type", "1", "--password", "kalimo"};
+    QTest::newRow("help with a command") << QStringList{"install", "--help"};
+    QTest::newRow("help and version") << QStringList{"--help", "--version"};
+    QTest::newRow("a Qt option alone") << QStringList{"-platform", "xcb"};
+}
+
+void tst_app_commandline::usageErrors()
+{
+    QFETCH(QStringList, args);
+    args.prepend("_Start");
+    const CommandLine cl = CommandLine::parse(args);
+    QVERIFY(!cl.error.isEmpty());
+    QVERIFY(!cl.unattended());
+}
+
+void tst_app_commandline::errorNeverRepeatsAValue()
+{
+    // A password typed where it does not belong is never echoed back.
+    const CommandLine cl =
+        CommandLine::parse({"_Start", "upgrade", "--type", "1", "--password", "tajna-sifra"});
+    QVERIFY(!cl.error.isEmpty());
+    QVERIFY(!cl.error.contains("tajna-sifra"));
+}
+
+void tst_app_commandline::usageNamesEveryCommand()
+{
+    const QString u = CommandLine::usage();
+    for (const char* word : {"install", "reinstall", "upgrade", "--accept-terms", "--type", "--password-file",
+                             "--help", "--version", "64"})
+        QVERIFY2(u.contains(QLatin1String(word)), word);
+}
+
+QTEST_GUILESS_MAIN(tst_app_commandline)
+#include "tst_app_commandline.moc"

@@ -1,0 +1,217 @@
+// One flow at a time per prefix: the lock of another process refuses, a
+// killed holder leaves nothing behind, started programs never inherit it,
+// and the window program's flows take it and let it go.
+#include "InstanceLock.h"
+#include "platform/LinuxWorkstation.h"
+#include "shell/frmMain.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using app::InstanceLock;
+
+namespace {
+
+// Another launcher: a child process that takes the lock and waits to be
+// killed. Only system calls after fork.
+pid_t holdInChild(const QString& file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    int p[2];
+    if (::pipe(p) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(p[0]);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
+        const char c = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
+        (void)::write(p[1], &c, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(p[1]);
+    char c = 'n';
+    (void)::read(p[0], &c, 1);
+    ::close(p[0]);
+    if (c != 'y') {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
+void killChild(pid_t pid)
+{
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+// A table of windows that records what was opened and whether the lock was
+// held meanwhile.
+class RecordingFlows : public shell::Flows {
+public:
+    explicit RecordingFlows(InstanceLock& lock) : lock_(lock) {}
+    QStringList calls;
+    QList<bool> heldDuring;
+    void showTerms(frmMain& m) override { note("terms"); m.boolExept = true; }
+    void showInstall(frmMain&) override { note("install"); }
+    void showReinstall(frmMain&) override { note("reinstall"); }
+    void showUpgradeType(frmMain& m) override { note("type"); m.bytUpgradeType = 1; }
+    void showUpgrade(frmMain&) override { note("upgrade"); }
+    void showAbout(frmMain&) override { note("about"); }
+    void showService(frmMain&, quint8) override { note("service"); }
+
+private:
+    void note(const QString& what)
+    {
+        calls << what;
+        heldDuring << lock_.held();
+    }
+    InstanceLock& lock_;
+};
+
+}  // namespace
+
+class tst_app_lock : public QObject {
+    Q_OBJECT
+private slots:
+    void heldByAnotherProcessRefuses();
+    void killedHolderLeavesItFree();
+    void startedProgramsDoNotInheritIt();
+    void takenTwiceInOneObject();
+    void flowsRefusedWhileHeld_data();
+    void flowsRefusedWhileHeld();
+    void flowHoldsItAndLetsGo();
+};
+
+void tst_app_lock::heldByAnotherProcessRefuses()
+{
+    QTemporaryDir dir;
+    const QString file = InstanceLock::fileFor(dir.path());
+    const pid_t child = holdInChild(file);
+    QVERIFY(child > 0);
+    InstanceLock lock(file);
+    QVERIFY(lock.heldElsewhere());
+    QVERIFY(!lock.tryLock());
+    QVERIFY(!lock.held());
+    killChild(child);
+}
+
+void tst_app_lock::killedHolderLeavesItFree()
+{
+    QTemporaryDir dir;
+    const QString file = InstanceLock::fileFor(dir.path());
+    const pid_t child = holdInChild(file);
+    QVERIFY(child > 0);
+    killChild(child);
+    // The file is still there, but it is no marker: the lock died with its holder.
+    QVERIFY(QFile::exists(file));
+    InstanceLock lock(file);
+    QVERIFY(!lock.heldElsewhere());
+    QVERIFY(lock.tryLock());
+    QVERIFY(lock.held());
+}
+
+void tst_app_lock::startedProgramsDoNotInheritIt()
+{
+    QTemporaryDir dir;
+    const QString file = InstanceLock::fileFor(dir.path());
+    InstanceLock lock(file);
+    QVERIFY(lock.tryLock());
+    QProcess sleeper;
+    sleeper.start("sleep", {"30"});
+    QVERIFY(sleeper.waitForStarted());
+    const QString fdDir = QString("/proc/%1/fd").arg(sleeper.processId());
+    const QString target = QFileInfo(file).canonicalFilePath();
+    for (const QString& fd : QDir(fdDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        QVERIFY(QFile::symLinkTarget(fdDir + "/" + fd) != target);
+    lock.unlock();
+    // Let go while the program still runs: the next launcher gets it.
+    InstanceLock next(file);
+    QVERIFY(next.tryLock());
+    sleeper.kill();
+    sleeper.waitForFinished();
+}
+
+void tst_app_lock::takenTwiceInOneObject()
+{
+    QTemporaryDir dir;
+    InstanceLock lock(InstanceLock::fileFor(dir.path()));
+    QVERIFY(lock.tryLock());
+    QVERIFY(lock.tryLock());
+    QVERIFY(!lock.heldElsewhere());
+    lock.unlock();
+    QVERIFY(!lock.held());
+}
+
+void tst_app_lock::flowsRefusedWhileHeld_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::newRow("terms of the installation entry") << 0;
+    QTest::newRow("upgrade type") << 1;
+    QTest::newRow("service window") << 4;
+}
+
+void tst_app_lock::flowsRefusedWhileHeld()
+{
+    QFETCH(int, entry);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    const QString file = InstanceLock::fileFor(env.prefix());
+    const pid_t child = holdInChild(file);
+    QVERIFY(child > 0);
+
+    InstanceLock lock(file);
+    ScriptedMessages messages;
+    RecordingFlows inner(lock);
+    app::LockingFlows flows(inner, lock, messages);
+    frmMain main(lw.ws(), messages, inner, env.root());
+    main.boolExept = true;
+    main.bytUpgradeType = 0;
+    if (entry == 0) {
+        flows.showTerms(main);
+        QVERIFY(!main.boolExept);  // the main menu stops: nothing accepted
+    } else if (entry == 1) {
+        flows.showUpgradeType(main);
+        QCOMPARE(int(main.bytUpgradeType), 255);  // called off
+    } else {
+        flows.showService(main, 0);
+    }
+    QVERIFY(inner.calls.isEmpty());
+    QCOMPARE(messages.texts(), QStringList{InstanceLock::kBusyText});
+    QCOMPARE(messages.shown.first().icon, int(shell::Icon::Exclamation));
+    killChild(child);
+}
+
+void tst_app_lock::flowHoldsItAndLetsGo()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    InstanceLock lock(InstanceLock::fileFor(env.prefix()));
+    ScriptedMessages messages;
+    RecordingFlows inner(lock);
+    app::LockingFlows flows(inner, lock, messages);
+    frmMain main(lw.ws(), messages, inner, env.root());
+
+    flows.showTerms(main);
+    flows.showInstall(main);
+    flows.showAbout(main);
+    QCOMPARE(inner.calls, (QStringList{"terms", "install", "about"}));
+    QCOMPARE(inner.heldDuring.mid(0, 2), (QList<bool>{true, true}));
+    QVERIFY(messages.shown.isEmpty());
+    // Let go once the click has returned to the idle main menu.
+    QTRY_VERIFY(!lock.held());
+    InstanceLock other(InstanceLock::fileFor(env.prefix()));
+    QVERIFY(other.tryLock());
+}
+
+QTEST_MAIN(tst_app_lock)
+#include "tst_app_lock.moc"
