@@ -158,8 +158,11 @@ void frmIns1::WORK()
     ui->Picture1->hide();
     ui->Command1->show();
     ui->Command1->setFocus();
+    // The prompt may be wider than the window: it wraps, its second line
+    // beside the button.
+    ui->lblInf->setWordWrap(true);
     ui->lblInf->setText(kPrompt);
-    ui->lblInf->adjustSize();
+    ui->lblInf->resize(ui->Picture1->width(), ui->lblInf->heightForWidth(ui->Picture1->width()));
     waitingForOk_ = true;
 }
 
@@ -170,6 +173,7 @@ void frmIns1::Command1_Click()
     waitingForOk_ = false;
 
     ui->lblInf->clear();
+    ui->lblInf->setWordWrap(false);
     ui->Picture1->show();
     ui->Command1->hide();
 

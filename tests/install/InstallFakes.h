@@ -24,6 +24,7 @@ public:
     QStringList failCopyTo;
     QStringList copied;        // targets of the copies that were asked for
     QStringList currentFolders;  // every setCurrentFolder, in order
+    std::function<void(const QString&)> onCopy;  // called before each copy
 
     bool exists(const QString& p) const override { return real_.exists(p); }
     bool isFolder(const QString& p) const override { return real_.isFolder(p); }
@@ -40,6 +41,8 @@ public:
                   const std::function<void()>& y) override
     {
         copied << to;
+        if (onCopy)
+            onCopy(to);
         for (const QString& f : failCopyTo) {
             if (to.endsWith(f, Qt::CaseInsensitive)) {
                 if (e)

@@ -1,0 +1,99 @@
+// Not a test: walks a first installation on a real display (run it under
+// Xvfb) and takes a screenshot of each window with ImageMagick's `import`:
+//   xvfb-run -s "-screen 0 1024x768x24" ./install_shots <folder>
+#include "RunFlows.h"
+#include "Sandbox.h"
+#include "ScriptedMessages.h"
+#include "engine/StepTimer.h"
+#include "install/frmFinish.h"
+#include "install/frmIns1.h"
+#include "install/frmUslov.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+static QString outDir;
+
+static void shot(const QString& name)
+{
+    QCoreApplication::processEvents();
+    QProcess::execute(QStringLiteral("import"),
+                      {QStringLiteral("-window"), QStringLiteral("root"), outDir + '/' + name + ".png"});
+}
+
+static void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    qputenv("TARVEL_SETUP_DELAY_MS", "4000");
+    Sandbox s;
+    fakes::copyTree(QStringLiteral(TARVEL_MEDIUM_DIR), s.mediumUnix());
+    s.programs.refuse << QStringLiteral("notepad.exe");
+    s.programs.openUrlResult = true;
+    ScriptedMessages messages;
+    InstallOnlyFlows flows;
+    frmMain main(s.ws, messages, flows, s.mediumUnix());
+    main.show();
+
+    QStringList done;
+    s.files.onCopy = [&](const QString& to) {
+        if (to.contains(QStringLiteral("Trgovina"), Qt::CaseInsensitive) && !done.contains("copying")) {
+            done << "copying";
+            shot(QStringLiteral("frmIns1_copying"));
+        }
+    };
+    QTimer driver;
+    driver.setInterval(100);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* t = qobject_cast<frmUslov*>(w); t && !done.contains("uslov")) {
+            done << "uslov";
+            driver.stop();
+            waitMs(500);
+            shot(QStringLiteral("frmUslov"));
+            t->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+            waitMs(300);
+            shot(QStringLiteral("frmUslov_menu"));
+            t->mnuPrint()->hide();
+            t->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+            t->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            driver.start();
+        } else if (auto* i = qobject_cast<frmIns1*>(w)) {
+            if (i->setupProgram() && !done.contains("working")) {
+                done << "working";
+                waitMs(300);
+                shot(QStringLiteral("frmIns1_working"));
+            } else if (i->waitingForOk() && !done.contains("ok")) {
+                done << "ok";
+                driver.stop();
+                waitMs(300);
+                shot(QStringLiteral("frmIns1_ok"));
+                driver.start();
+                i->Command1_Click();
+            }
+        } else if (auto* f = qobject_cast<frmFinish*>(w); f && !done.contains("finish")) {
+            done << "finish";
+            driver.stop();
+            waitMs(500);
+            shot(QStringLiteral("frmFinish"));
+            f->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        }
+    });
+    driver.start();
+    install::showTerms(main);
+    if (main.boolExept)
+        main.Install();
+    return 0;
+}
