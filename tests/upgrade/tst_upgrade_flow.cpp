@@ -152,6 +152,7 @@ private slots:
     void probeNamePresent();
     void oldestRemovedLinksKept();
     void oldestWithLeftover();
+    void oldestIsALink();
     void reinstall_data();
     void reinstall();
     void setupFails_data();
@@ -514,6 +515,27 @@ void TestUpgradeFlow::oldestWithLeftover()
     QCOMPARE(texts[2], kUpgraded);  // the ending still runs
     QCOMPARE(fixture::get(s.c("3tarvel/Prog/.skriven.txt")), QByteArray("hidden"));
     QVERIFY(!QFileInfo::exists(s.c("3tarvel/Prog/obican.txt")));
+    QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::oldestIsALink()
+{
+    // Generation 2 is only a link to a folder elsewhere: when it has become
+    // the oldest, the link goes and the folder it points to stays whole.
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    fixture::put(s.c("1tarvel/who"), "1");
+    fixture::put(s.env.root() + "/elsewhere/data.txt", "stays");
+    fixture::put(s.env.root() + "/elsewhere/sub/more.txt", "stays too");
+    QVERIFY(QFile::link(s.env.root() + "/elsewhere", s.c("2tarvel")));
+    const fixture::TreeSums before = s.sums("tarvel");
+    const fixture::TreeSums elsewhere = fixture::snapshot(s.env.root() + "/elsewhere");
+
+    s.reinstall();
+    QCOMPARE(s.msgs.texts().last(), kReinstalled);
+    QVERIFY(!QFileInfo(s.c("3tarvel")).exists());
+    QVERIFY(!QFileInfo(s.c("3tarvel")).isSymLink());
+    QCOMPARE(fixture::snapshot(s.env.root() + "/elsewhere"), elsewhere);
     QCOMPARE(s.lost(before), QStringList());
 }
 

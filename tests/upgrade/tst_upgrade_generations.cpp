@@ -13,6 +13,50 @@
 
 using namespace upgrade;
 
+// The real files, except that renames can be made to fail one by one
+// (counted from 1), as when a program takes hold of a folder meanwhile.
+class FlakyFiles : public platform::Files {
+public:
+    explicit FlakyFiles(platform::Files& real) : r(real) {}
+    QList<int> failing;  // numbers of the renames that fail
+    int renames = 0;
+
+    bool exists(const QString& p) const override { return r.exists(p); }
+    bool isFolder(const QString& p) const override { return r.isFolder(p); }
+    QList<platform::Entry> list(const QString& p, platform::ListWhat w, bool h, bool* ok) const override
+    {
+        return r.list(p, w, h, ok);
+    }
+    platform::Attributes attributes(const QString& p) const override { return r.attributes(p); }
+    std::optional<QDateTime> fileDate(const QString& p) const override { return r.fileDate(p); }
+    bool makeFolder(const QString& p, QString* e) override { return r.makeFolder(p, e); }
+    bool removeFolder(const QString& p, QString* e) override { return r.removeFolder(p, e); }
+    bool rename(const QString& a, const QString& b, QString* e) override
+    {
+        if (failing.contains(++renames))
+            return false;
+        return r.rename(a, b, e);
+    }
+    bool copyFile(const QString& a, const QString& b, QString* e, const std::function<void()>& y) override
+    {
+        return r.copyFile(a, b, e, y);
+    }
+    bool deleteFile(const QString& p, QString* e) override { return r.deleteFile(p, e); }
+    int deleteByPattern(const QString& p, QList<platform::FileError>* f) override
+    {
+        return r.deleteByPattern(p, f);
+    }
+    std::optional<QByteArray> readFile(const QString& p) const override { return r.readFile(p); }
+    bool writeFile(const QString& p, const QByteArray& d, QString* e) override { return r.writeFile(p, d, e); }
+    bool setExecutable(const QString& p, QString* e) override { return r.setExecutable(p, e); }
+    void sync(const QString& p) override { r.sync(p); }
+    void setCurrentFolder(const QString& p) override { r.setCurrentFolder(p); }
+    QString currentFolder() const override { return r.currentFolder(); }
+
+private:
+    platform::Files& r;
+};
+
 class TestGenerations : public QObject {
     Q_OBJECT
 
@@ -45,6 +89,8 @@ private slots:
     void inUseByProgram_data();
     void inUseByProgram();
     void inUseNoPackage();
+    void inUseProbeNotReturned_data();
+    void inUseProbeNotReturned();
 
     void settingsRowsReachOneFile();
     void bitmapPairs();
@@ -255,6 +301,46 @@ void TestGenerations::inUseNoPackage()
     QVERIFY(ProveraDaLiJePokrenut(lw.ws(), msgs, nullptr, Run::Upgrade));
     QCOMPARE(msgs.shown.size(), 1);
     QVERIFY(!QFileInfo::exists(env.driveC() + "/tarvel4"));
+}
+
+void TestGenerations::inUseProbeNotReturned_data()
+{
+    QTest::addColumn<QList<int>>("failing");
+    QTest::addColumn<bool>("back");
+    QTest::newRow("back at the second try") << QList<int>{2} << true;
+    QTest::newRow("back after several tries") << QList<int>{2, 3, 4, 5} << true;
+    QTest::newRow("never back") << [] { QList<int> l; for (int i = 2; i < 40; ++i) l << i; return l; }()
+                                << false;
+}
+
+void TestGenerations::inUseProbeNotReturned()
+{
+    QFETCH(QList<int>, failing);
+    QFETCH(bool, back);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixture::makeOldPackage(env.driveC() + "/tarvel");
+    const fixture::TreeSums sums = fixture::snapshot(env.driveC() + "/tarvel");
+    FlakyFiles flaky(*lw.ws().files);
+    flaky.failing = failing;
+    platform::Workstation ws = lw.ws();
+    ws.files = &flaky;
+
+    ScriptedMessages msgs;
+    const bool busy = ProveraDaLiJePokrenut(ws, msgs, nullptr, Run::Upgrade);
+    if (back) {
+        // Put back before anything else; the test then finds nothing running.
+        QVERIFY(!busy);
+        QVERIFY(msgs.shown.isEmpty());
+        QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel"), sums);
+    } else {
+        QVERIFY(busy);
+        QCOMPARE(msgs.shown.size(), 1);
+        QCOMPARE(msgs.shown[0].icon, int(shell::Icon::Critical));
+        QVERIFY(msgs.shown[0].text.contains("C:\\tarvel4"));
+        QVERIFY(msgs.shown[0].text.endsWith("pokrenite UPGRADE !"));
+        QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel4"), sums);  // nothing lost, only renamed
+    }
 }
 
 void TestGenerations::settingsRowsReachOneFile()
