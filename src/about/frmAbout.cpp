@@ -32,13 +32,14 @@ const QString frmAbout::makerName = QStringLiteral("Tim Tarvel AutoRun-a");
 
 QString frmAbout::creditsText()
 {
+    // What the maker's team made, one line each.
     static const char* const kCredits[6] = {
-        "Pokretanje sa medija i glavni meni: Tim Tarvel AutoRun-a",
-        "Instalacija, upgrade i reinstalacija: Tim Tarvel AutoRun-a",
-        "Kopiranje i brisanje stabla foldera: Tim Tarvel AutoRun-a",
-        "Servisni pristup i sifra medija: Tim Tarvel AutoRun-a",
-        "Slike, ikone i zvuci: Tim Tarvel AutoRun-a",
-        "Provera i testiranje: Tim Tarvel AutoRun-a",
+        "Glavni meni i pokretanje sa medija",
+        "Instalacija, upgrade i reinstalacija",
+        "Kopiranje i brisanje stabla foldera",
+        "Servisni pristup i sifra medija",
+        "Slike, ikone i zvuci",
+        "Provera i testiranje",
     };
     const QString lf(QChar(10));
     QString text = makerName + lf + lf + lf;

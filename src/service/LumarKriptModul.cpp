@@ -13,6 +13,8 @@ int code(const QByteArray& s, int pos1)  // the code at a position counted from 
 
 int KeyIndex(int i, int n)
 {
+    if (n < 1)  // no key: callers never pass one, but never divide by zero
+        return 1;
     if (i < n)
         return i;
     if (i % n != 0)

@@ -63,6 +63,7 @@ void TestCipher::keyIndex_data()
     QTest::newRow("key6 pos12") << 12 << 6 << 6;
     QTest::newRow("key6 pos13") << 13 << 6 << 1;
     QTest::newRow("key4 pos32767") << 32767 << 4 << 3;
+    QTest::newRow("no key never divides by zero") << 5 << 0 << 1;
 }
 
 void TestCipher::keyIndex()
