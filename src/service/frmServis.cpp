@@ -23,7 +23,6 @@ namespace {
 const QString kWrongPassword = QStringLiteral("POGRESNA SIFRA !") + QChar(10) +
                                QStringLiteral("Pristup zabranjen !");
 const QString kUnreadableFile = QStringLiteral("Fajl sa sifrom nije moguce procitati !");
-const QString kSetupNotStarted = QStringLiteral("Program za instalaciju nije moguce pokrenuti !");
 
 // Every character of the password box shows as "*", whatever the desktop style.
 class StarPasswordStyle : public QProxyStyle {
@@ -128,7 +127,8 @@ void frmServis::startSetup()
 {
     auto handle = shell::setup::start(main_.ws(), main_.APath);
     if (!handle || !handle->started()) {
-        main_.messages().notice(this, shell::Icon::Critical, kSetupNotStarted);
+        main_.messages().notice(this, shell::Icon::Critical,
+                                shell::setup::messageFor(shell::setup::WaitResult::NotStarted));
         return;
     }
     new StartedSetup(&main_, std::move(handle));
