@@ -158,6 +158,8 @@ private slots:
     void setupFails_data();
     void setupFails();
     void copyFailuresReported();
+    void noPackage_data();
+    void noPackage();
     void oneSecondSteps();
 };
 
@@ -658,6 +660,32 @@ void TestUpgradeFlow::copyFailuresReported()
     QCOMPARE(fixture::get(s.c("tarvel/Baza/Glavna.db")), fixture::get(s.c("1tarvel/Baza/Glavna.db")));
     QTRY_VERIFY(!s.env.recorded("wine").isEmpty());
     QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::noPackage_data()
+{
+    QTest::addColumn<bool>("reinstallation");
+    QTest::newRow("upgrade") << false;
+    QTest::newRow("reinstall") << true;
+}
+
+void TestUpgradeFlow::noPackage()
+{
+    // The package folder vanished between the menu's test and the first step.
+    QFETCH(bool, reinstallation);
+    Session s;
+    fixture::put(s.c("1tarvel/who"), "1");
+    const fixture::TreeSums gen1 = s.sums("1tarvel");
+    auto d = s.driver();
+    if (reinstallation)
+        upgrade::showReinstall(*s.main);
+    else
+        upgrade::showUpgrade(*s.main);
+    QCOMPARE(s.msgs.texts(), QStringList{"Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !"});
+    QVERIFY(!s.okPressed);
+    QCOMPARE(s.sums("1tarvel"), gen1);
+    QVERIFY(!QFileInfo::exists(s.c("tarvel")));
+    QVERIFY(!QFileInfo::exists(s.c("2tarvel")));
 }
 
 void TestUpgradeFlow::oneSecondSteps()
