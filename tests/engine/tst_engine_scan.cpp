@@ -386,7 +386,9 @@ void TstEngineScan::window()
     QCOMPARE(text->text(), QString("Priprema procesa koji sledi..."));
     auto* icon = w->findChild<QLabel*>("Image1");
     QVERIFY(icon && !icon->pixmap().isNull());
-    QCOMPARE(icon->pos(), QPoint(8, 8));
+    QCOMPARE(icon->pos(), QPoint(4, 12));
+    QVERIFY(text->fontMetrics().horizontalAdvance(text->text()) <= text->width());
+    QVERIFY(text->geometry().right() < 215);
     QVERIFY(w->geometry().contains(text->geometry().translated(w->geometry().topLeft())) ||
             text->geometry().right() < 215);
 
