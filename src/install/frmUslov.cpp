@@ -20,7 +20,7 @@ frmUslov::frmUslov(frmMain& main, QWidget* owner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(401, 328);
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("dialog-warning")));
+    setWindowIcon(QIcon(QStringLiteral(":/art/msg_exclamation.png")));
 
     mnuPrint_ = new QMenu(QStringLiteral("Print"), this);
     mnuPrint_->setObjectName(QStringLiteral("mnuPrint"));

@@ -22,6 +22,7 @@ class FailingFiles : public platform::Files {
 public:
     explicit FailingFiles(platform::Files& real) : real_(real) {}
     QStringList failCopyTo;
+    QStringList failMakeFolder;  // Windows paths whose creation fails
     QStringList copied;        // targets of the copies that were asked for
     QStringList currentFolders;  // every setCurrentFolder, in order
     std::function<void(const QString&)> onCopy;  // called before each copy
@@ -34,7 +35,15 @@ public:
     }
     platform::Attributes attributes(const QString& p) const override { return real_.attributes(p); }
     std::optional<QDateTime> fileDate(const QString& p) const override { return real_.fileDate(p); }
-    bool makeFolder(const QString& p, QString* e) override { return real_.makeFolder(p, e); }
+    bool makeFolder(const QString& p, QString* e) override
+    {
+        if (failMakeFolder.contains(p, Qt::CaseInsensitive)) {
+            if (e)
+                *e = QStringLiteral("zabranjeno u testu");
+            return false;
+        }
+        return real_.makeFolder(p, e);
+    }
     bool removeFolder(const QString& p, QString* e) override { return real_.removeFolder(p, e); }
     bool rename(const QString& a, const QString& b, QString* e) override { return real_.rename(a, b, e); }
     bool copyFile(const QString& from, const QString& to, QString* e,

@@ -135,6 +135,8 @@ private slots:
     void setupMissingFromMedium();
     void securityFolderMissingAtOk();
     void copyFailuresAreNamedOnce();
+    void folderCannotBeMade_data();
+    void folderCannotBeMade();
     void okDoesNothingUnlessOffered();
     void insWindowLayoutAndNoWayOut();
     void finishWindow();
@@ -156,7 +158,13 @@ void tst_install_run::fullInstallation()
 {
     Run r;
     const platform::Rgb colourBefore = r.s.ws.colors->background();
+    // This run keeps the real one-second steps.
+    engine::StepTimer::setInterval(1000);
+    QElapsedTimer clock;
+    clock.start();
     r.clickInstall();
+    engine::StepTimer::setInterval(30);
+    QVERIFY(clock.elapsed() >= 5000);  // five one-second steps: Install, two scans, WORK, WIII
 
     QCOMPARE(r.driver.seen, (QStringList{"frmUslov", "frmIns1", "Ok", "frmFinish"}));
     QCOMPARE(r.driver.okPrompt, QStringLiteral("Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !"));
@@ -364,6 +372,33 @@ void tst_install_run::copyFailuresAreNamedOnce()
     manual.remove(QStringLiteral("Sadrzaj.txt"));
     QCOMPARE(fakes::tree(r.s.env.driveC() + "/TR99/Uputstvo"), manual);
     QVERIFY(!QFileInfo::exists(r.s.unix(QStringLiteral("c:\\windows\\ARJ.exe"))));
+}
+
+void tst_install_run::folderCannotBeMade_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("companionLeft");
+    QTest::newRow("companion folder") << "c:\\TR99" << false;
+    QTest::newRow("archive folder") << "c:\\TR99\\Arhiva" << true;
+    QTest::newRow("manual folder") << "c:\\TR99\\Uputstvo" << true;
+}
+
+void tst_install_run::folderCannotBeMade()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, companionLeft);
+    Run r;
+    r.s.files.failMakeFolder << folder;
+    r.clickInstall();
+    QCOMPARE(r.driver.seen, (QStringList{"frmUslov", "frmIns1"}));
+    QCOMPARE(r.notices().size(), 1);
+    const QString text = r.notices().first();
+    QVERIFY2(text.contains(QStringLiteral("Direktorijum %1 nije moguce napraviti.").arg(folder)), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("mozete ga obrisati rucno")), companionLeft);
+    QCOMPARE(r.messages.shown.last().icon, int(shell::Icon::Exclamation));
+    QCOMPARE(QFileInfo::exists(r.s.env.driveC() + "/TR99"), companionLeft);
+    QVERIFY(r.s.programs.started.isEmpty());  // setup never started
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 void tst_install_run::okDoesNothingUnlessOffered()
