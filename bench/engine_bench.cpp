@@ -1,0 +1,446 @@
+// Benchmarks of the tree copy engine against the standard tools, measured in
+// the same run on the same generated trees. Prints medians and ratios.
+//
+//   engine_bench            run every case
+//   BENCH_RUNS=7            runs per case (at least 7 for the figures we keep)
+//   BENCH_BIG_MIB=512       size of each of the three large files
+//   BENCH_DIR=/tmp          where the trees are generated (removed afterwards)
+#include "engine/ProgressBox.h"
+#include "engine/StepTimer.h"
+#include "engine/TreeLoops.h"
+#include "engine/frmSearch.h"
+#include "platform/LinuxWorkstation.h"
+#include "shell/Setup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+int g_runs = 7;
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs a standard tool (never through a shell), its output thrown away;
+// returns the wall time in seconds.
+double runTool(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot run %s\n", argv[0]);
+        std::exit(2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const double s = double(t.nsecsElapsed()) / 1e9;
+    posix_spawn_file_actions_destroy(&fa);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+        std::exit(2);
+    }
+    return s;
+}
+
+void rmrf(const QString& p) { runTool({"rm", "-rf", p.toStdString()}); }
+void syncAll() { runTool({"sync"}); }
+
+// Pseudo-random bytes, so no file system can share or compress them.
+struct Lcg {
+    quint64 s = 0x9E3779B97F4A7C15ull;
+    quint64 next() { s = s * 6364136223846793005ull + 1442695040888963407ull; return s; }
+    void fill(char* p, size_t n) { for (size_t i = 0; i + 8 <= n; i += 8) { quint64 v = next(); memcpy(p + i, &v, 8); } }
+};
+
+void writeBytes(const QByteArray& path, const char* data, size_t n)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) { std::perror(path.constData()); std::exit(2); }
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::write(fd, data + done, n - done);
+        if (w <= 0) { std::perror("write"); std::exit(2); }
+        done += size_t(w);
+    }
+    ::close(fd);
+}
+
+// 20,000 files of 1 to 8 KiB in 4 x 6 x 6 x 6 = 1,036 folders, four levels.
+void makeSmallTree(const QString& root, int* folders, int* files)
+{
+    std::vector<QString> dirs{root};
+    std::vector<QString> level{root};
+    for (int fan : {4, 6, 6, 6}) {
+        std::vector<QString> next;
+        for (const QString& d : level)
+            for (int i = 0; i < fan; ++i) {
+                const QString p = d + QString("/mapa_%1").arg(i);
+                QDir().mkpath(p);
+                next.push_back(p);
+                dirs.push_back(p);
+            }
+        level = next;
+    }
+    Lcg rng;
+    std::vector<char> buf(8192);
+    rng.fill(buf.data(), buf.size());
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) {
+        const QString& d = dirs[size_t(i) % dirs.size()];
+        const size_t size = 1024 + size_t(rng.next() % (7 * 1024 + 1));
+        writeBytes(QFile::encodeName(d + QString("/dokument_%1.dat").arg(i, 5, 10, QChar('0'))), buf.data(), size);
+    }
+    *folders = int(dirs.size()) - 1;
+    *files = n;
+}
+
+void makeBigFiles(const QString& root, qint64 mib)
+{
+    QDir().mkpath(root);
+    Lcg rng;
+    std::vector<char> buf(4 << 20);
+    for (int f = 0; f < 3; ++f) {
+        const QByteArray path = QFile::encodeName(root + QString("/arhiva_%1.bin").arg(f));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (qint64 done = 0; done < mib; done += 4) {
+            rng.fill(buf.data(), buf.size());
+            if (::write(fd, buf.data(), buf.size()) != ssize_t(buf.size())) { std::perror("write"); std::exit(2); }
+        }
+        ::close(fd);
+    }
+}
+
+// The working window as the loops see it: the info line and the box.
+struct Window {
+    QWidget w;
+    QLabel* lblInf;
+    QFrame* box;
+    QLabel* bar;
+    engine::ProgressBox* pb;
+    Window()
+    {
+        w.resize(334, 120);
+        lblInf = new QLabel(&w);
+        lblInf->move(8, 64);
+        box = new QFrame(&w);
+        box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        box->setGeometry(8, 80, 321, 17);
+        bar = new QLabel(box);
+        pb = new engine::ProgressBox(box, bar);
+        w.show();
+        (void)QTest::qWaitForWindowExposed(&w);
+    }
+    engine::LoopView view()
+    {
+        engine::LoopView v;
+        v.status = [this](quint8 x) { pb->Status(x); };
+        v.info = [this](const QString& s) { lblInf->setText(s); lblInf->adjustSize(); };
+        return v;
+    }
+};
+
+long vmHwmKiB()
+{
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Child mode: one scan, then the peak memory it took.
+int scanMemory(const QString& winRoot, int ko)
+{
+    platform::LinuxWorkstation lw;
+    engine::StepTimer::setInterval(0);
+    const long before = vmHwmKiB();
+    QStringList l1, l2;
+    engine::scan(lw.ws(), nullptr, quint8(ko), winRoot, l1, l2);
+    const long after = vmHwmKiB();
+    // The path text itself: every folder and file path once, in bytes.
+    QStringList f1, f2;
+    engine::scanTree(*lw.ws().files, winRoot, f1, f2);
+    qint64 utf8 = 0, chars = 0;
+    for (const QStringList* l : {&f1, &f2})
+        for (const QString& s : *l) {
+            utf8 += s.toUtf8().size();
+            chars += s.size();
+        }
+    std::printf("%ld %ld %lld %lld %lld %lld\n", before, after, (long long)(f1.size() + f2.size()),
+                (long long)utf8, (long long)chars * 2, (long long)(l1.size() + l2.size()));
+    return 0;
+}
+
+struct Row {
+    QString name, ours, ref, ratio, goal;
+};
+std::vector<Row> g_rows;
+
+void addRow(const QString& name, double ours, const QString& refName, double ref, const QString& goal)
+{
+    g_rows.push_back({name, QString::number(ours, 'f', 3) + " s",
+                      refName + " " + QString::number(ref, 'f', 3) + " s",
+                      QString::number(ours / ref, 'f', 2) + "x", goal});
+    std::printf("  %s: ours %.3f s, %s %.3f s, ratio %.2fx\n", qPrintable(name), ours, qPrintable(refName), ref,
+                ours / ref);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 4 && !strcmp(argv[1], "--scan-memory")) {
+        QApplication app(argc, argv);
+        return scanMemory(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+    }
+
+    g_runs = std::max(1, qEnvironmentVariableIntValue("BENCH_RUNS") ? qEnvironmentVariableIntValue("BENCH_RUNS") : 7);
+    const qint64 bigMib = qEnvironmentVariableIntValue("BENCH_BIG_MIB") ? qEnvironmentVariableIntValue("BENCH_BIG_MIB") : 512;
+    const QString base = qEnvironmentVariableIsEmpty("BENCH_DIR") ? QDir::tempPath() : qEnvironmentVariable("BENCH_DIR");
+    QTemporaryDir tmp(base + "/tarvel-bench-XXXXXX");
+    if (!tmp.isValid())
+        return 2;
+    const QString prefix = tmp.path() + "/prefix";
+    const QString c = prefix + "/drive_c";
+    QDir().mkpath(c + "/windows");
+    QDir().mkpath(prefix + "/dosdevices");
+    QFile::link("../drive_c", prefix + "/dosdevices/c:");
+    QFile::link("/", prefix + "/dosdevices/z:");
+    qputenv("WINEPREFIX", QFile::encodeName(prefix));
+
+    QApplication app(argc, argv);
+    platform::LinuxWorkstation lw;
+    platform::Workstation& ws = lw.ws();
+    engine::StepTimer::setInterval(0);  // the scanner's one-second wait is not measured
+
+    std::printf("Tree copy engine benchmarks: %d runs per case, medians; Qt platform \"%s\"; trees under %s\n",
+                g_runs, qPrintable(QGuiApplication::platformName()), qPrintable(tmp.path()));
+    std::fflush(stdout);
+
+    // ---- (a) to (c): the tree of small files
+    int nFolders = 0, nFiles = 0;
+    makeSmallTree(c + "/src", &nFolders, &nFiles);
+    std::printf("small tree: %d folders, %d files\n", nFolders, nFiles);
+    syncAll();
+    Window win;
+
+    {
+        std::vector<double> ours, ref;
+        for (int r = 0; r < g_runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            QStringList l1, l2;
+            engine::scan(ws, &win.w, 1, "c:\\src", l1, l2);
+            ws.files->makeFolder("c:\\dst");
+            const auto failures = engine::replicate(ws, l1, l2, "c:\\dst\\", "c:\\dst\\", win.view());
+            ours.push_back(double(t.nsecsElapsed()) / 1e9);
+            if (!failures.isEmpty() || l2.size() != 2 * nFiles) {
+                std::fprintf(stderr, "replication failed: %lld failures\n", (long long)failures.size());
+                return 1;
+            }
+            rmrf(c + "/dst");
+            ref.push_back(runTool({"cp", "-a", (c + "/src").toStdString(), (c + "/dst").toStdString()}));
+            rmrf(c + "/dst");
+        }
+        addRow("(a) scan + replication, 20,000 small files, box on screen", median(ours), "cp -a", median(ref),
+               "<= 1.0x");
+    }
+    {
+        std::vector<double> ours, ref;
+        for (int r = 0; r < g_runs; ++r) {
+            QElapsedTimer t;
+            t.start();
+            QStringList l1, l2;
+            engine::scan(ws, &win.w, 3, "c:\\src", l1, l2);
+            ours.push_back(double(t.nsecsElapsed()) / 1e9);
+            ref.push_back(runTool({"find", (c + "/src").toStdString()}));
+        }
+        addRow("(b) scan alone", median(ours), "find", median(ref), "<= 2x");
+    }
+    {
+        std::vector<double> ours, loopOnly, ref;
+        for (int r = 0; r < g_runs; ++r) {
+            runTool({"cp", "-a", (c + "/src").toStdString(), (c + "/del").toStdString()});
+            QElapsedTimer t;
+            t.start();
+            QStringList l1, l2;
+            engine::scan(ws, &win.w, 3, "c:\\del", l1, l2);
+            QElapsedTimer tl;
+            tl.start();
+            const auto failures = engine::removeTree(ws, l1, l2, win.view());
+            ws.files->removeFolder("c:\\del");
+            loopOnly.push_back(double(tl.nsecsElapsed()) / 1e9);
+            ours.push_back(double(t.nsecsElapsed()) / 1e9);
+            if (!failures.isEmpty() || QFileInfo::exists(c + "/del")) {
+                std::fprintf(stderr, "removal failed\n");
+                return 1;
+            }
+            runTool({"cp", "-a", (c + "/src").toStdString(), (c + "/del").toStdString()});
+            ref.push_back(runTool({"rm", "-rf", (c + "/del").toStdString()}));
+        }
+        addRow("(c) scan + removal of the tree", median(ours), "rm -rf", median(ref), "<= 1.0x");
+        addRow("(c') removal loop alone", median(loopOnly), "rm -rf", median(ref), "-");
+    }
+    rmrf(c + "/src");
+
+    // ---- (d), (e): three large files, and the longest event-loop stall
+    makeBigFiles(c + "/big", bigMib);
+    syncAll();
+    std::vector<double> stalls;
+    {
+        std::vector<double> ours, ref;
+        for (int r = 0; r < g_runs; ++r) {
+            syncAll();
+            QElapsedTimer gap;
+            qint64 worst = 0;
+            QTimer probe;
+            probe.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&probe, &QTimer::timeout, [&] {
+                worst = std::max(worst, gap.nsecsElapsed());
+                gap.restart();
+            });
+            QElapsedTimer t;
+            t.start();
+            QStringList l1, l2;
+            engine::scan(ws, &win.w, 1, "c:\\big", l1, l2);
+            ws.files->makeFolder("c:\\bigdst");
+            gap.start();
+            probe.start(5);
+            const auto failures = engine::replicate(ws, l1, l2, "c:\\bigdst\\", "c:\\bigdst\\", win.view());
+            probe.stop();
+            worst = std::max(worst, gap.nsecsElapsed());
+            ours.push_back(double(t.nsecsElapsed()) / 1e9);
+            stalls.push_back(double(worst) / 1e6);
+            if (!failures.isEmpty()) {
+                std::fprintf(stderr, "large-file replication failed\n");
+                return 1;
+            }
+            rmrf(c + "/bigdst");
+            syncAll();
+            ref.push_back(runTool({"cp", "-a", (c + "/big").toStdString(), (c + "/bigdst").toStdString()}));
+            rmrf(c + "/bigdst");
+        }
+        addRow(QString("(d) replication of 3 files of %1 MiB").arg(bigMib), median(ours), "cp -a", median(ref),
+               "<= 1.0x");
+    }
+    rmrf(c + "/big");
+    const double worstStall = *std::max_element(stalls.begin(), stalls.end());
+    std::printf("  (e) longest event-loop stall during (d): median %.1f ms, worst %.1f ms\n", median(stalls),
+                worstStall);
+
+    // ---- (f): processor time while waiting 5 s for a folder that does not appear
+    double cpuShare = -1;
+    {
+        auto handle = ws.programs->start("z:\\bin\\sleep", {"7"});
+        if (handle && handle->started()) {
+            QTimer::singleShot(5000, [&] { QDir().mkpath(c + "/tarvel"); });
+            rusage a{}, b{};
+            getrusage(RUSAGE_SELF, &a);
+            QElapsedTimer t;
+            t.start();
+            shell::setup::waitForPackageFolder(ws, handle);
+            const double wall = double(t.nsecsElapsed()) / 1e9;
+            getrusage(RUSAGE_SELF, &b);
+            auto sec = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+            const double cpu = sec(b.ru_utime) - sec(a.ru_utime) + sec(b.ru_stime) - sec(a.ru_stime);
+            cpuShare = 100.0 * cpu / wall;
+            std::printf("  (f) waiting %.2f s for c:\\tarvel: %.3f s processor time = %.2f %% of one core\n", wall,
+                        cpu, cpuShare);
+        } else {
+            std::printf("  (f) could not start the stand-in setup program\n");
+        }
+    }
+
+    // ---- (g): peak memory of a scan of 200,000 entries
+    QString memLine;
+    {
+        const QString root = c + "/velikostablo";
+        int entries = 0;
+        for (int a = 0; a < 100; ++a)
+            for (int b = 0; b < 100; ++b) {
+                const QString d = root + QString("/odeljenje_%1/poslovna_godina_%2").arg(a, 3, 10, QChar('0')).arg(b, 3, 10, QChar('0'));
+                QDir().mkpath(d);
+                entries += (b == 0) ? 2 : 1;
+                for (int f = 0; f < 19 - (b == 0 ? 1 : 0); ++f, ++entries)
+                    writeBytes(QFile::encodeName(d + QString("/knjizenje_%1.dbf").arg(f, 2, 10, QChar('0'))), "", 0);
+            }
+        std::printf("  (g) tree of %d entries generated\n", entries);
+        for (int ko : {3, 1}) {
+            QProcess p;
+            p.start(QCoreApplication::applicationFilePath(), {"--scan-memory", "c:\\velikostablo", QString::number(ko)});
+            p.waitForFinished(600000);
+            const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
+            if (v.size() < 6) {
+                std::printf("  (g) the scan child failed\n");
+                continue;
+            }
+            const double grown = double(v[1].toLong() - v[0].toLong()) / 1024.0;
+            const double utf8 = v[3].toDouble() / 1048576.0;
+            const double utf16 = v[4].toDouble() / 1048576.0;
+            const QString line = QString("(g) KO %1: %2 entries, peak RSS grew %3 MiB; path text %4 MiB (UTF-8), "
+                                         "%5 MiB (UTF-16); ratio %6x of UTF-8, %7x of UTF-16; %8 list entries handed over")
+                                     .arg(ko).arg(QString(v[2])).arg(grown, 0, 'f', 1).arg(utf8, 0, 'f', 1)
+                                     .arg(utf16, 0, 'f', 1).arg(grown / utf8, 0, 'f', 1).arg(grown / utf16, 0, 'f', 1)
+                                     .arg(QString(v[5]));
+            std::printf("  %s\n", qPrintable(line));
+            memLine += line + "\n";
+        }
+        rmrf(root);
+    }
+
+    std::printf("\n%-62s | %-10s | %-18s | %-6s | %s\n", "case", "ours", "reference", "ratio", "goal");
+    std::printf("%s\n", QByteArray(120, '-').constData());
+    for (const Row& r : g_rows)
+        std::printf("%-62s | %-10s | %-18s | %-6s | %s\n", qPrintable(r.name), qPrintable(r.ours), qPrintable(r.ref),
+                    qPrintable(r.ratio), qPrintable(r.goal));
+    std::printf("%-62s | median %.1f ms, worst %.1f ms | goal <= 50 ms\n", "(e) longest event-loop stall during (d)",
+                median(stalls), worstStall);
+    if (cpuShare >= 0)
+        std::printf("%-62s | %.2f %% of one core | goal <= 2 %%\n", "(f) processor while waiting 5 s for c:\\tarvel",
+                    cpuShare);
+    std::printf("%s", qPrintable(memLine));
+    return 0;
+}
