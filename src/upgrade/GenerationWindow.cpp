@@ -134,7 +134,7 @@ void GenerationWindow::DOO()
 
 void GenerationWindow::Command1_Click()
 {
-    if (!Command1 || !Command1->isVisible() || Timer2->armed() || Timer2->running())
+    if (!Command1 || Command1->isHidden() || Timer2->armed() || Timer2->running())
         return;
     Command1->hide();
     lblInf->clear();
