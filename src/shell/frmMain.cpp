@@ -44,6 +44,7 @@ void paintLabel(QLabel* label, const QColor& colour, bool underline, qreal point
     label->setFont(menuFont(pointSize, underline));
 }
 
+
 constexpr qreal kEntryPoints = 13.5;
 constexpr qreal kWebPoints = 9.75;
 
@@ -235,6 +236,8 @@ void frmMain::lblT_MouseMove(int index)
         paintLabel(lblT[j], on ? kHighlight : kWhite, on, kEntryPoints);
         imgN[j]->setPixmap(on ? ui->img1_1->pixmap() : ui->img1_0->pixmap());
     }
+    highlighted_ = index;
+    update();
     Module1::PlayWave(ws_, APath + QStringLiteral("\\") + QStringLiteral("stay.wav"));
     boolHover = true;
 }
@@ -244,6 +247,10 @@ void frmMain::surface_MouseMove()
     for (int j = 0; j < 5; ++j) {
         paintLabel(lblT[j], kWhite, false, kEntryPoints);
         imgN[j]->setPixmap(ui->img1_0->pixmap());
+    }
+    if (highlighted_ >= 0) {
+        highlighted_ = -1;
+        update();
     }
     boolHover = false;
 }
@@ -329,6 +336,19 @@ void frmMain::paintEvent(QPaintEvent*)
     // Drawn from the top left corner, at its own size.
     p.fillRect(rect(), QColor(16, 42, 84));
     p.drawPixmap(0, 0, background_);
+
+    // Under the highlighted entry and its bullet, a light band on the
+    // window's surface, so the entry's blue reads on the dark picture.
+    if (highlighted_ >= 0) {
+        const QRect entry = lblT[highlighted_]->geometry();
+        const QRect bullet = imgN[highlighted_]->geometry();
+        const int right = entry.x() + lblT[highlighted_]->sizeHint().width();
+        const QRectF band(bullet.x() - 6, entry.y() - 1, right - bullet.x() + 16, entry.height() + 2);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(240, 245, 252, 235));
+        p.drawRoundedRect(band, 5, 5);
+    }
 }
 
 void frmMain::showEvent(QShowEvent* event)

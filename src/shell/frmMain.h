@@ -83,5 +83,6 @@ private:
     QLabel* imgN[5] = {};
     QPixmap background_;
     bool boolHover = false;
+    int highlighted_ = -1;  // the entry drawn highlighted, -1 none
     bool centred_ = false;
 };
