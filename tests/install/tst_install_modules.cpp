@@ -204,6 +204,7 @@ void tst_install_modules::listFontFiles()
     QCOMPARE(modFonts::ListFontFiles(s.ws, aPath), expected);
     // The current drive and folder are set even when there are no fonts.
     QCOMPARE(s.files.currentFolders, (QStringList{QStringLiteral("c:"), aPath}));
+    QCOMPARE(s.ws.files->currentFolder().left(2).toUpper(), QStringLiteral("C:"));
 }
 
 void tst_install_modules::fontsFolder_data()

@@ -298,21 +298,29 @@ void tst_install_run::termsNotAccepted()
 
 void tst_install_run::setupEndsWithoutFolder_data()
 {
-    QTest::addColumn<QByteArray>("mode");
-    QTest::newRow("finishes without the folder") << QByteArray("nofolder");
-    QTest::newRow("fails at once") << QByteArray("fail");
+    QTest::addColumn<QByteArray>("mode");  // empty: setup cannot be run at all
+    QTest::addColumn<int>("result");
+    const int ended = int(shell::setup::WaitResult::EndedWithoutFolder);
+    QTest::newRow("finishes without the folder") << QByteArray("nofolder") << ended;
+    QTest::newRow("fails at once") << QByteArray("fail") << ended;
+    QTest::newRow("not runnable") << QByteArray() << int(shell::setup::WaitResult::NotStarted);
 }
 
 void tst_install_run::setupEndsWithoutFolder()
 {
     QFETCH(QByteArray, mode);
-    qputenv("TARVEL_SETUP_MODE", mode);
+    QFETCH(int, result);
+    if (!mode.isEmpty())
+        qputenv("TARVEL_SETUP_MODE", mode);
     Run r;
+    if (mode.isEmpty())
+        QVERIFY(QFile::setPermissions(r.s.mediumUnix() + "/Tarvel/setup.exe",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     r.clickInstall();
 
     QCOMPARE(r.driver.seen, (QStringList{"frmUslov", "frmIns1"}));
-    const QString expected = shell::setup::messageFor(shell::setup::WaitResult::EndedWithoutFolder) +
-                             '\n' + kLeftBehind;
+    const QString expected =
+        shell::setup::messageFor(shell::setup::WaitResult(result)) + '\n' + kLeftBehind;
     QCOMPARE(r.notices(), QStringList{expected});
     QCOMPARE(r.messages.shown.last().icon, int(shell::Icon::Exclamation));
     // What was made so far stays, as the message says; nothing else was done.
