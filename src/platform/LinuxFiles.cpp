@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace platform {
@@ -316,55 +317,68 @@ bool LinuxFiles::rename(const QString& fromWin, const QString& toWin, QString* e
     return true;
 }
 
-bool LinuxFiles::copyUnix(const QByteArray& from, const QByteArray& to, QString* error,
-                          const std::function<void()>& yield)
+namespace {
+
+// The name in the folder `dirfd` that a copy to `name` lands on: the name
+// itself when present, else the first entry (in sorted order) that equals it
+// without regard to case, else the name as given.
+QByteArray landingName(int dirfd, const QByteArray& name)
 {
-    static const QString what = QStringLiteral("Nije moguce kopirati fajl");
-    const QString shown = QFile::decodeName(from);
-    struct stat st;
-    if (::lstat(from.constData(), &st) != 0)
-        return fail(error, what, shown, errno);
-
-    QByteArray tmp;
-    if (S_ISLNK(st.st_mode)) {
-        QByteArray target(4096, '\0');
-        const ssize_t n = ::readlink(from.constData(), target.data(), size_t(target.size()));
-        if (n < 0)
-            return fail(error, what, shown, errno);
-        target.truncate(n);
-        const int fd = openTempBeside(to, 0600, &tmp);  // reserves the name
-        if (fd < 0)
-            return fail(error, what, shown, errno);
-        ::close(fd);
-        ::unlink(tmp.constData());
-        if (::symlink(target.constData(), tmp.constData()) != 0)
-            return fail(error, what, shown, errno);
-        if (::rename(tmp.constData(), to.constData()) != 0) {
-            const int e = errno;
-            ::unlink(tmp.constData());
-            return fail(error, what, shown, e);
+    // One pass over the folder through its own descriptor, freshly opened by
+    // the caller (the *at calls that follow do not depend on its position).
+    QByteArray best;
+    bool exact = false;
+    alignas(8) char buf[32768];
+    for (;;) {
+        const ssize_t n = ::getdents64(dirfd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        for (ssize_t off = 0; off < n && !exact;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buf + off);
+            off += e->d_reclen;
+            if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
+                continue;
+            if (name == e->d_name)
+                exact = true;
+            else if (sameNameBlind(e->d_name, name) && (best.isEmpty() || strcmp(e->d_name, best.constData()) < 0))
+                best = e->d_name;
         }
-        return true;
+        if (exact)
+            break;
     }
-    if (S_ISDIR(st.st_mode))
-        return fail(error, what, shown, EISDIR);
+    return exact || best.isEmpty() ? name : best;
+}
 
-    const int sfd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (sfd < 0)
-        return fail(error, what, shown, errno);
-    if (::fstat(sfd, &st) != 0) {
-        const int e = errno;
-        ::close(sfd);
-        return fail(error, what, shown, e);
+// A new temporary name in `dirfd` made by `make` (which returns 0 or an
+// errno value), retried on a clash.
+template <typename Make>
+int makeTemp(const QByteArray& forName, QByteArray* tmp, Make make)
+{
+    static std::atomic<quint32> counter{0};
+    const QByteArray base = ".~" + forName.left(200) + '.';
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *tmp = base + QByteArray::number(QRandomGenerator::global()->generate(), 36) + '-' +
+               QByteArray::number(counter++, 36) + ".tmp";
+        const int r = make(tmp->constData());
+        if (r != EEXIST)
+            return r;
     }
-    const int dfd = openTempBeside(to, 0600, &tmp);
-    if (dfd < 0) {
-        const int e = errno;
-        ::close(sfd);
-        return fail(error, what, shown, e);
-    }
-    int err = copyContent(sfd, dfd, st.st_size, yield);
-    ::close(sfd);
+    return EEXIST;
+}
+
+// Copies the open regular file `sfd` (whose stat is `st`) to `name` in
+// `dirfd`. 0 or an errno value.
+int copyInto(int sfd, const struct stat& st, int dirfd, const QByteArray& name, const std::function<void()>& yield)
+{
+    QByteArray tmp;
+    int dfd = -1;
+    int err = makeTemp(name, &tmp, [&](const char* t) {
+        dfd = ::openat(dirfd, t, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return dfd < 0 ? errno : 0;
+    });
+    if (err)
+        return err;
+    err = copyContent(sfd, dfd, st.st_size, yield);
     if (!err && ::fchmod(dfd, st.st_mode & 07777) != 0)
         err = errno;
     if (!err) {
@@ -373,32 +387,106 @@ bool LinuxFiles::copyUnix(const QByteArray& from, const QByteArray& to, QString*
     }
     if (::close(dfd) != 0 && !err)
         err = errno;
-    if (!err && ::rename(tmp.constData(), to.constData()) != 0)
+    if (!err && ::renameat(dirfd, tmp.constData(), dirfd, name.constData()) != 0)
         err = errno;
-    if (err) {
-        ::unlink(tmp.constData());
-        return fail(error, what, shown, err);
+    if (err)
+        ::unlinkat(dirfd, tmp.constData(), 0);
+    return err;
+}
+
+// Makes a link with the text `target` as `name` in `dirfd`, replacing what is there.
+int linkInto(const QByteArray& target, int dirfd, const QByteArray& name)
+{
+    QByteArray tmp;
+    int err = makeTemp(name, &tmp, [&](const char* t) {
+        return ::symlinkat(target.constData(), dirfd, t) == 0 ? 0 : errno;
+    });
+    if (err)
+        return err;
+    if (::renameat(dirfd, tmp.constData(), dirfd, name.constData()) != 0) {
+        err = errno;
+        ::unlinkat(dirfd, tmp.constData(), 0);
     }
-    return true;
+    return err;
+}
+
+// Copies the Unix entry `from` (already opened as `sfd` when >= 0) to `name`
+// in `dirfd`. 0 or an errno value.
+int copyEntry(const QByteArray& from, int sfd, int dirfd, const QByteArray& name,
+              const std::function<void()>& yield)
+{
+    struct stat st;
+    if (sfd < 0) {
+        if (::lstat(from.constData(), &st) != 0)
+            return errno;
+        if (S_ISLNK(st.st_mode)) {
+            QByteArray target(4096, '\0');
+            const ssize_t n = ::readlink(from.constData(), target.data(), size_t(target.size()));
+            if (n < 0)
+                return errno;
+            target.truncate(n);
+            return linkInto(target, dirfd, name);
+        }
+        sfd = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (sfd < 0)
+            return errno;
+    }
+    int err = 0;
+    if (::fstat(sfd, &st) != 0)
+        err = errno;
+    else if (S_ISDIR(st.st_mode))
+        err = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        err = EINVAL;  // a pipe, socket or device is no file to copy
+    else
+        err = copyInto(sfd, st, dirfd, name, yield);
+    ::close(sfd);
+    return err;
+}
+
+}  // namespace
+
+bool LinuxFiles::copyUnix(const QByteArray& from, const QByteArray& to, QString* error,
+                          const std::function<void()>& yield)
+{
+    static const QString what = QStringLiteral("Nije moguce kopirati fajl");
+    const QByteArray target = stripSlash(to);
+    const int dirfd = ::open(dirName(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0)
+        return fail(error, what, QFile::decodeName(from), errno);
+    const int err = copyEntry(from, -1, dirfd, baseName(target), yield);
+    ::close(dirfd);
+    return err ? fail(error, what, QFile::decodeName(from), err) : true;
 }
 
 bool LinuxFiles::copyFile(const QString& fromWin, const QString& toWin, QString* error,
                           const std::function<void()>& yield)
 {
     static const QString what = QStringLiteral("Nije moguce kopirati fajl");
-    const QByteArray from = unixOf(paths_, fromWin);
-    const QByteArray to = stripSlash(unixOf(paths_, toWin));
-    if (from.isEmpty())
-        return fail(error, what, fromWin, ENOENT);
-    if (to.isEmpty())
-        return fail(error, what, toWin, ENOENT);
-    QString e;
-    if (!copyUnix(from, to, &e, yield)) {
-        if (error)
-            *error = e.replace(QFile::decodeName(from), fromWin);
-        return false;
+    // The common case costs no look at folders: both paths exist as spelled.
+    QByteArray from = paths_.spelled(fromWin);
+    int sfd = from.isEmpty() ? -1 : ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (sfd < 0) {
+        from = unixOf(paths_, fromWin);  // another case, or a link
+        if (from.isEmpty())
+            return fail(error, what, fromWin, ENOENT);
     }
-    return true;
+    QByteArray to = stripSlash(paths_.spelled(toWin));
+    int dirfd = to.isEmpty() ? -1 : ::open(dirName(to).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0) {
+        to = stripSlash(unixOf(paths_, toWin));
+        if (!to.isEmpty())
+            dirfd = ::open(dirName(to).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirfd < 0) {
+            const int e = to.isEmpty() ? ENOENT : errno;
+            if (sfd >= 0)
+                ::close(sfd);
+            return fail(error, what, fromWin, e);
+        }
+    }
+    const int err = copyEntry(from, sfd, dirfd, landingName(dirfd, baseName(to)), yield);
+    ::close(dirfd);
+    return err ? fail(error, what, fromWin, err) : true;
 }
 
 bool LinuxFiles::deleteFile(const QString& winPath, QString* error)

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace platform {
@@ -98,6 +99,22 @@ QString LinuxPaths::driveRoot(QChar letter) const
     const QChar l = letter.toLower();
     if (l < QChar('a') || l > QChar('z'))
         return {};
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    const auto known = drives_.constFind(l);
+    if (known != drives_.cend() && now - known->at < 1000)
+        return known->root;
+    const QString root = readDriveRoot(l);
+    if (root.isEmpty())
+        drives_.remove(l);
+    else
+        drives_.insert(l, {root, now});
+    return root;
+}
+
+QString LinuxPaths::readDriveRoot(QChar l) const
+{
     const QByteArray dos = QFile::encodeName(prefix_ + "/dosdevices/" + l + ":");
     char buf[4096];
     const ssize_t n = ::readlink(dos.constData(), buf, sizeof buf - 1);
@@ -215,6 +232,22 @@ QString LinuxPaths::toUnix(const QString& winPath) const
     return finish(cur);
 }
 
+QByteArray LinuxPaths::spelled(const QString& winPath) const
+{
+    QChar letter;
+    QStringList parts;
+    bool trailing = false;
+    if (!absolute(winPath, &letter, &parts, &trailing))
+        return {};
+    const QString root = driveRoot(letter);
+    if (root.isEmpty())
+        return {};
+    QByteArray out = QFile::encodeName(root);
+    for (const QString& c : parts)
+        out = join(out, QFile::encodeName(c));
+    return out;
+}
+
 QString LinuxPaths::toWindows(const QString& unixPath) const
 {
     const QString path = QDir::cleanPath(QDir::isAbsolutePath(unixPath) ? unixPath
@@ -323,6 +356,12 @@ Attributes attributesOf(const QByteArray& unixPath, const QByteArray& name)
     a.hidden = v & 0x2;
     a.system = v & 0x4;
     return a;
+}
+
+bool sameNameBlind(const char* onDisk, const QByteArray& wanted)
+{
+    const bool ascii = isAscii(wanted.constData());
+    return sameBlind(onDisk, wanted, ascii ? QString() : QFile::decodeName(wanted), ascii);
 }
 
 bool matchesPattern(const QString& name, const QString& pattern)

@@ -17,6 +17,12 @@ public:
     QString toUnix(const QString& winPath) const override;
     QString toWindows(const QString& unixPath) const override;
 
+    // The Unix path exactly as spelled under its drive's folder, without
+    // looking at the disk beyond the drive (empty when no drive maps). Where
+    // it exists it is what toUnix gives; callers try it first and fall back
+    // to toUnix only when it does not.
+    QByteArray spelled(const QString& winPath) const;
+
     // The Unix folder a drive letter stands for ('c' -> ".../drive_c"), or
     // empty when the letter names no drive.
     QString driveRoot(QChar letter) const;
@@ -33,7 +39,17 @@ private:
     // drive and folder. False for a form that names no drive (UNC and such).
     bool absolute(const QString& winPath, QChar* letter, QStringList* parts, bool* trailing) const;
 
+    QString readDriveRoot(QChar lower) const;
+
     QString prefix_;
+    // Drive folders found, each trusted for a second: a copy of many files
+    // then reads each link once, and a changed link is still seen at once
+    // after that second. A drive that is missing is never remembered.
+    struct KnownDrive {
+        QString root;
+        qint64 at = 0;  // steady clock, ms
+    };
+    mutable QHash<QChar, KnownDrive> drives_;
     QChar currentDrive_;
     QHash<QChar, QString> currentFolders_;  // drive letter (upper case) -> "X:\..." without trailing "\"
 };
@@ -46,6 +62,9 @@ Attributes attributesOf(const QByteArray& unixPath, const QByteArray& name);
 // Case-blind match of a name against a pattern with "*" and "?" ("*.*" is
 // every name).
 bool matchesPattern(const QString& name, const QString& pattern);
+
+// True when a name on disk equals `wanted` without regard to letter case.
+bool sameNameBlind(const char* onDisk, const QByteArray& wanted);
 
 // The same ordering the listing uses: case-blind, then exact.
 bool lessByName(const QString& a, const QString& b);
