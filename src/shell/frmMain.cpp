@@ -180,8 +180,18 @@ void frmMain::Ucitavanje()
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
+    if (t == QEvent::MouseButtonDblClick) {
+        // The second press of a double click is no second click: its
+        // release is let go.
+        ignoreRelease_ = true;
+        return QWidget::eventFilter(watched, event);
+    }
     if (t != QEvent::MouseMove && t != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
+    if (t == QEvent::MouseButtonRelease && ignoreRelease_) {
+        ignoreRelease_ = false;
+        return true;
+    }
 
     int entry = -1;
     for (int i = 0; i < 5; ++i)

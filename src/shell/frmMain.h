@@ -83,6 +83,7 @@ private:
     QLabel* imgN[5] = {};
     QPixmap background_;
     bool boolHover = false;
-    int highlighted_ = -1;  // the entry drawn highlighted, -1 none
+    int highlighted_ = -1;
+    bool ignoreRelease_ = false;  // the entry drawn highlighted, -1 none
     bool centred_ = false;
 };

@@ -133,6 +133,7 @@ private slots:
     void upgradeWithoutPackage();
     void webLabel();
     void closingEndsProgram();
+    void doubleClickIsOneClick();
 };
 
 void tst_mainmenu::title_data()
@@ -254,6 +255,10 @@ void tst_mainmenu::layout()
         QCOMPARE(l->cursor().shape(), Qt::PointingHandCursor);
         QVERIFY(l->font().bold());
         QCOMPARE(l->font().pointSizeF(), 13.5);
+        QCOMPARE(l->font().family(), QStringLiteral("MS Sans Serif"));
+        // Where MS Sans Serif is missing, Liberation Sans stands in for it.
+        QVERIFY2(QStringList({"MS Sans Serif", "Liberation Sans"}).contains(QFontInfo(l->font()).family()),
+                 qPrintable(QFontInfo(l->font()).family()));
         QCOMPARE(l->palette().color(QPalette::WindowText), kWhite);
         QVERIFY(!l->autoFillBackground());
         QLabel* b = m.label(QStringLiteral("imgN_%1").arg(order[k]));
@@ -484,6 +489,18 @@ void tst_mainmenu::closingEndsProgram()
     QVERIFY(!m.main->isVisible());
     QVERIFY(m.flows.calls.isEmpty());
     QVERIFY(m.messages.shown.isEmpty());
+}
+
+void tst_mainmenu::doubleClickIsOneClick()
+{
+    Menu m;
+    m.show();
+    const QPoint p = m.point("e2");
+    QTest::mouseDClick(m.main->windowHandle(), Qt::LeftButton, {}, p);
+    QCOMPARE(m.flows.calls, QStringList{"about"});
+    // The next single click counts again.
+    m.click("e2");
+    QCOMPARE(m.flows.calls, (QStringList{"about", "about"}));
 }
 
 QTEST_MAIN(tst_mainmenu)
