@@ -19,6 +19,8 @@ QList<OutcomeRule> windowMessageRules()
         // what became of the previous package.
         {shell::setup::messageFor(WaitResult::NotStarted), Outcome::SetupFailed, true},
         {shell::setup::messageFor(WaitResult::EndedWithoutFolder), Outcome::SetupFailed, true},
+        // The installation looks for the setup program before it creates anything.
+        {QStringLiteral("Program za instalaciju nije pronadjen:"), Outcome::SetupFailed, true},
 
         // Refusals before anything is changed.
         {QStringLiteral("Direktorijum C:\\TR99 vec postoji, molim Vas prvo ga obrisite rucno, a zatim "

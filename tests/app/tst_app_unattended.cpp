@@ -1,0 +1,496 @@
+// Unattended runs end to end: the built launcher started as a program of its
+// own from a copy of the sample medium, against a sandbox prefix, with its
+// exit code, its output, the workstation it leaves and its run log.
+#include "../install/InstallFakes.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kBusy = QStringLiteral("Instalacija ili UPGRADE Tarvel-a 04 je vec u toku !");
+
+struct Result {
+    int code = -1;
+    QString out, err;
+};
+
+// Another launcher holding the prefix's lock: a child that takes it and
+// waits to be killed (only system calls after fork).
+pid_t holdLock(const QString& file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    int p[2];
+    if (::pipe(p) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(p[0]);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
+        const char c = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
+        (void)::write(p[1], &c, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(p[1]);
+    char c = 'n';
+    (void)::read(p[0], &c, 1);
+    ::close(p[0]);
+    return c == 'y' ? pid : -1;
+}
+
+// One sandbox: a prefix, a home, and a copy of the built medium (with a
+// blank in its folder's name) holding _Start beside its files.
+struct Box {
+    TestEnv env;
+    QString medium = env.root() + QStringLiteral("/CD Tarvel 04");
+    bool ready = fakes::copyTree(QStringLiteral(TARVEL_MEDIUM_DIR), medium);
+
+    QString c(const QString& rel) const { return env.driveC() + '/' + rel; }
+    QString log() const
+    {
+        QDirIterator it(env.driveC() + "/users", {"launcher.log"}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+    QString logText() const { return QString::fromUtf8(TestEnv::readFile(log())); }
+
+    QProcess* start(const QStringList& args, const QMap<QString, QString>& extra = {})
+    {
+        auto* p = new QProcess;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove("QT_QPA_PLATFORM");  // the launcher picks the offscreen platform itself
+        e.insert("TARVEL_SETUP_DELAY_MS", "100");
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            e.insert(it.key(), it.value());
+        p->setProcessEnvironment(e);
+        p->setProgram(medium + "/_Start");
+        p->setArguments(args);
+        p->start();
+        return p;
+    }
+
+    Result run(const QStringList& args, const QByteArray& input = {}, const QMap<QString, QString>& extra = {})
+    {
+        std::unique_ptr<QProcess> p(start(args, extra));
+        Result r;
+        if (!p->waitForStarted())
+            return r;
+        p->write(input);
+        p->closeWriteChannel();
+        if (!p->waitForFinished(180000)) {
+            p->kill();
+            p->waitForFinished();
+            return r;
+        }
+        r.code = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+        r.out = QString::fromUtf8(p->readAllStandardOutput());
+        r.err = QString::fromUtf8(p->readAllStandardError());
+        return r;
+    }
+
+    // The prefix without the launcher's own files: its lock, and its log
+    // with the folders that lead to it.
+    QStringList state() const
+    {
+        QStringList out;
+        for (const QString& l : fakes::listing(env.prefix())) {
+            const QString path = l.section(' ', 0, -3);
+            static const QRegularExpression logPlaces(
+                R"(^drive_c/users(/[^/]+(/AppData(/Local(/Tarvel04(/launcher\.log(\.1)?)?)?)?)?)?$)");
+            const bool logPlace = logPlaces.match(path).hasMatch();
+            if (!logPlace && path != ".tarvel04-launcher.lock")
+                out << l;
+        }
+        return out;
+    }
+};
+
+// Programs a killed launcher left running (its setup program), by their
+// command line naming the sandbox's medium.
+void killLeftovers(const QString& medium)
+{
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        bool ok = false;
+        const qint64 n = pid.toLongLong(&ok);
+        if (!ok || n == ::getpid())
+            continue;
+        QFile f("/proc/" + pid + "/cmdline");
+        if (f.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(f.readAll()).contains(medium))
+            ::kill(pid_t(n), SIGKILL);
+    }
+}
+
+QString describe(const Result& r)
+{
+    return QStringLiteral("exit %1\n--- out\n%2\n--- err\n%3").arg(r.code).arg(r.out, r.err);
+}
+
+#define RUN_OK(r, expected) QVERIFY2((r).code == (expected), qPrintable(describe(r)))
+
+}  // namespace
+
+class tst_app_unattended : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void install();
+    void upgrade_data();
+    void upgrade();
+    void reinstall();
+    void refusals_data();
+    void refusals();
+    void wrongPassword();
+    void setupFailures_data();
+    void setupFailures();
+    void usage_data();
+    void usage();
+    void secondRunRefusedWhileOneRuns();
+    void runAfterAKilledRun();
+};
+
+void tst_app_unattended::initTestCase()
+{
+    QVERIFY2(QFileInfo::exists(QStringLiteral(TARVEL_MEDIUM_DIR "/_Start")), "build _Start and the medium first");
+    QVERIFY(QFileInfo::exists(QStringLiteral(TARVEL_MEDIUM_DIR "/Tarvel/setup.exe")));
+}
+
+void tst_app_unattended::install()
+{
+    Box b;
+    QVERIFY(b.ready);
+    const Result r = b.run({"install", "--accept-terms"});
+    RUN_OK(r, 0);
+
+    // The companion folder with the medium's manual and the package's security tools.
+    QCOMPARE(fakes::tree(b.c("TR99/Uputstvo")), fakes::tree(b.medium + "/Uputstvo"));
+    QVERIFY(QFileInfo(b.c("TR99/Arhiva")).isDir());
+    QVERIFY(QFileInfo(b.c("TR99/Dokumenta")).isDir());
+    QVERIFY(QFileInfo(b.c("tarvel")).isDir());
+    QVERIFY(!fakes::tree(b.c("TR99/Security")).isEmpty());
+    QCOMPARE(fakes::tree(b.c("TR99/Security")), fakes::tree(b.c("tarvel/Prog/Security")));
+    QCOMPARE(TestEnv::readFile(b.c("windows/ARJ.exe")), TestEnv::readFile(b.c("tarvel/Prog/security1/ARJ.exe")));
+    for (const QString& f : QDir(b.medium + "/Fonts").entryList(QDir::Files))
+        QCOMPARE(TestEnv::readFile(b.c("windows/Fonts/") + f), TestEnv::readFile(b.medium + "/Fonts/" + f));
+
+    // The regional formats in the registry file.
+    const QByteArray userReg = TestEnv::readFile(b.env.prefix() + "/user.reg");
+    QVERIFY(userReg.startsWith("WINE REGISTRY Version 2"));
+    for (const char* v : {"\"sDecimal\"=\",\"", "\"sThousand\"=\".\"", "\"sList\"=\";\"",
+                          "\"sShortDate\"=\"dd.MM.yy\"", "\"sDate\"=\".\""})
+        QVERIFY2(userReg.contains(v), v);
+
+    // Three shortcuts on the desktop that start their targets through Wine.
+    for (const QString& name : {"Kovrin", "Tarvel", "Omra"}) {
+        const QString file = b.env.desktop() + '/' + name + ".desktop";
+        QVERIFY2(QFileInfo(file).isExecutable(), qPrintable(file));
+        QVERIFY(TestEnv::readFile(file).contains("wine"));
+    }
+
+    // Output: steps and loops on standard output, the question on standard
+    // error with its answer; no read-me viewer was started.
+    QVERIFY(r.out.contains("korak: Instalacija..."));
+    QVERIFY(r.out.contains("napredak: 100%"));
+    QVERIFY(r.out.contains("kraj: izlazni kod 0"));
+    QVERIFY(r.err.contains("pitanje: Da li ste sigurni da zelite da instalirate Tarvel 04?\nodgovor: &Da"));
+    QVERIFY(!r.err.contains("upozorenje:"));
+    QVERIFY(!r.err.contains("greska:"));
+
+    // The log names every change of the run (not its exact wording).
+    const QString log = b.logText();
+    QVERIFY2(!log.isEmpty(), "no run log");
+    auto has = [&log](const QStringList& words) {
+        for (const QString& line : log.split('\n')) {
+            bool all = true;
+            for (const QString& w : words)
+                all = all && line.contains(w, Qt::CaseInsensitive);
+            if (all)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(has({"install", "--accept-terms"}));
+    QVERIFY(has({"Da li ste sigurni da zelite da instalirate"}));
+    QVERIFY(has({"&Da"}));
+    QVERIFY(has({"direktorijum", "c:\\TR99"}));
+    QVERIFY(has({"direktorijum", "c:\\TR99\\Uputstvo"}));
+    QVERIFY(has({"fajlova: 7", "c:\\TR99\\Uputstvo"}));
+    QVERIFY(has({"c:\\TR99\\Security"}));
+    QVERIFY(has({"pokrenut", "setup.exe"}));
+    QVERIFY(has({"zavrsen", "setup.exe", "kod 0"}));
+    QVERIFY(has({"registr", "sShortDate", "dd.MM.yy"}));
+    QVERIFY(has({"font", "DejaVuSans.ttf"}));
+    QVERIFY(has({"precica", "Kovrin.desktop"}));
+    QVERIFY(has({"precica", "Omra.desktop"}));
+    QVERIFY(has({"kraj", "kod 0"}));
+    // One line per loop, not one per file.
+    QVERIFY(log.count("\n") < 60);
+    // The password or anything like it never appears.
+    QVERIFY(!log.contains(QStringLiteral(TARVEL_DEFAULT_PASSWORD)));
+}
+
+void tst_app_unattended::upgrade_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("passwordFile");
+    QTest::addColumn<QString>("addOn");  // a file of the medium's add-on folder
+    QTest::newRow("type 0") << 0 << false << QString();
+    QTest::newRow("type 1, password on standard input") << 1 << false << QString("Dodaci/Izvestaji.ini");
+    QTest::newRow("type 2, password file") << 2 << true << QString("Dodacirazvoj/Alati.exe");
+}
+
+void tst_app_unattended::upgrade()
+{
+    QFETCH(int, type);
+    QFETCH(bool, passwordFile);
+    QFETCH(QString, addOn);
+    Box b;
+    QVERIFY(b.ready);
+    RUN_OK(b.run({"install", "--accept-terms"}), 0);
+
+    // The user's own settings and database, to be carried over.
+    QVERIFY(TestEnv::writeFile(b.c("tarvel/Prog/user.ini"), "korisnikova podesavanja"));
+    QVERIFY(TestEnv::writeFile(b.c("tarvel/Baza/Moja.db"), "moji podaci"));
+    QFile::remove(b.env.desktop() + "/Tarvel.desktop");
+
+    QStringList args{"upgrade", "--type", QString::number(type)};
+    QByteArray input;
+    const QByteArray pw = QByteArrayLiteral(TARVEL_DEFAULT_PASSWORD);
+    if (type != 0) {
+        if (passwordFile) {
+            const QString file = b.env.root() + "/sifra.txt";
+            QVERIFY(TestEnv::writeFile(file, pw + "\n"));
+            args << "--password-file" << file;
+        } else {
+            input = pw + "\n";
+        }
+    }
+    const Result r = b.run(args, input);
+    RUN_OK(r, 0);
+    QVERIFY(r.err.contains("informacija: Tarvel 04 je uspesno UPGRADE-ovan !"));
+    QVERIFY(!r.err.contains(QString::fromLatin1(pw)));
+    QVERIFY(!r.out.contains(QString::fromLatin1(pw)));
+
+    // The previous package is generation 1; settings and database came back.
+    QVERIFY(QFileInfo(b.c("1tarvel")).isDir());
+    QVERIFY(QFileInfo(b.c("tarvel")).isDir());
+    QCOMPARE(TestEnv::readFile(b.c("tarvel/Prog/user.ini")), QByteArray("korisnikova podesavanja"));
+    QCOMPARE(TestEnv::readFile(b.c("tarvel/Baza/Moja.db")), QByteArray("moji podaci"));
+    QVERIFY(QFileInfo::exists(b.env.desktop() + "/Tarvel.desktop"));
+
+    const QString log = b.logText();
+    QVERIFY(log.contains("preimenovan c:\\tarvel u c:\\1tarvel", Qt::CaseInsensitive));
+    if (addOn.isEmpty()) {
+        QVERIFY(!log.contains("dastel", Qt::CaseInsensitive));
+    } else {
+        const QString name = addOn.section('/', -1);
+        const QString target = name.endsWith("sql", Qt::CaseInsensitive) ? "tarvel/Prog/Security/" : "tarvel/Prog/";
+        QCOMPARE(TestEnv::readFile(b.c(target + name)), TestEnv::readFile(b.medium + '/' + addOn));
+        // The database tool was started (or its start was tried) after the success message.
+        QVERIFY(log.contains("dastel.exe", Qt::CaseInsensitive));
+    }
+}
+
+void tst_app_unattended::reinstall()
+{
+    Box b;
+    QVERIFY(b.ready);
+    RUN_OK(b.run({"install", "--accept-terms"}), 0);
+    QVERIFY(TestEnv::writeFile(b.c("tarvel/Prog/user.ini"), "korisnikova podesavanja"));
+    // An oldest generation left by an earlier run is removed.
+    QVERIFY(QDir().mkpath(b.c("1tarvel/Prog")));
+    QVERIFY(QDir().mkpath(b.c("2tarvel/Baza")));
+    QVERIFY(TestEnv::writeFile(b.c("2tarvel/Baza/stara.db"), "x"));
+
+    const Result r = b.run({"reinstall", "--accept-terms"});
+    RUN_OK(r, 0);
+    QVERIFY(r.err.contains("informacija: Tarvel 04 je uspesno reinstaliran !"));
+    QVERIFY(r.err.contains("Da li ste sigurni da zelite da reinstalirate Tarvel 04?\nodgovor: &Da"));
+    // A fresh package; the user's one is generation 1; no third generation.
+    QVERIFY(TestEnv::readFile(b.c("tarvel/Prog/user.ini")) != "korisnikova podesavanja");
+    QCOMPARE(TestEnv::readFile(b.c("1tarvel/Prog/user.ini")), QByteArray("korisnikova podesavanja"));
+    QVERIFY(QFileInfo(b.c("2tarvel/Prog")).isDir());
+    QVERIFY(!QFileInfo::exists(b.c("3tarvel")));
+    QVERIFY(b.logText().contains("obrisan direktorijum c:\\3tarvel", Qt::CaseInsensitive));
+}
+
+void tst_app_unattended::refusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("made");  // folders made in drive_c beforehand ("x/" a folder, else a file)
+    QTest::addColumn<QString>("text");      // on standard error
+
+    QTest::newRow("companion folder exists") << QStringList{"install", "--accept-terms"} << QStringList{"tr99/"}
+                                             << "Direktorijum C:\\TR99 vec postoji";
+    QTest::newRow("companion name is a file") << QStringList{"install", "--accept-terms"} << QStringList{"TR99"}
+                                              << "Direktorijum C:\\TR99 vec postoji";
+    QTest::newRow("terms not accepted") << QStringList{"install"} << QStringList{}
+                                        << "uslovi koriscenja nisu prihvaceni";
+    QTest::newRow("install over an installed package") << QStringList{"install", "--accept-terms"}
+                                                        << QStringList{"tarvel/"} << "je vec instaliran";
+    QTest::newRow("upgrade, not installed") << QStringList{"upgrade"} << QStringList{}
+                                            << "informacija: Tarvel 04 nije instaliran !";
+    QTest::newRow("reinstall, not installed") << QStringList{"reinstall", "--accept-terms"} << QStringList{}
+                                              << "Tarvel 04 nije instaliran !";
+    QTest::newRow("package in use") << QStringList{"upgrade"} << QStringList{"tarvel/", "tarvel4/"}
+                                    << "Molim zatvorite sve programe vezane za Tarvel04";
+    QTest::newRow("three backup generations")
+        << QStringList{"upgrade"} << QStringList{"tarvel/", "1tarvel/", "2tarvel/", "3tarvel/"} << "tri rezervne";
+}
+
+void tst_app_unattended::refusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, made);
+    QFETCH(QString, text);
+    Box b;
+    QVERIFY(b.ready);
+    for (const QString& m : made) {
+        if (m.endsWith('/'))
+            QVERIFY(QDir().mkpath(b.c(m)));
+        else
+            QVERIFY(TestEnv::writeFile(b.c(m), "korisnikov"));
+    }
+    const QStringList before = b.state();
+    const Result r = b.run(args);
+    RUN_OK(r, 2);
+    QVERIFY2(r.err.contains(text), qPrintable(r.err));
+    QCOMPARE(b.state(), before);
+    QVERIFY(b.logText().contains("izlazni kod 2"));
+}
+
+void tst_app_unattended::wrongPassword()
+{
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(QDir().mkpath(b.c("tarvel/Prog")));
+    const QStringList before = b.state();
+    const Result r = b.run({"upgrade", "--type", "1"}, "nije-ta-sifra\n");
+    RUN_OK(r, 2);
+    QVERIFY(r.err.contains("greska: POGRESNA SIFRA !\nPristup zabranjen !"));
+    QVERIFY(!r.err.contains("nije-ta-sifra"));
+    QVERIFY(!b.logText().contains("nije-ta-sifra"));
+    QCOMPARE(b.state(), before);
+
+    // No password at all is a usage error, before anything runs.
+    const Result none = b.run({"upgrade", "--type", "2"}, "");
+    RUN_OK(none, 64);
+    const Result missingFile = b.run({"upgrade", "--type", "2", "--password-file", b.env.root() + "/nema"});
+    RUN_OK(missingFile, 64);
+}
+
+void tst_app_unattended::setupFailures_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("mode");  // TARVEL_SETUP_MODE, or "missing" for no setup on the medium
+    QTest::newRow("install, setup missing") << "install" << "missing";
+    QTest::newRow("install, setup fails") << "install" << "fail";
+    QTest::newRow("install, setup makes no folder") << "install" << "nofolder";
+    QTest::newRow("upgrade, setup makes no folder") << "upgrade" << "nofolder";
+}
+
+void tst_app_unattended::setupFailures()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, mode);
+    Box b;
+    QVERIFY(b.ready);
+    if (mode == "missing")
+        QVERIFY(QFile::remove(b.medium + "/Tarvel/setup.exe"));
+    if (command == "upgrade")
+        QVERIFY(TestEnv::writeFile(b.c("tarvel/Prog/user.ini"), "x"));
+    QMap<QString, QString> env;
+    if (mode != "missing")
+        env.insert("TARVEL_SETUP_MODE", mode);
+    const QStringList args = command == "install" ? QStringList{"install", "--accept-terms"} : QStringList{"upgrade"};
+    const Result r = b.run(args, {}, env);
+    RUN_OK(r, 3);
+    QVERIFY(r.err.contains("Program za instalaciju"));
+    QVERIFY(!QFileInfo::exists(b.c("tarvel/Prog/Tarvel.exe")));
+    if (command == "upgrade")  // the previous package is back in its place
+        QCOMPARE(TestEnv::readFile(b.c("tarvel/Prog/user.ini")), QByteArray("x"));
+}
+
+void tst_app_unattended::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::newRow("unknown option") << QStringList{"install", "--silent"} << 64;
+    QTest::newRow("type out of range") << QStringList{"upgrade", "--type", "5"} << 64;
+    QTest::newRow("conflict") << QStringList{"install", "--accept-terms", "--type", "1"} << 64;
+    QTest::newRow("help") << QStringList{"--help"} << 0;
+    QTest::newRow("version") << QStringList{"--version"} << 0;
+}
+
+void tst_app_unattended::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    Box b;
+    QVERIFY(b.ready);
+    const QStringList before = b.state();
+    const Result r = b.run(args);
+    RUN_OK(r, code);
+    if (code == 64)
+        QVERIFY(r.err.contains("Upotreba:"));
+    else
+        QVERIFY(r.out.contains(args.first() == "--help" ? "Upotreba:" : "Tarvel04 - AutoRun"));
+    QCOMPARE(b.state(), before);
+}
+
+void tst_app_unattended::secondRunRefusedWhileOneRuns()
+{
+    Box b;
+    QVERIFY(b.ready);
+    // A run that takes a while (its setup program is slow).
+    std::unique_ptr<QProcess> first(b.start({"install", "--accept-terms"}, {{"TARVEL_SETUP_DELAY_MS", "4000"}}));
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(b.c("TR99/Uputstvo")), 30000);
+
+    const Result second = b.run({"upgrade"});
+    RUN_OK(second, 2);
+    QVERIFY(second.err.contains(kBusy));
+    const Result third = b.run({"install", "--accept-terms"});
+    RUN_OK(third, 2);
+    QVERIFY(third.err.contains(kBusy));
+
+    QVERIFY(first->waitForFinished(120000));
+    QCOMPARE(first->exitCode(), 0);
+    QVERIFY(b.logText().contains(kBusy));
+
+    // Another process holding the lock refuses a run as well.
+    const pid_t holder = holdLock(b.env.prefix() + "/.tarvel04-launcher.lock");
+    QVERIFY(holder > 0);
+    const Result held = b.run({"upgrade"});
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    RUN_OK(held, 2);
+    QVERIFY(held.err.contains(kBusy));
+}
+
+void tst_app_unattended::runAfterAKilledRun()
+{
+    Box b;
+    QVERIFY(b.ready);
+    std::unique_ptr<QProcess> first(b.start({"install", "--accept-terms"}, {{"TARVEL_SETUP_DELAY_MS", "20000"}}));
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(b.c("TR99/Uputstvo")), 30000);
+    first->kill();  // SIGKILL: no chance to let go of anything
+    QVERIFY(first->waitForFinished());
+
+    // The lock died with it: the next run is not refused for it. (The killed
+    // run left C:\TR99 behind, which the installation refuses by itself.)
+    const Result r = b.run({"install", "--accept-terms"});
+    RUN_OK(r, 2);
+    QVERIFY(!r.err.contains(kBusy));
+    QVERIFY(r.err.contains("Direktorijum C:\\TR99 vec postoji"));
+    killLeftovers(b.medium);
+}
+
+QTEST_GUILESS_MAIN(tst_app_unattended)
+#include "tst_app_unattended.moc"
