@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 
+headless=0
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: run  xvfb-run -a bash scripts/run.sh  (or start it from a desktop session)" >&2
-  exit 2
+  headless=1
 fi
 
 bash scripts/deps.sh
@@ -35,6 +35,35 @@ fi
 export WINEPREFIX="$sandbox/prefix"
 export HOME="$sandbox/home"
 export XDG_CONFIG_HOME="$sandbox/home/.config"
+
+if [ "$headless" = 1 ]; then
+  # No display: an unattended installation and then an upgrade of type 1,
+  # with the default service password (a build setting) on standard input.
+  # (For the window program without a display: xvfb-run -a bash scripts/run.sh)
+  echo "No display: unattended installation, then upgrade of type 1, into $WINEPREFIX"
+  code=0
+  if [ -d "$WINEPREFIX/drive_c/tarvel" ]; then
+    echo "The sandbox has an installation already: only the upgrade runs (delete build/sandbox to start again)."
+  else
+    "$root/build/medium/_Start" install --accept-terms || code=$?
+    echo "install: exit code $code"
+  fi
+  if [ "$code" = 0 ]; then
+    password="$(sed -n 's/^TARVEL_DEFAULT_PASSWORD:[A-Z]*=//p' "$root/build/CMakeCache.txt")"
+    printf '%s\n' "$password" | "$root/build/medium/_Start" upgrade --type 1 || code=$?
+    unset password
+    echo "upgrade --type 1: exit code $code"
+  fi
+  echo
+  echo "What the runs created in the prefix (c:\\ is $WINEPREFIX/drive_c):"
+  (cd "$WINEPREFIX/drive_c" && find . -mindepth 1 -maxdepth 2 ! -path './users*' ! -path './windows/*' | sort | sed 's|^\./|  c:\\|; s|/|\\|g')
+  echo "  c:\\windows: $(cd "$WINEPREFIX/drive_c/windows" && ls -d ARJ.exe Fonts/* 2>/dev/null | tr '\n' ' ')"
+  echo "Shortcuts on the desktop ($sandbox/desktop):"
+  ls -1 "$sandbox/desktop" | sed 's/^/  /'
+  log="$(find "$WINEPREFIX/drive_c/users" -name launcher.log 2>/dev/null | head -n 1)"
+  echo "Run log: $log"
+  exit "$code"
+fi
 
 echo "Starting build/medium/_Start"
 echo "  prefix  (c:\\ is drive_c): $WINEPREFIX"
