@@ -132,6 +132,13 @@ frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Fl
             ui->Label2->resize(hint.width(), ui->Label2->height());
     }
 
+    // Centred on the screen.
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(s->availableGeometry().center());
+        move(r.topLeft());
+    }
+
     // Load: the title from the version file, then APath.
     Ucitavanje();
     APath = mediumFolder();
@@ -358,18 +365,5 @@ void frmMain::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(240, 245, 252, 235));
         p.drawRoundedRect(band, 5, 5);
-    }
-}
-
-void frmMain::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (centred_)
-        return;
-    centred_ = true;
-    if (QScreen* s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
     }
 }

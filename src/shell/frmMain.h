@@ -64,7 +64,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QString mediumFolder() const;
@@ -85,5 +84,4 @@ private:
     bool boolHover = false;
     int highlighted_ = -1;
     bool ignoreRelease_ = false;  // the entry drawn highlighted, -1 none
-    bool centred_ = false;
 };

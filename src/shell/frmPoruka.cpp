@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -95,13 +96,8 @@ void frmPoruka::activate()
     // 1. A tall text makes the window taller: outer height (title bar and
     //    borders included) = label + 600 twips. It never shrinks.
     if (ui->Label1->height() > kTallLabel) {
-        int decoration = 0;
-        if (QWindow* w = windowHandle()) {
-            const QMargins m = w->frameMargins();
-            decoration = m.top() + m.bottom();
-        }
-        const int client = std::max(kClientHeight, ui->Label1->height() + kBelowLabel - decoration);
-        setFixedSize(width(), client);
+        wantedOuterHeight_ = ui->Label1->height() + kBelowLabel;
+        applyOuterHeight();
     }
     // 2. Empty captions hide their buttons; the others keep their places.
     for (QPushButton* b : {ui->Command1, ui->Command2, ui->Command3})
@@ -117,12 +113,13 @@ void frmPoruka::activate()
         setWindowTitle(shell::kAppTitle);
 }
 
-void frmPoruka::showEvent(QShowEvent* event)
+void frmPoruka::setVisible(bool visible)
 {
-    if (!activated_) {
+    if (visible && !activated_) {
+        // Activation, once, as the box is shown; then centred on the screen.
         activated_ = true;
+        create();  // the native window, so its frame is known where it can be
         activate();
-        // Centred on the screen.
         QScreen* s = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
         if (s) {
             QRect r(QPoint(0, 0), size());
@@ -130,6 +127,28 @@ void frmPoruka::showEvent(QShowEvent* event)
             move(r.topLeft());
         }
     }
+    QDialog::setVisible(visible);
+    if (visible && wantedOuterHeight_ > 0) {
+        // The window manager tells the title bar's height only once the box
+        // is on the screen: apply the outer height again when it is known.
+        QTimer::singleShot(100, this, [this] { applyOuterHeight(); });
+    }
+}
+
+void frmPoruka::applyOuterHeight()
+{
+    int decoration = 0;
+    if (QWindow* w = windowHandle()) {
+        const QMargins m = w->frameMargins();
+        decoration = m.top() + m.bottom();
+    }
+    const int client = std::max(kClientHeight, wantedOuterHeight_ - decoration);
+    if (client != height())
+        setFixedSize(width(), client);
+}
+
+void frmPoruka::showEvent(QShowEvent* event)
+{
     QDialog::showEvent(event);
     // The focus goes to the first visible button in tab order.
     for (QPushButton* b : {ui->Command1, ui->Command2, ui->Command3}) {

@@ -41,14 +41,17 @@ protected:
 public slots:
     // The box closes only through its buttons.
     void reject() override;
+    void setVisible(bool visible) override;
 
 private:
     void activate();
     void press(int number);
     void fitLabelHeight();
+    void applyOuterHeight();
 
     std::unique_ptr<Ui::frmPoruka> ui;
     QLabel* imgI[5] = {};
     int pressed_ = 0;
     bool activated_ = false;
+    int wantedOuterHeight_ = 0;  // set when a tall text makes the box grow
 };
