@@ -105,13 +105,6 @@ QImage background()
     rule.setColorAt(1.0, QColor(238, 132, 36, 0));
     p.fillRect(QRectF(30, 88, 270, 2), rule);
 
-    // A thin light line above the entries' column edge.
-    QLinearGradient edge(0, 100, 0, 262);
-    edge.setColorAt(0.0, QColor(255, 255, 255, 0));
-    edge.setColorAt(0.5, QColor(255, 255, 255, 40));
-    edge.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.fillRect(QRectF(20, 100, 1, 162), edge);
-
     // The footer: a light band that carries the blue web address.
     QLinearGradient foot(0, footerTop, 0, H);
     foot.setColorAt(0.0, QColor(240, 244, 249));
