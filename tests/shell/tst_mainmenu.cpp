@@ -123,6 +123,8 @@ private slots:
     void titleWithoutVersionFile();
     void aPath_data();
     void aPath();
+    void aPathRule_data();
+    void aPathRule();
     void layout();
     void hover_data();
     void hover();
@@ -229,6 +231,23 @@ void tst_mainmenu::aPath()
     QTest::mouseMove(main.windowHandle(), entry->geometry().center());
     QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, entry->geometry().center());
     QCOMPARE(sound.played, (QStringList{aPath + "\\stay.wav", aPath + "\\click.wav"}));
+}
+
+void tst_mainmenu::aPathRule_data()
+{
+    QTest::addColumn<QString>("reported");
+    QTest::addColumn<QString>("aPath");
+    QTest::newRow("drive root") << "D:\\" << "D:";
+    QTest::newRow("drive root, letter only") << "D:" << "D:";
+    QTest::newRow("subfolder") << "D:\\Tarvel04" << "D:\\Tarvel04";
+    QTest::newRow("subfolder with a backslash") << "E:\\Medij\\" << "E:\\Medij";
+}
+
+void tst_mainmenu::aPathRule()
+{
+    QFETCH(QString, reported);
+    QFETCH(QString, aPath);
+    QCOMPARE(frmMain::aPathOf(reported), aPath);
 }
 
 void tst_mainmenu::layout()

@@ -256,6 +256,11 @@ void tst_poruka::escapeAndCloseDoNothing()
     bool stillOpen = false;
     whenBoxOpens(
         [&](frmPoruka* box) {
+            // No close box, no minimise or maximise button.
+            const Qt::WindowFlags f = box->windowFlags();
+            QVERIFY(f & Qt::CustomizeWindowHint);
+            QVERIFY(!(f & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
             pressKey(box, Qt::Key_Escape);
             pressKey(box->focusWidget(), Qt::Key_Escape);
             box->close();
