@@ -41,6 +41,24 @@ extern char** environ;
 namespace {
 
 int g_runs = 7;
+double g_lastToolCpu = 0;  // processor time of the last tool run
+
+double cpuSeconds(const rusage& r)
+{
+    auto sec = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+    return sec(r.ru_utime) + sec(r.ru_stime);
+}
+
+// Processor time of this process so far (user + system).
+double selfCpu()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return cpuSeconds(r);
+}
+QString g_only;  // BENCH_ONLY=abc runs only those cases
+
+bool want(char which) { return g_only.isEmpty() || g_only.contains(QLatin1Char(which)); }
 
 double median(std::vector<double> v)
 {
@@ -70,8 +88,10 @@ double runTool(const std::vector<std::string>& args)
         std::exit(2);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
     const double s = double(t.nsecsElapsed()) / 1e9;
+    g_lastToolCpu = cpuSeconds(ru);
     posix_spawn_file_actions_destroy(&fa);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
@@ -211,18 +231,29 @@ int scanMemory(const QString& winRoot, int ko)
     return 0;
 }
 
+// Wall and processor times of the runs of one side of a case.
+struct Series {
+    std::vector<double> wall, cpu;
+    void add(double w, double c) { wall.push_back(w); cpu.push_back(c); }
+    void addTool(double w) { add(w, g_lastToolCpu); }
+};
+
 struct Row {
-    QString name, ours, ref, ratio, goal;
+    QString name, ours, ref, ratio, cpuRatio, goal;
 };
 std::vector<Row> g_rows;
 
-void addRow(const QString& name, double ours, const QString& refName, double ref, const QString& goal)
+void addRow(const QString& name, const Series& ours, const QString& refName, const Series& ref,
+            const QString& goal)
 {
-    g_rows.push_back({name, QString::number(ours, 'f', 3) + " s",
-                      refName + " " + QString::number(ref, 'f', 3) + " s",
-                      QString::number(ours / ref, 'f', 2) + "x", goal});
-    std::printf("  %s: ours %.3f s, %s %.3f s, ratio %.2fx\n", qPrintable(name), ours, qPrintable(refName), ref,
-                ours / ref);
+    const double ow = median(ours.wall), rw = median(ref.wall);
+    const double oc = median(ours.cpu), rc = median(ref.cpu);
+    g_rows.push_back({name, QString::number(ow, 'f', 3) + " s",
+                      refName + " " + QString::number(rw, 'f', 3) + " s",
+                      QString::number(ow / rw, 'f', 2) + "x",
+                      QString::number(oc / rc, 'f', 2) + "x", goal});
+    std::printf("  %s: ours %.3f s (cpu %.3f s), %s %.3f s (cpu %.3f s), ratio %.2fx (cpu %.2fx)\n",
+                qPrintable(name), ow, oc, qPrintable(refName), rw, rc, ow / rw, oc / rc);
     std::fflush(stdout);
 }
 
@@ -238,6 +269,7 @@ int main(int argc, char** argv)
     }
 
     g_runs = std::max(1, qEnvironmentVariableIntValue("BENCH_RUNS") ? qEnvironmentVariableIntValue("BENCH_RUNS") : 7);
+    g_only = qEnvironmentVariable("BENCH_ONLY");
     const qint64 bigMib = qEnvironmentVariableIntValue("BENCH_BIG_MIB") ? qEnvironmentVariableIntValue("BENCH_BIG_MIB") : 512;
     const QString base = qEnvironmentVariableIsEmpty("BENCH_DIR") ? QDir::tempPath() : qEnvironmentVariable("BENCH_DIR");
     QTemporaryDir tmp(base + "/tarvel-bench-XXXXXX");
@@ -267,71 +299,76 @@ int main(int argc, char** argv)
     syncAll();
     Window win;
 
-    {
-        std::vector<double> ours, ref;
+    if (want('a')) {
+        Series ours, ref;
         for (int r = 0; r < g_runs; ++r) {
             QElapsedTimer t;
             t.start();
+            const double cpu0 = selfCpu();
             QStringList l1, l2;
             engine::scan(ws, &win.w, 1, "c:\\src", l1, l2);
             ws.files->makeFolder("c:\\dst");
             const auto failures = engine::replicate(ws, l1, l2, "c:\\dst\\", "c:\\dst\\", win.view());
-            ours.push_back(double(t.nsecsElapsed()) / 1e9);
+            ours.add(double(t.nsecsElapsed()) / 1e9, selfCpu() - cpu0);
             if (!failures.isEmpty() || l2.size() != 2 * nFiles) {
                 std::fprintf(stderr, "replication failed: %lld failures\n", (long long)failures.size());
                 return 1;
             }
             rmrf(c + "/dst");
-            ref.push_back(runTool({"cp", "-a", (c + "/src").toStdString(), (c + "/dst").toStdString()}));
+            ref.addTool(runTool({"cp", "-a", (c + "/src").toStdString(), (c + "/dst").toStdString()}));
             rmrf(c + "/dst");
         }
-        addRow("(a) scan + replication, 20,000 small files, box on screen", median(ours), "cp -a", median(ref),
+        addRow("(a) scan + replication, 20,000 small files, box on screen", ours, "cp -a", ref,
                "<= 1.0x");
     }
-    {
-        std::vector<double> ours, ref;
+    if (want('b')) {
+        Series ours, ref;
         for (int r = 0; r < g_runs; ++r) {
             QElapsedTimer t;
             t.start();
+            const double cpu0 = selfCpu();
             QStringList l1, l2;
             engine::scan(ws, &win.w, 3, "c:\\src", l1, l2);
-            ours.push_back(double(t.nsecsElapsed()) / 1e9);
-            ref.push_back(runTool({"find", (c + "/src").toStdString()}));
+            ours.add(double(t.nsecsElapsed()) / 1e9, selfCpu() - cpu0);
+            ref.addTool(runTool({"find", (c + "/src").toStdString()}));
         }
-        addRow("(b) scan alone", median(ours), "find", median(ref), "<= 2x");
+        addRow("(b) scan alone", ours, "find", ref, "<= 2x");
     }
-    {
-        std::vector<double> ours, loopOnly, ref;
+    if (want('c')) {
+        Series ours, loopOnly, ref;
         for (int r = 0; r < g_runs; ++r) {
             runTool({"cp", "-a", (c + "/src").toStdString(), (c + "/del").toStdString()});
             QElapsedTimer t;
             t.start();
+            const double cpu0 = selfCpu();
             QStringList l1, l2;
             engine::scan(ws, &win.w, 3, "c:\\del", l1, l2);
             QElapsedTimer tl;
             tl.start();
+            const double cpuL = selfCpu();
             const auto failures = engine::removeTree(ws, l1, l2, win.view());
             ws.files->removeFolder("c:\\del");
-            loopOnly.push_back(double(tl.nsecsElapsed()) / 1e9);
-            ours.push_back(double(t.nsecsElapsed()) / 1e9);
+            loopOnly.add(double(tl.nsecsElapsed()) / 1e9, selfCpu() - cpuL);
+            ours.add(double(t.nsecsElapsed()) / 1e9, selfCpu() - cpu0);
             if (!failures.isEmpty() || QFileInfo::exists(c + "/del")) {
                 std::fprintf(stderr, "removal failed\n");
                 return 1;
             }
             runTool({"cp", "-a", (c + "/src").toStdString(), (c + "/del").toStdString()});
-            ref.push_back(runTool({"rm", "-rf", (c + "/del").toStdString()}));
+            ref.addTool(runTool({"rm", "-rf", (c + "/del").toStdString()}));
         }
-        addRow("(c) scan + removal of the tree", median(ours), "rm -rf", median(ref), "<= 1.0x");
-        addRow("(c') removal loop alone", median(loopOnly), "rm -rf", median(ref), "-");
+        addRow("(c) scan + removal of the tree", ours, "rm -rf", ref, "<= 1.0x");
+        addRow("(c') removal loop alone", loopOnly, "rm -rf", ref, "-");
     }
     rmrf(c + "/src");
 
     // ---- (d), (e): three large files, and the longest event-loop stall
-    makeBigFiles(c + "/big", bigMib);
-    syncAll();
-    std::vector<double> stalls;
-    {
-        std::vector<double> ours, ref;
+    std::vector<double> stalls{0.0};
+    if (want('d')) {
+        stalls.clear();
+        makeBigFiles(c + "/big", bigMib);
+        syncAll();
+        Series ours, ref;
         for (int r = 0; r < g_runs; ++r) {
             syncAll();
             QElapsedTimer gap;
@@ -344,6 +381,7 @@ int main(int argc, char** argv)
             });
             QElapsedTimer t;
             t.start();
+            const double cpu0 = selfCpu();
             QStringList l1, l2;
             engine::scan(ws, &win.w, 1, "c:\\big", l1, l2);
             ws.files->makeFolder("c:\\bigdst");
@@ -352,7 +390,7 @@ int main(int argc, char** argv)
             const auto failures = engine::replicate(ws, l1, l2, "c:\\bigdst\\", "c:\\bigdst\\", win.view());
             probe.stop();
             worst = std::max(worst, gap.nsecsElapsed());
-            ours.push_back(double(t.nsecsElapsed()) / 1e9);
+            ours.add(double(t.nsecsElapsed()) / 1e9, selfCpu() - cpu0);
             stalls.push_back(double(worst) / 1e6);
             if (!failures.isEmpty()) {
                 std::fprintf(stderr, "large-file replication failed\n");
@@ -360,20 +398,20 @@ int main(int argc, char** argv)
             }
             rmrf(c + "/bigdst");
             syncAll();
-            ref.push_back(runTool({"cp", "-a", (c + "/big").toStdString(), (c + "/bigdst").toStdString()}));
+            ref.addTool(runTool({"cp", "-a", (c + "/big").toStdString(), (c + "/bigdst").toStdString()}));
             rmrf(c + "/bigdst");
         }
-        addRow(QString("(d) replication of 3 files of %1 MiB").arg(bigMib), median(ours), "cp -a", median(ref),
+        addRow(QString("(d) replication of 3 files of %1 MiB").arg(bigMib), ours, "cp -a", ref,
                "<= 1.0x");
+        rmrf(c + "/big");
     }
-    rmrf(c + "/big");
     const double worstStall = *std::max_element(stalls.begin(), stalls.end());
     std::printf("  (e) longest event-loop stall during (d): median %.1f ms, worst %.1f ms\n", median(stalls),
                 worstStall);
 
     // ---- (f): processor time while waiting 5 s for a folder that does not appear
     double cpuShare = -1;
-    {
+    if (want('f')) {
         auto handle = ws.programs->start("z:\\bin\\sleep", {"7"});
         if (handle && handle->started()) {
             QTimer::singleShot(5000, [&] { QDir().mkpath(c + "/tarvel"); });
@@ -396,7 +434,7 @@ int main(int argc, char** argv)
 
     // ---- (g): peak memory of a scan of 200,000 entries
     QString memLine;
-    {
+    if (want('g')) {
         const QString root = c + "/velikostablo";
         int entries = 0;
         for (int a = 0; a < 100; ++a)
@@ -431,11 +469,12 @@ int main(int argc, char** argv)
         rmrf(root);
     }
 
-    std::printf("\n%-62s | %-10s | %-18s | %-6s | %s\n", "case", "ours", "reference", "ratio", "goal");
-    std::printf("%s\n", QByteArray(120, '-').constData());
+    std::printf("\n%-58s | %-9s | %-18s | %-6s | %-9s | %s\n", "case (medians)", "ours", "reference", "ratio",
+                "cpu ratio", "goal");
+    std::printf("%s\n", QByteArray(124, '-').constData());
     for (const Row& r : g_rows)
-        std::printf("%-62s | %-10s | %-18s | %-6s | %s\n", qPrintable(r.name), qPrintable(r.ours), qPrintable(r.ref),
-                    qPrintable(r.ratio), qPrintable(r.goal));
+        std::printf("%-58s | %-9s | %-18s | %-6s | %-9s | %s\n", qPrintable(r.name), qPrintable(r.ours),
+                    qPrintable(r.ref), qPrintable(r.ratio), qPrintable(r.cpuRatio), qPrintable(r.goal));
     std::printf("%-62s | median %.1f ms, worst %.1f ms | goal <= 50 ms\n", "(e) longest event-loop stall during (d)",
                 median(stalls), worstStall);
     if (cpuShare >= 0)
