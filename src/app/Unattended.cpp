@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,17 +69,26 @@ QString exitMeaning(int code)
 // Qt's own warnings go to the run log, not between the windows' messages.
 platform::RunLog* qtLog = nullptr;
 
+QStringList heldQtMessages;
+
 void toRunLog(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
     if (qtLog)
         qtLog->write(QStringLiteral("qt: ") + text);
+    else if (heldQtMessages.size() < 100)
+        heldQtMessages << text;
     if (type == QtFatalMsg)
         std::abort();
 }
 
 }  // namespace
+
+void holdQtMessages()
+{
+    qInstallMessageHandler(toRunLog);
+}
 
 QString readPassword(const CommandLine& cl, QString* error)
 {
@@ -138,6 +148,8 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flo
     bare.paths->ensurePrefix();
     platform::RunLog log(platform::RunLog::defaultFile(bare));
     qtLog = &log;
+    for (const QString& m : std::exchange(heldQtMessages, {}))
+        log.write(QStringLiteral("qt: ") + m);
     const QtMessageHandler previousHandler = qInstallMessageHandler(toRunLog);
     struct Restore {
         QtMessageHandler h;

@@ -26,6 +26,10 @@ extern const QString kNotInstalledText;
 // for without echo). Empty with *error set when there is none.
 QString readPassword(const CommandLine& cl, QString* error);
 
+// Holds Qt's own warnings from before the run log exists (the platform's
+// start-up) so they go to the log with the rest instead of standard error.
+void holdQtMessages();
+
 // Runs the command. The workstation is the bare Linux one; the run wraps it
 // for the log itself. programDir: the folder of the launcher's program file
 // (empty: the application's own). rules: the windows' fixed texts.

@@ -49,8 +49,10 @@ int main(int argc, char** argv)
         return app::kExitDone;
     }
     // An unattended run shows nothing: the windows live on the offscreen platform.
-    if (cl.unattended())
+    if (cl.unattended()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        app::holdQtMessages();
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(shell::kAppTitle);

@@ -15,12 +15,6 @@ namespace {
 // Lines are written at once when this much waits in memory.
 constexpr qint64 kBufferLimit = 64 * 1024;
 
-QString folderOf(const QString& winPath)
-{
-    const qsizetype cut = winPath.lastIndexOf(QLatin1Char('\\'));
-    return cut < 0 ? QString() : winPath.left(cut);
-}
-
 // The deepest folder that holds both (compared case-blind by components).
 QString commonFolder(const QString& a, const QString& b)
 {
@@ -93,26 +87,31 @@ void RunLog::countFiles(FileOp op, const QString& winTarget, int count)
         return;
     if (countOpen_ && countOp_ != op)
         closeCount();
-    const QString folder = folderOf(winTarget);
+    const qsizetype cut = winTarget.lastIndexOf(QLatin1Char('\\'));
+    const QStringView folder = cut < 0 ? QStringView() : QStringView(winTarget).left(cut);
     if (!countOpen_) {
         countOpen_ = true;
         countOp_ = op;
         count_ = 0;
         countFailures_ = 0;
-        countFolder_ = folder;
+        countFolder_ = folder.toString();
     } else if (count_ == 0 && countFailures_ > 0 && countFolder_.isEmpty()) {
-        countFolder_ = folder;
+        countFolder_ = folder.toString();
+    } else if (folder.startsWith(countFolder_, Qt::CaseInsensitive) &&
+               (folder.size() == countFolder_.size() || folder[countFolder_.size()] == QLatin1Char('\\'))) {
+        // Inside the loop's folder (every call of a loop but the first few):
+        // nothing to work out.
     } else {
         // A target outside the loop's own folder (only the drive in common)
         // starts the count of the next loop.
-        const QString common = commonFolder(countFolder_, folder);
+        const QString common = commonFolder(countFolder_, folder.toString());
         if (!common.contains(QLatin1Char('\\')) && !countFolder_.isEmpty()) {
             closeCount();
             countOpen_ = true;
             countOp_ = op;
             count_ = 0;
             countFailures_ = 0;
-            countFolder_ = folder;
+            countFolder_ = folder.toString();
         } else {
             countFolder_ = common;
         }

@@ -152,6 +152,7 @@ private slots:
     void usage();
     void secondRunRefusedWhileOneRuns();
     void runAfterAKilledRun();
+    void windowProgramRefusedWhileHeld();
 };
 
 void tst_app_unattended::initTestCase()
@@ -490,6 +491,33 @@ void tst_app_unattended::runAfterAKilledRun()
     QVERIFY(!r.err.contains(kBusy));
     QVERIFY(r.err.contains("Direktorijum C:\\TR99 vec postoji"));
     killLeftovers(b.medium);
+}
+
+void tst_app_unattended::windowProgramRefusedWhileHeld()
+{
+    Box b;
+    QVERIFY(b.ready);
+    const pid_t holder = holdLock(b.env.prefix() + "/.tarvel04-launcher.lock");
+    QVERIFY(holder > 0);
+    // The window program on the offscreen platform: it tells the operator
+    // in a message box (which waits for its OK) and writes it to the log first.
+    std::unique_ptr<QProcess> p(b.start({}, {{"QT_QPA_PLATFORM", "offscreen"}}));
+    QVERIFY(p->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(b.logText().contains(kBusy), 20000);
+    QVERIFY(b.logText().contains("odgovor") == false);  // the box is still open
+    p->kill();
+    p->waitForFinished();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+
+    // Without a holder the main menu opens and the log says nothing of it.
+    const QString before = b.logText();
+    std::unique_ptr<QProcess> free(b.start({}, {{"QT_QPA_PLATFORM", "offscreen"}}));
+    QVERIFY(free->waitForStarted());
+    QVERIFY(!free->waitForFinished(2000));  // still running: the main menu is up
+    free->kill();
+    free->waitForFinished();
+    QCOMPARE(b.logText().count(kBusy), before.count(kBusy));
 }
 
 QTEST_GUILESS_MAIN(tst_app_unattended)
