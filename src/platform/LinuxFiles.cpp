@@ -231,7 +231,7 @@ QList<Entry> LinuxFiles::list(const QString& winPathOrPattern, ListWhat what, bo
         en.isSymLink = type == DT_LNK;
         if ((what == ListWhat::Files && en.isDir) || (what == ListWhat::Folders && !en.isDir))
             continue;
-        en.attr = attributesOf(full, QByteArray(e->d_name));
+        en.attr = attributesAt(::dirfd(d), e->d_name, full);
         if (!includeHidden && (en.attr.hidden || en.attr.system))
             continue;
         out.append(std::move(en));

@@ -6,11 +6,15 @@
 #include <dirent.h>
 #include <stdlib.h>
 #include <strings.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <vector>
 
@@ -338,13 +342,13 @@ QString LinuxPaths::currentFolder() const
     return currentFolders_.value(currentDrive_, QString(currentDrive_) + ':');
 }
 
-Attributes attributesOf(const QByteArray& unixPath, const QByteArray& name)
+namespace {
+
+Attributes fromDosAttrib(ssize_t n, char* buf, bool dotName)
 {
     Attributes a;
-    char buf[128];
-    const ssize_t n = ::lgetxattr(unixPath.constData(), "user.DOSATTRIB", buf, sizeof buf - 1);
     if (n < 0) {
-        a.hidden = name.startsWith('.');
+        a.hidden = dotName;
         return a;
     }
     // Wine writes the attributes as hex text ("0x2"), sometimes followed by a NUL.
@@ -356,6 +360,45 @@ Attributes attributesOf(const QByteArray& unixPath, const QByteArray& name)
     a.hidden = v & 0x2;
     a.system = v & 0x4;
     return a;
+}
+
+// getxattrat(2) (Linux 6.13 and later): reads the attribute relative to an
+// open folder, which spares the kernel a walk of the whole path per entry.
+#ifdef __linux__
+constexpr long kGetxattrat = 464;
+struct XattrArgs {
+    quint64 value;
+    quint32 size;
+    quint32 flags;
+};
+std::atomic<bool> haveGetxattrat{true};
+#endif
+
+}  // namespace
+
+Attributes attributesOf(const QByteArray& unixPath, const QByteArray& name)
+{
+    char buf[128];
+    const ssize_t n = ::lgetxattr(unixPath.constData(), "user.DOSATTRIB", buf, sizeof buf - 1);
+    return fromDosAttrib(n, buf, name.startsWith('.'));
+}
+
+Attributes attributesAt(int dirfd, const char* name, const QByteArray& unixPath)
+{
+#ifdef __linux__
+    if (haveGetxattrat.load(std::memory_order_relaxed)) {
+        char buf[128];
+        XattrArgs args{quint64(reinterpret_cast<quintptr>(buf)), sizeof buf - 1, 0};
+        const long n = ::syscall(kGetxattrat, dirfd, name, AT_SYMLINK_NOFOLLOW, "user.DOSATTRIB", &args,
+                                 sizeof args);
+        if (n >= 0 || (errno != ENOSYS && errno != EINVAL && errno != E2BIG && errno != EPERM))
+            return fromDosAttrib(n, buf, name[0] == '.');
+        haveGetxattrat = false;  // an older kernel, or a filter that refuses the call
+    }
+#else
+    (void)dirfd;
+#endif
+    return attributesOf(unixPath, QByteArray(name));
 }
 
 bool sameNameBlind(const char* onDisk, const QByteArray& wanted)

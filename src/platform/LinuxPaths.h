@@ -59,6 +59,11 @@ private:
 // then decides. `name` is the last component of `unixPath`.
 Attributes attributesOf(const QByteArray& unixPath, const QByteArray& name);
 
+// The same for the entry `name` of the open folder `dirfd` (`unixPath` is
+// its full path, used where the kernel cannot read attributes relative to a
+// folder).
+Attributes attributesAt(int dirfd, const char* name, const QByteArray& unixPath);
+
 // Case-blind match of a name against a pattern with "*" and "?" ("*.*" is
 // every name).
 bool matchesPattern(const QString& name, const QString& pattern);
