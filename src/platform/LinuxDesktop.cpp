@@ -175,14 +175,14 @@ void LinuxSound::play(const QString& winPath)
         return;
     auto* e = new QSoundEffect();
     effect_ = e;
-    QObject::connect(e, &QSoundEffect::statusChanged, e, [this, e] {
+    QObject::connect(e, &QSoundEffect::statusChanged, &guard_, [this, e] {
         if (e->status() == QSoundEffect::Error) {
             if (effect_ == e)
                 beep();
             e->deleteLater();
         }
     });
-    QObject::connect(e, &QSoundEffect::playingChanged, e, [this, e] {
+    QObject::connect(e, &QSoundEffect::playingChanged, &guard_, [this, e] {
         // Once done, the effect goes; a newer sound has its own.
         if (!e->isPlaying() && e->status() == QSoundEffect::Ready && effect_ != e)
             e->deleteLater();

@@ -57,6 +57,9 @@ public:
 private:
     const LinuxPaths& paths_;
     QPointer<QSoundEffect> effect_;
+    // Context of the effects' signal connections: gone with this object, so
+    // an effect that reports late never reaches a destroyed player.
+    QObject guard_;
 };
 
 class LinuxClipboard : public Clipboard {

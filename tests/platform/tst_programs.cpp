@@ -247,6 +247,19 @@ private slots:
         QVERIFY(waitFor([&] { return ::kill(pid, 0) != 0; }));  // reaped: not even a zombie is left
     }
 
+    // A program outlives the launcher that started it.
+    void programOutlivesWorkstation()
+    {
+        TestEnv env;
+        const QString done = env.root() + "/done";
+        writeExecutable(env.driveC() + "/late.sh", "#!/bin/sh\nsleep 0.5\ntouch \"$1\"\n");
+        {
+            LinuxWorkstation ws;
+            QVERIFY(ws.ws().programs->start("c:\\late.sh", {done})->started());
+        }
+        QVERIFY(waitFor([&] { return QFile::exists(done); }));
+    }
+
     void processesUsing_data()
     {
         QTest::addColumn<QByteArray>("script");
