@@ -24,11 +24,21 @@ quint8 shownValue(int done, int total)
 {
     if (total <= 0)
         return 101;
+    // The running total is a sum, not a product, so that it rounds exactly
+    // as the loops' own running total does. Loops call this with done going
+    // up by one; the sum so far is kept, so each call costs one addition.
+    thread_local int lastTotal = 0;
+    thread_local int lastDone = 0;
+    thread_local double lastSum = 0.0;
+    if (total != lastTotal || done < lastDone) {
+        lastTotal = total;
+        lastDone = 0;
+        lastSum = 0.0;
+    }
     const double step = 100.0 / double(total);
-    double sum = 0;
-    for (int i = 0; i < done; ++i)
-        sum += step;
-    return roundShown(sum);
+    for (; lastDone < done; ++lastDone)
+        lastSum += step;
+    return roundShown(lastSum);
 }
 
 namespace {

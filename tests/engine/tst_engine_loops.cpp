@@ -66,6 +66,7 @@ private slots:
     void replicateShowsValues();
     void removeShowsValues_data();
     void removeShowsValues();
+    void loopValuesMatchShownValue();
     void replicateCopiesTree();
     void infoLineAfterCopyBeforeDelete();
     void infoLineThrottledEndsOnLastPath();
@@ -96,6 +97,11 @@ void TstEngineLoops::shownValues()
     for (int i = 0; i < want.size(); ++i)
         QCOMPARE(int(engine::shownValue(i + 1, total)), want.at(i));
     QCOMPARE(int(engine::shownValue(total, total)), 100);
+    // Out of order and repeated calls give the same values.
+    for (int i = want.size() - 1; i >= 0; --i)
+        QCOMPARE(int(engine::shownValue(i + 1, total)), want.at(i));
+    QCOMPARE(int(engine::shownValue(1, total)), want.at(0));
+    QCOMPARE(int(engine::shownValue(0, total)), 0);
 }
 
 void TstEngineLoops::replicateShowsValues_data()
@@ -160,6 +166,29 @@ void TstEngineLoops::removeShowsValues()
     QVERIFY(failures.isEmpty());
     QCOMPARE(rec.status, toInts(values));
     QCOMPARE(QDir(s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// The loops' running total and shownValue() add up the same way, so the
+// values agree even where the sum lands near a half (24 entries: 12.5 after 3).
+void TstEngineLoops::loopValuesMatchShownValue()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    QStringList tree;
+    for (int i = 0; i < 24; ++i)
+        tree << QString("f%1").arg(i);
+    fixtures::makeTree(env.driveC() + "/S", tree);
+    QStringList l1, l2, files;
+    relativeLists(tree, l1, l2);
+    for (int i = 0; i < l2.size(); i += 2)
+        files << l2.at(i);
+    Recorder rec;
+    QVERIFY(engine::removeTree(lw.ws(), l1, files, rec.view()).isEmpty());
+    QCOMPARE(rec.status.size(), 25);
+    for (int i = 0; i < 24; ++i)
+        QCOMPARE(rec.status.at(i), int(engine::shownValue(i + 1, 24)));
+    QCOMPARE(rec.status.at(2), 12);
+    QCOMPARE(rec.status.last(), 101);
 }
 
 void TstEngineLoops::replicateCopiesTree()
