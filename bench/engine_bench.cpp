@@ -392,7 +392,12 @@ int main(int argc, char** argv)
             worst = std::max(worst, gap.nsecsElapsed());
             ours.add(double(t.nsecsElapsed()) / 1e9, selfCpu() - cpu0);
             stalls.push_back(double(worst) / 1e6);
-            if (!failures.isEmpty()) {
+            bool whole = failures.isEmpty() && l2.size() == 6;
+            for (int f = 0; whole && f < 3; ++f) {
+                const QString name = QString("/arhiva_%1.bin").arg(f);
+                whole = QFileInfo(c + "/bigdst" + name).size() == QFileInfo(c + "/big" + name).size();
+            }
+            if (!whole) {
                 std::fprintf(stderr, "large-file replication failed\n");
                 return 1;
             }
