@@ -151,7 +151,10 @@ bool LinuxPaths::absolute(const QString& winPath, QChar* letter, QStringList* pa
     if (p.size() >= 2 && p[1] == ':' && p[0].isLetter() && p[0].unicode() < 0x80) {
         *letter = p[0].toUpper();
         rest = p.mid(2);
-        if (!rest.startsWith('\\'))
+        // "D:" alone is the drive's root (as the launcher's own folder is
+        // written when it runs from one); "D:name" is relative to the
+        // drive's current folder.
+        if (!rest.isEmpty() && !rest.startsWith('\\'))
             base = currentFolders_.value(*letter, QString(*letter) + ':');
     } else if (p.startsWith('\\')) {
         *letter = currentDrive_;

@@ -30,7 +30,8 @@ public:
     // The current drive and, per drive, its current folder, in the way the
     // launcher's "change drive" and "change folder" behave: changing the
     // folder of a drive does not make that drive current; naming a drive
-    // alone ("c:") does.
+    // alone ("c:") does. A path without a drive, or "d:name", is completed
+    // from them; "d:" alone always means the drive's root.
     void setCurrentFolder(const QString& winPath);
     QString currentFolder() const;
 

@@ -398,9 +398,12 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, cons
     proc->setArguments(args);
     proc->setProcessChannelMode(QProcess::ForwardedChannels);
     proc->setStandardInputFile(QProcess::nullDevice());
-    const QString folder = QFileInfo(bare ? runnable : paths_.toUnix(program)).absolutePath();
-    if (QFileInfo(folder).isDir())
-        proc->setWorkingDirectory(folder);
+    if (!bare) {
+        // A program named by its path starts in its own folder.
+        const QString folder = QFileInfo(paths_.toUnix(program)).absolutePath();
+        if (QFileInfo(folder).isDir())
+            proc->setWorkingDirectory(folder);
+    }
     // Its own process group, so that what it starts can be followed.
     proc->setChildProcessModifier([] { ::setpgid(0, 0); });
 

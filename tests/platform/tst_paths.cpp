@@ -305,6 +305,7 @@ private slots:
         files.setCurrentFolder("D:\\Uputstvo");
         QCOMPARE(files.currentFolder(), QStringLiteral("C:\\Tarvel"));
         QCOMPARE(ws.ws().paths->toUnix("d:..\\verzija.txt"), env.root() + "/medium/Verzija.txt");
+        QCOMPARE(ws.ws().paths->toUnix("d:"), env.root() + "/medium");  // the root, whatever the folder
         files.setCurrentFolder("d:");
         QCOMPARE(files.currentFolder(), QStringLiteral("D:\\Uputstvo"));
     }
