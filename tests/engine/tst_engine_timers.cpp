@@ -1,4 +1,5 @@
 // Step timers and the progress box.
+#include "engine/OkHandOff.h"
 #include "engine/ProgressBox.h"
 #include "engine/StepTimer.h"
 
@@ -7,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -36,6 +38,7 @@ private slots:
     void barLook();
     void throttledRepaintKeepsExactValue();
     void labelOutsideBoxIsTakenOver();
+    void okHandOff();
 };
 
 void TstEngineTimers::firesOnceOneSecondAfterArming_data()
@@ -285,6 +288,36 @@ void TstEngineTimers::labelOutsideBoxIsTakenOver()
     QCOMPARE(bar->parentWidget(), box);
     pb.Status(101);
     QCOMPARE(bar->width(), 319);
+}
+
+// The step offers "&Ok" with the box hidden and the prompt shown; the click
+// takes it back, shows the box and arms the next step one interval later.
+void TstEngineTimers::okHandOff()
+{
+    StepTimer::setInterval(20);
+    QWidget w;
+    QLabel* bar = nullptr;
+    QFrame* box = makeBox(&w, 4815, 255, &bar);
+    auto* lblInf = new QLabel(&w);
+    auto* ok = new QPushButton("&Ok", &w);
+    ok->hide();
+    w.show();
+    int runs = 0;
+    StepTimer next(&w, StepTimer::Disarm::BeforeStep, [&] { ++runs; });
+
+    engine::offerOk(box, ok, lblInf, "Pritisnite Ok kada se instalacija zavrsi.");
+    QVERIFY(!box->isVisible());
+    QVERIFY(ok->isVisible());
+    QCOMPARE(lblInf->text(), QString("Pritisnite Ok kada se instalacija zavrsi."));
+    QVERIFY(!next.armed());
+
+    engine::takeOk(box, ok, lblInf, &next);
+    QVERIFY(box->isVisible());
+    QVERIFY(!ok->isVisible());
+    QVERIFY(lblInf->text().isEmpty());
+    QVERIFY(next.armed());
+    QCOMPARE(runs, 0);
+    QTRY_COMPARE(runs, 1);
 }
 
 QTEST_MAIN(TstEngineTimers)
