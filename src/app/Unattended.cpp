@@ -239,7 +239,7 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flo
             facts.problems = console.problems() + logging.changes().faults();
             code = exitCodeFor(facts);
             if (driver.passwordRefused())
-                err(QStringLiteral("greska: pogresna sifra, UPGRADE je otkazan"));
+                err(QStringLiteral("greska: sifra nije prihvacena, UPGRADE je otkazan"));
             else if (cl.command != Command::Upgrade && !main.boolExept && !facts.changed)
                 err(QStringLiteral("greska: uslovi koriscenja nisu prihvaceni (--accept-terms)"));
         }
