@@ -102,10 +102,11 @@ void RunLog::countFiles(FileOp op, const QString& winTarget, int count)
         // Inside the loop's folder (every call of a loop but the first few):
         // nothing to work out.
     } else {
-        // A target outside the loop's own folder (only the drive in common)
+        // A target that shares less than two folders below the drive with
+        // the loop's own folder ("c:\tarvel\prog" and "c:\tarvel\baza")
         // starts the count of the next loop.
         const QString common = commonFolder(countFolder_, folder.toString());
-        if (!common.contains(QLatin1Char('\\')) && !countFolder_.isEmpty()) {
+        if (common.count(QLatin1Char('\\')) < 2 && !countFolder_.isEmpty()) {
             closeCount();
             countOpen_ = true;
             countOp_ = op;

@@ -196,10 +196,17 @@ void tst_app_runlog::countsSplitByKindAndFolder()
         log.countFiles(RunLog::FileOp::Copy, "C:\\windows\\ARJ.exe");
         log.countFiles(RunLog::FileOp::Delete, "c:\\3tarvel\\x");
         log.countFiles(RunLog::FileOp::Delete, "c:\\3tarvel\\y", 4);
+        // The bitmaps of the package, then its database: two loops.
+        log.countFiles(RunLog::FileOp::Copy, "c:\\tarvel\\prog\\a.bmp");
+        log.countFiles(RunLog::FileOp::Copy, "c:\\tarvel\\prog\\trgovina\\b.bmp");
+        log.countFiles(RunLog::FileOp::Copy, "c:\\tarvel\\baza\\glavna.db");
+        log.countFiles(RunLog::FileOp::Copy, "c:\\tarvel\\baza\\arhiva\\2003.db");
     }
     QCOMPARE(textsOf(file), (QStringList{"kopirano fajlova: 2 u c:\\TR99\\Security",
                                          "kopirano fajlova: 1 u C:\\windows",
-                                         "obrisano fajlova: 5 iz c:\\3tarvel"}));
+                                         "obrisano fajlova: 5 iz c:\\3tarvel",
+                                         "kopirano fajlova: 2 u c:\\tarvel\\prog",
+                                         "kopirano fajlova: 2 u c:\\tarvel\\baza"}));
 }
 
 void tst_app_runlog::decoratedFilesLogChanges()
