@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,6 +36,8 @@ public:
     void play(const QString&) override {}
     void beep() override {}
 };
+
+FILE* runOut = stdout;
 
 void writeOut(FILE* f, const QString& text)
 {
@@ -85,6 +88,27 @@ void toRunLog(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 }  // namespace
 
+void separateProgramOutput()
+{
+    std::fflush(stdout);
+    const int own = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (own < 0 || devnull < 0) {
+        if (own >= 0)
+            ::close(own);
+        if (devnull >= 0)
+            ::close(devnull);
+        return;
+    }
+    if (FILE* f = ::fdopen(own, "w")) {
+        ::dup2(devnull, STDOUT_FILENO);
+        runOut = f;
+    } else {
+        ::close(own);
+    }
+    ::close(devnull);
+}
+
 void holdQtMessages()
 {
     qInstallMessageHandler(toRunLog);
@@ -129,9 +153,9 @@ QString readPassword(const CommandLine& cl, QString* error)
 int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flows& flows,
                   const QList<OutcomeRule>& windowRules, const QString& programDir)
 {
-    const bool terminal = ::isatty(STDOUT_FILENO);
+    const bool terminal = ::isatty(::fileno(runOut));
     auto err = [](const QString& line) { writeOut(stderr, line + QLatin1Char('\n')); };
-    auto out = [](const QString& line) { writeOut(stdout, line + QLatin1Char('\n')); };
+    auto out = [](const QString& line) { writeOut(runOut, line + QLatin1Char('\n')); };
 
     AutoDriver::Options options;
     options.acceptTerms = cl.acceptTerms;
@@ -176,7 +200,7 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flo
     ProgressPrinter progress(out, terminal ? std::function<void(const QString&)>([](const QString& text) {
         // One line that updates itself, cut to the terminal's usual width.
         QString line = text.left(79);
-        writeOut(stdout, QStringLiteral("\r") + line.leftJustified(79) + (text.isEmpty() ? QStringLiteral("\r") : QString()));
+        writeOut(runOut, QStringLiteral("\r") + line.leftJustified(79) + (text.isEmpty() ? QStringLiteral("\r") : QString()));
     }) : std::function<void(const QString&)>());
 
     QList<OutcomeRule> rules = windowRules;

@@ -30,6 +30,12 @@ QString readPassword(const CommandLine& cl, QString* error);
 // start-up) so they go to the log with the rest instead of standard error.
 void holdQtMessages();
 
+// Standard output carries only the run's own lines: it is moved to a
+// descriptor of its own, and the programs the launcher starts (the setup
+// program) get /dev/null in its place, so a reader that goes away early
+// never ends them.
+void separateProgramOutput();
+
 // Runs the command. The workstation is the bare Linux one; the run wraps it
 // for the log itself. programDir: the folder of the launcher's program file
 // (empty: the application's own). rules: the windows' fixed texts.

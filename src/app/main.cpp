@@ -16,6 +16,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -52,6 +53,10 @@ int main(int argc, char** argv)
     if (cl.unattended()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app::holdQtMessages();
+        // Output piped into a program that ends early (| head) must not end
+        // the run half-way: the lines are then lost, the work goes on.
+        std::signal(SIGPIPE, SIG_IGN);
+        app::separateProgramOutput();
     }
 
     QApplication app(argc, argv);

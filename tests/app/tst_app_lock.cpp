@@ -90,6 +90,7 @@ private slots:
     void flowsRefusedWhileHeld_data();
     void flowsRefusedWhileHeld();
     void flowHoldsItAndLetsGo();
+    void heldAcrossTheQuestionBetweenWindows();
 };
 
 void tst_app_lock::heldByAnotherProcessRefuses()
@@ -211,6 +212,40 @@ void tst_app_lock::flowHoldsItAndLetsGo()
     QTRY_VERIFY(!lock.held());
     InstanceLock other(InstanceLock::fileFor(env.prefix()));
     QVERIFY(other.tryLock());
+}
+
+void tst_app_lock::heldAcrossTheQuestionBetweenWindows()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    InstanceLock lock(InstanceLock::fileFor(env.prefix()));
+    ScriptedMessages messages;
+    RecordingFlows inner(lock);
+    app::LockingFlows flows(inner, lock, messages);
+    frmMain main(lw.ws(), messages, inner, env.root());
+
+    // The main menu's event loop; one click: the terms, the reinstallation
+    // question (a box with its own loop), then the reinstallation window.
+    QEventLoop menu;
+    bool heldDuringQuestion = false;
+    bool heldAfterClick = true;
+    QTimer::singleShot(0, [&] {
+        flows.showTerms(main);
+        QEventLoop question;
+        QTimer::singleShot(300, &question, &QEventLoop::quit);
+        question.exec();
+        heldDuringQuestion = lock.held();
+        flows.showReinstall(main);
+        // Back in the menu's loop: let go soon after.
+        QTimer::singleShot(300, [&] {
+            heldAfterClick = lock.held();
+            menu.quit();
+        });
+    });
+    menu.exec();
+    QVERIFY(heldDuringQuestion);
+    QCOMPARE(inner.heldDuring, (QList<bool>{true, true}));
+    QVERIFY(!heldAfterClick);
 }
 
 QTEST_MAIN(tst_app_lock)
