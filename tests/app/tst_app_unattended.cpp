@@ -153,6 +153,7 @@ private slots:
     void secondRunRefusedWhileOneRuns();
     void runAfterAKilledRun();
     void windowProgramRefusedWhileHeld();
+    void readerGoneEarly();
 };
 
 void tst_app_unattended::initTestCase()
@@ -518,6 +519,23 @@ void tst_app_unattended::windowProgramRefusedWhileHeld()
     free->kill();
     free->waitForFinished();
     QCOMPARE(b.logText().count(kBusy), before.count(kBusy));
+}
+
+void tst_app_unattended::readerGoneEarly()
+{
+    // As with "| head -1": the first line read, then the pipe closed.
+    Box b;
+    QVERIFY(b.ready);
+    std::unique_ptr<QProcess> p(b.start({"install", "--accept-terms"}));
+    QVERIFY(p->waitForStarted());
+    QVERIFY(p->waitForReadyRead(20000));
+    QVERIFY(p->readAllStandardOutput().startsWith("korak: "));
+    p->closeReadChannel(QProcess::StandardOutput);
+    QVERIFY(p->waitForFinished(120000));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
+    QVERIFY(QFileInfo::exists(b.c("tarvel/Prog/Tarvel.exe")));
+    QVERIFY(QFileInfo::exists(b.env.desktop() + "/Tarvel.desktop"));
 }
 
 QTEST_GUILESS_MAIN(tst_app_unattended)
