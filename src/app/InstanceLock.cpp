@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -35,8 +36,11 @@ bool InstanceLock::tryLock()
     do
         fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    error_.clear();
+    if (fd < 0) {
+        error_ = QString::fromLocal8Bit(std::strerror(errno));
         return false;
+    }
     int r;
     do
         r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -63,7 +67,7 @@ bool InstanceLock::heldElsewhere()
     if (fd_ >= 0)
         return false;
     if (!tryLock())
-        return true;
+        return error_.isEmpty();
     unlock();
     return false;
 }
@@ -78,11 +82,14 @@ LockingFlows::LockingFlows(shell::Flows& inner, InstanceLock& lock, shell::Messa
 bool LockingFlows::enter(frmMain& main)
 {
     if (depth_ == 0 && !lock_.held()) {
-        if (!lock_.tryLock()) {
+        if (lock_.tryLock()) {
+            took_ = true;
+        } else if (lock_.error().isEmpty()) {
             messages_.notice(&main, shell::Icon::Exclamation, InstanceLock::kBusyText);
             return false;
         }
-        took_ = true;
+        // A lock file that cannot be made (an unwritable prefix) guards
+        // nothing; the flow goes on and meets the prefix's trouble itself.
     }
     ++depth_;
     return true;

@@ -28,17 +28,22 @@ public:
     static const QString kBusyText;
 
     // Takes the lock without waiting; true when this object holds it now.
+    // False either because another process holds it, or because the lock
+    // file cannot be opened at all (error() then says why).
     bool tryLock();
+    QString error() const { return error_; }
     void unlock();
     bool held() const { return fd_ >= 0; }
 
-    // Another process holds the lock now (tries and lets go again).
+    // Another process holds the lock now (tries and lets go again). A lock
+    // file that cannot be opened is no other process: false.
     bool heldElsewhere();
 
     QString file() const { return file_; }
 
 private:
     QString file_;
+    QString error_;
     int fd_ = -1;
 };
 

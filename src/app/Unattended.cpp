@@ -186,7 +186,11 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flo
         what += QStringLiteral(" --type %1").arg(cl.type);
 
     InstanceLock lock(InstanceLock::fileFor(bare.paths->prefix()));
-    if (!lock.tryLock()) {
+    if (!lock.tryLock() && !lock.error().isEmpty()) {
+        err(QStringLiteral("greska: prefiks nije dostupan (") + lock.file() + QStringLiteral("): ") + lock.error());
+        return kExitRefused;
+    }
+    if (!lock.held()) {
         err(QStringLiteral("upozorenje: ") + InstanceLock::kBusyText);
         log.write(QStringLiteral("odbijeno (") + what + QStringLiteral("): ") + InstanceLock::kBusyText);
         return kExitRefused;

@@ -87,6 +87,7 @@ private slots:
     void killedHolderLeavesItFree();
     void startedProgramsDoNotInheritIt();
     void takenTwiceInOneObject();
+    void lockFileThatCannotBeMade();
     void flowsRefusedWhileHeld_data();
     void flowsRefusedWhileHeld();
     void flowHoldsItAndLetsGo();
@@ -151,6 +152,16 @@ void tst_app_lock::takenTwiceInOneObject()
     QVERIFY(!lock.heldElsewhere());
     lock.unlock();
     QVERIFY(!lock.held());
+}
+
+void tst_app_lock::lockFileThatCannotBeMade()
+{
+    QTemporaryDir dir;
+    InstanceLock lock(InstanceLock::fileFor(dir.path() + "/nema/prefiksa"));
+    QVERIFY(!lock.tryLock());
+    QVERIFY(!lock.error().isEmpty());
+    // No other process holds it: nobody is told that a run is in progress.
+    QVERIFY(!lock.heldElsewhere());
 }
 
 void tst_app_lock::flowsRefusedWhileHeld_data()
