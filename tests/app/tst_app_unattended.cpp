@@ -140,6 +140,7 @@ class tst_app_unattended : public QObject {
 private slots:
     void initTestCase();
     void install();
+    void okWaitsForEverySetupProcess();
     void upgrade_data();
     void upgrade();
     void reinstall();
@@ -234,6 +235,24 @@ void tst_app_unattended::install()
     QVERIFY(log.count("\n") < 60);
     // The password or anything like it never appears.
     QVERIFY(!log.contains(QStringLiteral(TARVEL_DEFAULT_PASSWORD)));
+}
+
+void tst_app_unattended::okWaitsForEverySetupProcess()
+{
+    // The setup program hands its work to a process of its own and ends at
+    // once; the package folder appears early and fills up for a while.
+    Box b;
+    QVERIFY(b.ready);
+    const Result r = b.run({"install", "--accept-terms"}, {},
+                           {{"TARVEL_SETUP_MODE", "fork"}, {"TARVEL_SETUP_DELAY_MS", "3000"}});
+    RUN_OK(r, 0);
+    // "&Ok" came only after the whole package was there: every security tool
+    // reached the companion folder.
+    QVERIFY(!fakes::tree(b.c("tarvel/Prog/Security")).isEmpty());
+    QCOMPARE(fakes::tree(b.c("TR99/Security")), fakes::tree(b.c("tarvel/Prog/Security")));
+    const qsizetype waited = r.out.indexOf("ceka se kraj programa za instalaciju");
+    QVERIFY2(waited >= 0, qPrintable(r.out));
+    QVERIFY(waited < r.out.indexOf("&Ok"));
 }
 
 void tst_app_unattended::upgrade_data()
