@@ -5,11 +5,9 @@
 #include "ui_frmSearch.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyle>
 
 #include <vector>
@@ -136,7 +134,7 @@ bool scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& P
 
 frmSearch::frmSearch(platform::Workstation& ws, QStringList& list1, QStringList& list2,
                      QWidget* owner)
-    : QDialog(owner), ws_(ws), recv1_(list1), recv2_(list2), ui(new Ui::frmSearch)
+    : WorkingWindow(owner), ws_(ws), recv1_(list1), recv2_(list2), ui(new Ui::frmSearch)
 {
     ui->setupUi(this);
     // Fixed border, a caption and no boxes: the scanner cannot be closed by
@@ -160,8 +158,7 @@ void frmSearch::NADJI()
                                    [] { QCoreApplication::processEvents(); });
     if (rootListed_)
         ADclip();
-    closing_ = true;
-    done(QDialog::Accepted);
+    finish();
 }
 
 void frmSearch::ADclip()
@@ -180,7 +177,7 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return WorkingWindow::eventFilter(watched, event);
 }
 
 void frmSearch::keyPressEvent(QKeyEvent* event)
@@ -190,21 +187,5 @@ void frmSearch::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
-}
-
-void frmSearch::closeEvent(QCloseEvent* event)
-{
-    if (closing_)
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
-}
-
-void frmSearch::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // Centred on the screen.
-    if (QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    WorkingWindow::keyPressEvent(event);
 }

@@ -2,7 +2,8 @@
 // appends them to the caller's List1 (folders) and List2 (files).
 #pragma once
 
-#include <QDialog>
+#include "WorkingWindow.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -11,7 +12,7 @@ namespace platform { struct Workstation; class Files; }
 namespace Ui { class frmSearch; }
 namespace engine { class StepTimer; }
 
-class frmSearch : public QDialog {
+class frmSearch : public engine::WorkingWindow {
     Q_OBJECT
 public:
     // list1/list2: the receiver's lists, appended to, never cleared.
@@ -36,8 +37,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void NADJI();
@@ -51,7 +50,6 @@ private:
     QStringList List1;  // folders found, full paths
     QStringList List2;  // files found, full paths
     bool rootListed_ = false;
-    bool closing_ = false;
 };
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include "WorkstationSetup.h"
 #include "frmFinish.h"
+#include "engine/OkHandOff.h"
 #include "engine/ProgressBox.h"
 #include "engine/StepTimer.h"
 #include "engine/TreeLoops.h"
@@ -11,8 +12,6 @@
 #include "shell/Setup.h"
 #include "shell/frmMain.h"
 #include "ui_frmIns1.h"
-
-#include <QScreen>
 
 namespace {
 
@@ -33,7 +32,7 @@ constexpr int kFailuresNamed = 5;
 }  // namespace
 
 frmIns1::frmIns1(frmMain& main, QWidget* owner)
-    : QDialog(owner), main_(main), ws_(main.ws()), ui(new Ui::frmIns1)
+    : WorkingWindow(owner), main_(main), ws_(main.ws()), ui(new Ui::frmIns1)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -52,26 +51,12 @@ frmIns1::frmIns1(frmMain& main, QWidget* owner)
 
 frmIns1::~frmIns1() { delete ui; }
 
-void frmIns1::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
-}
-
-void frmIns1::reject()
-{
-    // Neither Esc nor the window manager ends the installation: its own
-    // steps close the window.
-    if (closing_)
-        QDialog::reject();
-}
-
+// Neither Esc nor the window manager ends the installation: its own steps
+// close the window.
 void frmIns1::closeWindow()
 {
-    closing_ = true;
     waitingForOk_ = false;
-    done(QDialog::Accepted);
+    finish();
 }
 
 void frmIns1::Status(quint8 v) { box_->Status(v); }
@@ -155,27 +140,21 @@ void frmIns1::WORK()
 
     List1.clear();
     List2.clear();
-    ui->Picture1->hide();
-    ui->Command1->show();
-    ui->Command1->setFocus();
     // The prompt may be wider than the window: it wraps, its second line
     // beside the button.
-    ui->lblInf->setWordWrap(true);
-    ui->lblInf->setText(kPrompt);
-    ui->lblInf->resize(ui->Picture1->width(), ui->lblInf->heightForWidth(ui->Picture1->width()));
+    engine::offerOk(ui->Picture1, ui->Command1, ui->lblInf, kPrompt,
+                    {.fit = engine::InfoFit::Wrapped, .wrapWidth = ui->Picture1->width()});
     waitingForOk_ = true;
 }
 
 void frmIns1::Command1_Click()
 {
-    if (!waitingForOk_ || closing_)
+    if (!waitingForOk_ || closing())
         return;
     waitingForOk_ = false;
 
-    ui->lblInf->clear();
-    ui->lblInf->setWordWrap(false);
-    ui->Picture1->show();
-    ui->Command1->hide();
+    // Timer3 is armed once the security tools are listed.
+    engine::takeOk(ui->Picture1, ui->Command1, ui->lblInf, nullptr, engine::InfoFit::Wrapped);
 
     if (ws_.files->isFolder(kSecuritySource)) {
         engine::scan(ws_, this, 1, kSecuritySource, List1, List2);

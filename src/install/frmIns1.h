@@ -4,9 +4,9 @@
 // window. Each step runs on its own one-shot timer.
 #pragma once
 
+#include "engine/WorkingWindow.h"
 #include "platform/Platform.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <memory>
@@ -15,7 +15,7 @@ class frmMain;
 namespace Ui { class frmIns1; }
 namespace engine { class ProgressBox; class StepTimer; }
 
-class frmIns1 : public QDialog {
+class frmIns1 : public engine::WorkingWindow {
     Q_OBJECT
 public:
     explicit frmIns1(frmMain& main, QWidget* owner = nullptr);
@@ -42,10 +42,6 @@ public slots:
     // The "&Ok" click: setup has finished. Does nothing unless "&Ok" is shown.
     void Command1_Click();
 
-protected:
-    void reject() override;  // no way out by Esc or the window manager while working
-    void showEvent(QShowEvent* e) override;
-
 private:
     void Install();
     void WORK();
@@ -62,5 +58,4 @@ private:
     QList<platform::FileError> failures_;
     QStringList created_;  // folders this installation made, in order
     bool waitingForOk_ = false;
-    bool closing_ = false;
 };

@@ -1,6 +1,7 @@
 #include "GenerationWindow.h"
 
 #include "Art.h"
+#include "engine/OkHandOff.h"
 #include "engine/ProgressBox.h"
 #include "engine/StepTimer.h"
 #include "engine/TreeLoops.h"
@@ -10,20 +11,18 @@
 #include "shell/Setup.h"
 #include "shell/frmMain.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace upgrade {
 
 using engine::StepTimer;
 
 GenerationWindow::GenerationWindow(frmMain& main, Run run)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
+    : WorkingWindow(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::MSWindowsFixedSizeDialogHint),
       main_(main),
       run_(run)
 {
@@ -65,12 +64,6 @@ void GenerationWindow::Status(quint8 v)
 void GenerationWindow::notice(int icon, const QString& text)
 {
     main_.messages().notice(this, static_cast<shell::Icon>(icon), text);
-}
-
-void GenerationWindow::finish()
-{
-    closing_ = true;
-    done(QDialog::Accepted);
 }
 
 void GenerationWindow::DOO()
@@ -127,8 +120,9 @@ void GenerationWindow::DOO()
         return;
     }
 
-    Command1->show();
-    lblInf->setText(prompt());
+    // The form gives lblInf its size; the button waits without the focus.
+    engine::offerOk(Picture1, Command1, lblInf, prompt(),
+                    {.fit = engine::InfoFit::AsLaidOut, .focusOk = false});
     emit okOffered();
 }
 
@@ -136,10 +130,7 @@ void GenerationWindow::Command1_Click()
 {
     if (!Command1 || Command1->isHidden() || Timer2->armed() || Timer2->running())
         return;
-    Command1->hide();
-    lblInf->clear();
-    Picture1->show();
-    Timer2->arm();
+    engine::takeOk(Picture1, Command1, lblInf, Timer2, engine::InfoFit::AsLaidOut);
 }
 
 void GenerationWindow::scanOldestOrEnd(quint8 KO)
@@ -181,34 +172,6 @@ void GenerationWindow::Brisi()
     }
     removeOldestFolder(ws, main_.messages(), this);
     ending();
-}
-
-void GenerationWindow::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!centred_) {
-        centred_ = true;
-        if (QScreen* s = screen()) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
-}
-
-void GenerationWindow::closeEvent(QCloseEvent* e)
-{
-    // No close box: the window closes only by its own last step.
-    if (closing_)
-        QDialog::closeEvent(e);
-    else
-        e->ignore();
-}
-
-void GenerationWindow::reject()
-{
-    if (closing_)
-        QDialog::reject();
 }
 
 }  // namespace upgrade

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "Generations.h"
+#include "engine/WorkingWindow.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <memory>
@@ -21,7 +21,7 @@ namespace platform { class ProgramHandle; }
 
 namespace upgrade {
 
-class GenerationWindow : public QDialog {
+class GenerationWindow : public engine::WorkingWindow {
     Q_OBJECT
 public:
     ~GenerationWindow() override;
@@ -66,12 +66,6 @@ protected:
     void Brisi();
     void Status(quint8 v);
     void notice(int icon, const QString& text);
-    // The window's last step: closes it, which ends the modal show.
-    void finish();
-
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
     frmMain& main_;
     const Run run_;
@@ -84,8 +78,6 @@ protected:
     engine::StepTimer* Timer3 = nullptr;
     std::shared_ptr<platform::ProgramHandle> setup_;
     Rotation rotation_;
-    bool closing_ = false;
-    bool centred_ = false;
 };
 
 }  // namespace upgrade

@@ -9,17 +9,14 @@
 #include "shell/frmMain.h"
 #include "ui_frmBB.h"
 
-#include <QCloseEvent>
-#include <QScreen>
-
 namespace {
 const QString kOldBase = QStringLiteral("c:\\1tarvel\\baza");
 const QString kNewBase = QStringLiteral("c:\\tarvel\\baza");
 }  // namespace
 
 frmBB::frmBB(frmMain& main, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
+    : WorkingWindow(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::MSWindowsFixedSizeDialogHint),
       main_(main),
       ui(std::make_unique<Ui::frmBB>())
 {
@@ -75,37 +72,4 @@ void frmBB::RADI()
         }
     }
     finish();
-}
-
-void frmBB::finish()
-{
-    closing_ = true;
-    done(QDialog::Accepted);
-}
-
-void frmBB::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!centred_) {
-        centred_ = true;
-        if (QScreen* s = screen()) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
-}
-
-void frmBB::closeEvent(QCloseEvent* e)
-{
-    if (closing_)
-        QDialog::closeEvent(e);
-    else
-        e->ignore();
-}
-
-void frmBB::reject()
-{
-    if (closing_)
-        QDialog::reject();
 }

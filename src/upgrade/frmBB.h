@@ -4,9 +4,9 @@
 // for the upgrade to report.
 #pragma once
 
+#include "engine/WorkingWindow.h"
 #include "platform/Platform.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <memory>
@@ -15,7 +15,7 @@ class frmMain;
 namespace engine { class ProgressBox; class StepTimer; }
 namespace Ui { class frmBB; }
 
-class frmBB : public QDialog {
+class frmBB : public engine::WorkingWindow {
     Q_OBJECT
 public:
     frmBB(frmMain& main, QWidget* owner);
@@ -28,21 +28,13 @@ public:
     // The files and folders of the old database that did not reach the new one.
     const QList<platform::FileError>& failures() const { return failures_; }
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
-
 private:
     void RADI();
     void Status(quint8 v);
-    void finish();
 
     frmMain& main_;
     std::unique_ptr<Ui::frmBB> ui;
     engine::ProgressBox* box_ = nullptr;
     engine::StepTimer* Timer1 = nullptr;
     QList<platform::FileError> failures_;
-    bool closing_ = false;
-    bool centred_ = false;
 };

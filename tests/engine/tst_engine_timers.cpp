@@ -16,6 +16,7 @@ using engine::ProgressBox;
 using engine::StepTimer;
 
 Q_DECLARE_METATYPE(StepTimer::Disarm)
+Q_DECLARE_METATYPE(engine::InfoFit)
 
 class TstEngineTimers : public QObject {
     Q_OBJECT
@@ -39,6 +40,8 @@ private slots:
     void throttledRepaintKeepsExactValue();
     void labelOutsideBoxIsTakenOver();
     void okHandOff();
+    void okHandOffInfoLine_data();
+    void okHandOffInfoLine();
 };
 
 void TstEngineTimers::firesOnceOneSecondAfterArming_data()
@@ -318,6 +321,75 @@ void TstEngineTimers::okHandOff()
     QVERIFY(next.armed());
     QCOMPARE(runs, 0);
     QTRY_COMPARE(runs, 1);
+}
+
+void TstEngineTimers::okHandOffInfoLine_data()
+{
+    QTest::addColumn<engine::InfoFit>("fit");
+    QTest::addColumn<bool>("focusOk");
+    QTest::newRow("fitted to the text, button focused") << engine::InfoFit::ToText << true;
+    QTest::newRow("as laid out, button not focused") << engine::InfoFit::AsLaidOut << false;
+    QTest::newRow("wrapped at the box's width") << engine::InfoFit::Wrapped << true;
+}
+
+// The info line holds the prompt the way the window asks for, and the click
+// leaves it empty and unwrapped; the button takes the focus only when asked.
+void TstEngineTimers::okHandOffInfoLine()
+{
+    QFETCH(engine::InfoFit, fit);
+    QFETCH(bool, focusOk);
+    const QString prompt = "Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !";
+    QWidget w;
+    w.resize(338, 109);
+    QLabel* bar = nullptr;
+    QFrame* box = makeBox(&w, 4815, 255, &bar);
+    auto* lblInf = new QLabel(&w);
+    lblInf->setGeometry(8, 64, 323, 14);
+    auto* ok = new QPushButton("&Ok", &w);
+    ok->setGeometry(224, 80, 105, 25);
+    ok->hide();
+    w.show();
+
+    engine::offerOk(box, ok, lblInf, prompt, {.fit = fit, .wrapWidth = box->width(), .focusOk = focusOk});
+    QVERIFY(!box->isVisible());
+    QVERIFY(ok->isVisible());
+    QCOMPARE(lblInf->text(), prompt);
+    QCOMPARE(w.focusWidget() == ok, focusOk);
+    switch (fit) {
+    case engine::InfoFit::ToText:
+        QVERIFY(!lblInf->wordWrap());
+        QCOMPARE(lblInf->size(), lblInf->sizeHint());
+        break;
+    case engine::InfoFit::AsLaidOut:
+        QVERIFY(!lblInf->wordWrap());
+        QCOMPARE(lblInf->geometry(), QRect(8, 64, 323, 14));
+        break;
+    case engine::InfoFit::Wrapped:
+        QVERIFY(lblInf->wordWrap());
+        QCOMPARE(lblInf->width(), box->width());
+        QCOMPARE(lblInf->height(), lblInf->heightForWidth(box->width()));
+        // Wider than the box on one line, so it takes more than one.
+        QVERIFY(lblInf->height() > lblInf->fontMetrics().height());
+        break;
+    }
+    const QSize offered = lblInf->size();
+
+    engine::takeOk(box, ok, lblInf, nullptr, fit);
+    QVERIFY(box->isVisible());
+    QVERIFY(!ok->isVisible());
+    QVERIFY(lblInf->text().isEmpty());
+    QVERIFY(!lblInf->wordWrap());
+    switch (fit) {
+    case engine::InfoFit::ToText:
+        QCOMPARE(lblInf->size(), lblInf->sizeHint());
+        break;
+    case engine::InfoFit::AsLaidOut:
+        QCOMPARE(lblInf->geometry(), QRect(8, 64, 323, 14));
+        break;
+    case engine::InfoFit::Wrapped:
+        QCOMPARE(lblInf->size(), offered);  // the next text sets its own size
+        break;
+    }
 }
 
 QTEST_MAIN(TstEngineTimers)
