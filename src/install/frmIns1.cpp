@@ -115,7 +115,9 @@ void frmIns1::Install()
     Timer2->arm();
 }
 
-void frmIns1::WORK()
+// The replication loop of WORK and WIII: the scanned tree into `target`,
+// the info line and the bar following it; failures are collected.
+void frmIns1::replicateInto(const QString& target)
 {
     engine::LoopView view;
     view.status = [this](quint8 v) { Status(v); };
@@ -124,8 +126,13 @@ void frmIns1::WORK()
         ui->lblInf->adjustSize();
     };
     view.passesAround = true;
-    failures_ += engine::replicate(ws_, List1, List2, kManualTarget + QLatin1Char('\\'),
-                                   kManualTarget + QLatin1Char('\\'), view);
+    const QString root = target + QLatin1Char('\\');
+    failures_ += engine::replicate(ws_, List1, List2, root, root, view);
+}
+
+void frmIns1::WORK()
+{
+    replicateInto(kManualTarget);
 
     setup_ = shell::setup::start(ws_, main_.APath);
     Status(0);
@@ -175,15 +182,7 @@ void frmIns1::Command1_Click()
 
 void frmIns1::WIII()
 {
-    engine::LoopView view;
-    view.status = [this](quint8 v) { Status(v); };
-    view.info = [this](const QString& s) {
-        ui->lblInf->setText(s);
-        ui->lblInf->adjustSize();
-    };
-    view.passesAround = true;
-    failures_ += engine::replicate(ws_, List1, List2, kSecurityTarget + QLatin1Char('\\'),
-                                   kSecurityTarget + QLatin1Char('\\'), view);
+    replicateInto(kSecurityTarget);
     Status(0);
     List1.clear();
     List2.clear();

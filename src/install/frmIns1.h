@@ -46,6 +46,7 @@ private:
     void Install();
     void WORK();
     void WIII();
+    void replicateInto(const QString& target);
     void closeWindow();
     bool makeFolder(const QString& path);
     void reportFailures(const QString& lastLine);
