@@ -493,11 +493,10 @@ bool LinuxFiles::deleteFile(const QString& winPath, QString* error)
 {
     static const QString what = QStringLiteral("Nije moguce obrisati fajl");
     const QByteArray u = stripSlash(unixOf(paths_, winPath));
-    struct stat st;
-    if (u.isEmpty() || ::lstat(u.constData(), &st) != 0)
-        return fail(error, what, winPath, u.isEmpty() ? ENOENT : errno);
-    if (S_ISDIR(st.st_mode))
-        return fail(error, what, winPath, EISDIR);
+    if (u.isEmpty())
+        return fail(error, what, winPath, ENOENT);
+    // unlink() refuses a folder by itself (EISDIR on Linux) and removes a
+    // symbolic link, never its target, so no lstat is needed first.
     if (::unlink(u.constData()) != 0)
         return fail(error, what, winPath, errno);
     return true;
