@@ -1,6 +1,7 @@
 // The about window: its look, the distributors' list, the web link and the
 // key that shows the credits box.
 #include "support/ScriptedMessages.h"
+#include "support/NoFlows.h"
 #include "support/TestEnv.h"
 
 #include "about/AboutFlows.h"
@@ -20,16 +21,6 @@
 #include <memory>
 
 namespace {
-
-struct NoFlows : shell::Flows {
-    void showTerms(frmMain&) override {}
-    void showInstall(frmMain&) override {}
-    void showReinstall(frmMain&) override {}
-    void showUpgradeType(frmMain&) override {}
-    void showUpgrade(frmMain&) override {}
-    void showAbout(frmMain&) override {}
-    void showService(frmMain&, quint8) override {}
-};
 
 // Records the addresses that the window asks to open; starts nothing.
 struct RecordingPrograms : platform::Programs {

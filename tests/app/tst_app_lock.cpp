@@ -5,6 +5,7 @@
 #include "platform/LinuxWorkstation.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedMessages.h"
+#include "support/LockHolder.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -18,35 +19,6 @@
 using app::InstanceLock;
 
 namespace {
-
-// Another launcher: a child process that takes the lock and waits to be
-// killed. Only system calls after fork.
-pid_t holdInChild(const QString& file)
-{
-    const QByteArray name = QFile::encodeName(file);
-    int p[2];
-    if (::pipe(p) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(p[0]);
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
-        const char c = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
-        (void)::write(p[1], &c, 1);
-        for (;;)
-            ::pause();
-    }
-    ::close(p[1]);
-    char c = 'n';
-    (void)::read(p[0], &c, 1);
-    ::close(p[0]);
-    if (c != 'y') {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        return -1;
-    }
-    return pid;
-}
 
 void killChild(pid_t pid)
 {
@@ -98,7 +70,7 @@ void tst_app_lock::heldByAnotherProcessRefuses()
 {
     QTemporaryDir dir;
     const QString file = InstanceLock::fileFor(dir.path());
-    const pid_t child = holdInChild(file);
+    const pid_t child = holdLockInChild(file);
     QVERIFY(child > 0);
     InstanceLock lock(file);
     QVERIFY(lock.heldElsewhere());
@@ -111,7 +83,7 @@ void tst_app_lock::killedHolderLeavesItFree()
 {
     QTemporaryDir dir;
     const QString file = InstanceLock::fileFor(dir.path());
-    const pid_t child = holdInChild(file);
+    const pid_t child = holdLockInChild(file);
     QVERIFY(child > 0);
     killChild(child);
     // The file is still there, but it is no marker: the lock died with its holder.
@@ -178,7 +150,7 @@ void tst_app_lock::flowsRefusedWhileHeld()
     TestEnv env;
     platform::LinuxWorkstation lw;
     const QString file = InstanceLock::fileFor(env.prefix());
-    const pid_t child = holdInChild(file);
+    const pid_t child = holdLockInChild(file);
     QVERIFY(child > 0);
 
     InstanceLock lock(file);

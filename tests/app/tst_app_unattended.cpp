@@ -2,6 +2,7 @@
 // own from a copy of the sample medium, against a sandbox prefix, with its
 // exit code, its output, the workstation it leaves and its run log.
 #include "../install/InstallFakes.h"
+#include "support/LockHolder.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -20,30 +21,6 @@ struct Result {
     int code = -1;
     QString out, err;
 };
-
-// Another launcher holding the prefix's lock: a child that takes it and
-// waits to be killed (only system calls after fork).
-pid_t holdLock(const QString& file)
-{
-    const QByteArray name = QFile::encodeName(file);
-    int p[2];
-    if (::pipe(p) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(p[0]);
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
-        const char c = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
-        (void)::write(p[1], &c, 1);
-        for (;;)
-            ::pause();
-    }
-    ::close(p[1]);
-    char c = 'n';
-    (void)::read(p[0], &c, 1);
-    ::close(p[0]);
-    return c == 'y' ? pid : -1;
-}
 
 // One sandbox: a prefix, a home, and a copy of the built medium (with a
 // blank in its folder's name) holding _Start beside its files.
@@ -485,7 +462,7 @@ void tst_app_unattended::secondRunRefusedWhileOneRuns()
     QVERIFY(b.logText().contains(kBusy));
 
     // Another process holding the lock refuses a run as well.
-    const pid_t holder = holdLock(b.env.prefix() + "/.tarvel04-launcher.lock");
+    const pid_t holder = holdLockInChild(b.env.prefix() + "/.tarvel04-launcher.lock");
     QVERIFY(holder > 0);
     const Result held = b.run({"upgrade"});
     ::kill(holder, SIGKILL);
@@ -517,7 +494,7 @@ void tst_app_unattended::windowProgramRefusedWhileHeld()
 {
     Box b;
     QVERIFY(b.ready);
-    const pid_t holder = holdLock(b.env.prefix() + "/.tarvel04-launcher.lock");
+    const pid_t holder = holdLockInChild(b.env.prefix() + "/.tarvel04-launcher.lock");
     QVERIFY(holder > 0);
     // The window program on the offscreen platform: it tells the operator
     // in a message box (which waits for its OK) and writes it to the log first.

@@ -1,6 +1,7 @@
 // The service password window: the password rules, both modes, and the ways
 // out of it.
 #include "support/ScriptedMessages.h"
+#include "support/NoFlows.h"
 #include "support/TestEnv.h"
 
 #include "platform/LinuxWorkstation.h"
@@ -24,16 +25,6 @@
 #include <memory>
 
 namespace {
-
-struct NoFlows : shell::Flows {
-    void showTerms(frmMain&) override {}
-    void showInstall(frmMain&) override {}
-    void showReinstall(frmMain&) override {}
-    void showUpgradeType(frmMain&) override {}
-    void showUpgrade(frmMain&) override {}
-    void showAbout(frmMain&) override {}
-    void showService(frmMain&, quint8) override {}
-};
 
 const QString kDefault = QString::fromUtf8(TARVEL_DEFAULT_PASSWORD);
 const QByteArray kKey = QByteArray(TARVEL_CIPHER_KEY);

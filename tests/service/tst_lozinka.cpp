@@ -1,6 +1,7 @@
 // The medium author's password tool: what it writes is what the password
 // window accepts, and what it refuses leaves nothing behind.
 #include "support/ScriptedMessages.h"
+#include "support/NoFlows.h"
 #include "support/TestEnv.h"
 
 #include "platform/LinuxWorkstation.h"
@@ -22,16 +23,6 @@
 #include <memory>
 
 namespace {
-
-struct NoFlows : shell::Flows {
-    void showTerms(frmMain&) override {}
-    void showInstall(frmMain&) override {}
-    void showReinstall(frmMain&) override {}
-    void showUpgradeType(frmMain&) override {}
-    void showUpgrade(frmMain&) override {}
-    void showAbout(frmMain&) override {}
-    void showService(frmMain&, quint8) override {}
-};
 
 // The program's own wiring of the main menu's service entry.
 struct ServiceFlows : NoFlows {
