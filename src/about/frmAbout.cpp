@@ -7,6 +7,7 @@
 #include "shell/frmMain.h"
 
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -105,6 +106,13 @@ frmAbout::frmAbout(frmMain& main, QWidget* owner)
     ui->Label2->setFocusPolicy(Qt::NoFocus);
     ui->Label3->installEventFilter(this);
 
+    // A distributor's line longer than the list is wide wraps within it
+    // instead of running off under a horizontal scroll bar.
+    ui->List1->setWordWrap(true);
+    ui->List1->setTextElideMode(Qt::ElideNone);
+    ui->List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->List1->setResizeMode(QListView::Adjust);
+
     // The window sees the keys before the list, the only control with focus.
     ui->List1->installEventFilter(this);
     ui->List1->setFocus(Qt::OtherFocusReason);
@@ -122,6 +130,9 @@ void frmAbout::LDD()
     if (!data)
         return;
     ui->List1->addItems(splitLines(platform::codepage::decode(*data)));
+    // A long entry wraps; its whole text is also its tooltip.
+    for (int i = 0; i < ui->List1->count(); ++i)
+        ui->List1->item(i)->setToolTip(ui->List1->item(i)->text());
 }
 
 bool frmAbout::Form_KeyUp(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #include "frmIns1.h"
 
+#include "RunUndo.h"
 #include "WorkstationSetup.h"
 #include "frmFinish.h"
 #include "engine/OkHandOff.h"
@@ -13,14 +14,14 @@
 #include "shell/frmMain.h"
 #include "ui_frmIns1.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kRefusal = QStringLiteral(
     "Direktorijum C:\\TR99 vec postoji, molim Vas prvo ga obrisite rucno, a zatim pokrenite "
     "instalaciju !");
 const QString kPrompt = QStringLiteral("Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !");
-const QString kLeftBehind = QStringLiteral(
-    "Napravljen je direktorijum C:\\TR99 sa uputstvom; mozete ga obrisati rucno.");
 
 const QString kCompanion = QStringLiteral("c:\\TR99");
 const QString kManualTarget = QStringLiteral("c:\\TR99\\Uputstvo");
@@ -28,6 +29,7 @@ const QString kSecuritySource = QStringLiteral("C:\\Tarvel\\Prog\\Security");
 const QString kSecurityTarget = QStringLiteral("c:\\TR99\\Security");
 
 constexpr int kFailuresNamed = 5;
+constexpr int kGap = 4;  // pixels between the prompt and the button, and below both
 
 }  // namespace
 
@@ -65,15 +67,15 @@ bool frmIns1::makeFolder(const QString& path)
 {
     QString error;
     if (ws_.files->makeFolder(path, &error)) {
-        created_ << path;
+        made_.folders << path;
         return true;
     }
     QString text = QStringLiteral("Direktorijum %1 nije moguce napraviti.").arg(path);
     if (!error.isEmpty())
         text += QLatin1Char('\n') + error;
     text += QStringLiteral("\nInstalacija je prekinuta.");
-    if (!created_.isEmpty())
-        text += QStringLiteral("\nNapravljen je direktorijum C:\\TR99; mozete ga obrisati rucno.");
+    if (!made_.folders.isEmpty())
+        text += QLatin1Char('\n') + takeBackMade();
     main_.messages().notice(this, shell::Icon::Exclamation, text);
     closeWindow();
     return false;
@@ -130,16 +132,35 @@ void frmIns1::replicateInto(const QString& target)
     failures_ += engine::replicate(ws_, List1, List2, root, root, view);
 }
 
+QString frmIns1::takeBackMade()
+{
+    const QStringList remaining = install::removeMadeByRun(ws_, made_);
+    made_ = {};
+    if (remaining.isEmpty())
+        return QStringLiteral("Sve sto je ova instalacija napravila (direktorijum C:\\TR99) je uklonjeno; "
+                              "instalaciju mozete pokrenuti ponovo.");
+    return QStringLiteral("Direktorijum %1 nije uklonjen jer sadrzi i fajlove koje ova instalacija "
+                          "nije napravila; obrisite ga rucno pre ponovne instalacije.")
+        .arg(remaining.first());
+}
+
 void frmIns1::WORK()
 {
     replicateInto(kManualTarget);
+    // Everything under the new companion folder is this run's own: recorded
+    // so that a failed hand-off to setup can take it back.
+    const QString manualRoot = kManualTarget + QLatin1Char('\\');
+    for (const QString& folder : std::as_const(List1))
+        made_.folders << manualRoot + folder;
+    for (qsizetype i = 1; i < List2.size(); i += 2)
+        made_.files << manualRoot + List2.at(i);
 
     setup_ = shell::setup::start(ws_, main_.APath);
     Status(0);
     const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_);
     if (r != shell::setup::WaitResult::FolderAppeared) {
         main_.messages().notice(this, shell::Icon::Exclamation,
-                                shell::setup::messageFor(r) + QLatin1Char('\n') + kLeftBehind);
+                                shell::setup::messageFor(r) + QLatin1Char('\n') + takeBackMade());
         reportFailures(QString());
         closeWindow();
         return;
@@ -147,10 +168,14 @@ void frmIns1::WORK()
 
     List1.clear();
     List2.clear();
-    // The prompt may be wider than the window: it wraps, its second line
-    // beside the button.
+    // The prompt is wider than the window: it wraps in the room left of the
+    // button, and the window grows when that room is not tall enough.
+    const int room = ui->Command1->x() - kGap - ui->lblInf->x();
     engine::offerOk(ui->Picture1, ui->Command1, ui->lblInf, kPrompt,
-                    {.fit = engine::InfoFit::Wrapped, .wrapWidth = ui->Picture1->width()});
+                    {.fit = engine::InfoFit::Wrapped, .wrapWidth = room});
+    const int bottom = std::max(ui->lblInf->geometry().bottom(), ui->Command1->geometry().bottom()) + 1 + kGap;
+    if (bottom > height())
+        setFixedSize(width(), bottom);
     waitingForOk_ = true;
 }
 
@@ -173,9 +198,9 @@ void frmIns1::Command1_Click()
                            "instalacija se nastavlja."));
     }
     QString error;
-    if (ws_.files->makeFolder(kSecurityTarget, &error))
-        created_ << kSecurityTarget;
-    else
+    // Setup has made the package: from here on the run is not taken back.
+    made_ = {};
+    if (!ws_.files->makeFolder(kSecurityTarget, &error))
         failures_.append({kSecurityTarget, error});
     Timer3->arm();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/WorkingWindow.h"
+#include "RunUndo.h"
 #include "platform/Platform.h"
 
 #include <QStringList>
@@ -50,6 +51,9 @@ private:
     void closeWindow();
     bool makeFolder(const QString& path);
     void reportFailures(const QString& lastLine);
+    // Removes what this run made (see install::removeMadeByRun) and returns
+    // the line that tells the user what became of it.
+    QString takeBackMade();
 
     frmMain& main_;
     platform::Workstation& ws_;
@@ -57,6 +61,6 @@ private:
     engine::ProgressBox* box_ = nullptr;
     std::shared_ptr<platform::ProgramHandle> setup_;
     QList<platform::FileError> failures_;
-    QStringList created_;  // folders this installation made, in order
+    install::MadeByRun made_;  // what this installation made, until setup has made the package
     bool waitingForOk_ = false;
 };

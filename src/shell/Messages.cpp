@@ -4,9 +4,23 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace shell {
+
+int widthForTitle(const QString& title)
+{
+    // Title bars commonly use a bold face a little larger than the text of
+    // the windows; the bar's own icon and its buttons take about 120 pixels.
+    constexpr int kBarRoom = 120;
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.1);
+    return QFontMetrics(f).horizontalAdvance(title) + kBarRoom;
+}
 
 int WindowMessages::ask(QWidget* owner, const QString& text, const QString& caption, int icon,
                         const QString& button1, const QString& button2, const QString& button3,
@@ -36,6 +50,11 @@ void WindowMessages::notice(QWidget* owner, Icon icon, const QString& text)
     case Icon::None: break;
     }
     QMessageBox box(i, kAppTitle, text, QMessageBox::Ok, owner);
+    // A short text would make the box narrower than its title: a spacer
+    // across the box's grid keeps it at least as wide as the title needs.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(kAppTitle), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 

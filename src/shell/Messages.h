@@ -15,6 +15,11 @@ inline const QString kAppTitle = QStringLiteral("Tarvel04 - AutoRun");
 // 2 exclamation, 3 critical (error), 4 question.
 enum class Icon { None = 0, Information = 1, Exclamation = 2, Critical = 3, Question = 4 };
 
+// The client width a box needs for the window manager to show `title` whole
+// in its title bar: the title in a bold face of the application's font, plus
+// room for the bar's icon and buttons.
+int widthForTitle(const QString& title);
+
 class Messages {
 public:
     virtual ~Messages() = default;

@@ -72,6 +72,7 @@ void frmPoruka::prepare(const QString& text, const QString& caption, int icon,
                         const QString& button1, const QString& button2, const QString& button3)
 {
     setWindowTitle(caption.isEmpty() ? QStringLiteral("~") : caption);
+    fitTitle(caption.isEmpty() || caption == QStringLiteral("~") ? shell::kAppTitle : caption);
     ui->Label1->setText(text);
     fitLabelHeight();
     ui->Command1->setText(button1);
@@ -81,6 +82,20 @@ void frmPoruka::prepare(const QString& text, const QString& caption, int icon,
         ui->Image1->hide();
     else
         ui->Image1->setPixmap(iconPicture(icon));
+}
+
+void frmPoruka::fitTitle(const QString& title)
+{
+    // A title longer than the design width allows widens the box: the text
+    // grows by as much, and the buttons keep their place at the right edge.
+    const int extra = shell::widthForTitle(title) - width();
+    if (extra <= 0)
+        return;
+    setFixedSize(width() + extra, height());
+    QLabel* l = ui->Label1;
+    l->resize(l->width() + extra, l->height());
+    for (QPushButton* b : {ui->Command1, ui->Command2, ui->Command3})
+        b->move(b->x() + extra, b->y());
 }
 
 void frmPoruka::fitLabelHeight()

@@ -47,6 +47,7 @@ private:
     void activate();
     void press(int number);
     void fitLabelHeight();
+    void fitTitle(const QString& title);
     void applyOuterHeight();
 
     std::unique_ptr<Ui::frmPoruka> ui;

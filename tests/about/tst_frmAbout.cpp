@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -95,6 +96,7 @@ private slots:
     void listFromFile_data();
     void listFromFile();
     void listIsClearedFirst();
+    void longLinesCanBeRead();
     void missingFileLeavesListEmpty();
     void creditsKey_data();
     void creditsKey();
@@ -221,6 +223,31 @@ void TestFrmAbout::listFromFile()
     frmAbout dlg(*w.main);
     QCOMPARE(entries(dlg), lines);
     QVERIFY(w.messages.shown.isEmpty());
+}
+
+void TestFrmAbout::longLinesCanBeRead()
+{
+    World w;
+    const QString longLine = QStringLiteral(
+        "Knjigovodstvena agencija \"Bilans plus\", Novi Sad, Bulevar cara Lazara 112, lokal 4, "
+        "tel. 021/522-114, faks 021/522-115");
+    w.writeList(longLine.toLatin1() + "\r\nKratko d.o.o.\r\n");
+    frmAbout dlg(*w.main);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto* list = dlg.findChild<QListWidget*>("List1");
+    QCoreApplication::processEvents();
+    // No horizontal scrolling: the long entry wraps within the list's width,
+    // into more than one line, and its whole text is its tooltip as well.
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    const QRect longRect = list->visualItemRect(list->item(0));
+    const QRect shortRect = list->visualItemRect(list->item(1));
+    QVERIFY(longRect.right() <= list->viewport()->width());
+    QVERIFY2(longRect.height() >= 2 * shortRect.height(),
+             qPrintable(QStringLiteral("%1 vs %2").arg(longRect.height()).arg(shortRect.height())));
+    QCOMPARE(list->item(0)->toolTip(), longLine);
+    QCOMPARE(entries(dlg), (QStringList{longLine, QStringLiteral("Kratko d.o.o.")}));
 }
 
 void TestFrmAbout::listIsClearedFirst()

@@ -25,8 +25,9 @@ namespace {
 const QString kRefusal = QStringLiteral(
     "Direktorijum C:\\TR99 vec postoji, molim Vas prvo ga obrisite rucno, a zatim pokrenite "
     "instalaciju !");
-const QString kLeftBehind = QStringLiteral(
-    "Napravljen je direktorijum C:\\TR99 sa uputstvom; mozete ga obrisati rucno.");
+const QString kTakenBack = QStringLiteral(
+    "Sve sto je ova instalacija napravila (direktorijum C:\\TR99) je uklonjeno; instalaciju mozete "
+    "pokrenuti ponovo.");
 
 // Answers the modal windows as they come up.
 class Driver : public QObject {
@@ -36,6 +37,8 @@ public:
     std::function<void(frmIns1*)> beforeOk;
     QStringList seen;        // the windows answered, in order
     QString okPrompt;        // lblInf when "&Ok" was offered
+    QRect promptPlace, okPlace, windowRect;  // and where the prompt and the button lay
+    int promptNeeds = 0;     // the prompt's height at its width
 
     Driver()
     {
@@ -63,7 +66,12 @@ private:
                 return;
             handled_ << w;
             auto* ok = ins->findChild<QPushButton*>(QStringLiteral("Command1"));
-            okPrompt = ins->findChild<QLabel*>(QStringLiteral("lblInf"))->text();
+            auto* prompt = ins->findChild<QLabel*>(QStringLiteral("lblInf"));
+            okPrompt = prompt->text();
+            promptPlace = prompt->geometry();
+            promptNeeds = prompt->heightForWidth(prompt->width());
+            okPlace = ok->geometry();
+            windowRect = ins->rect();
             seen << QStringLiteral("Ok");
             if (beforeOk)
                 beforeOk(ins);
@@ -132,6 +140,7 @@ private slots:
     void termsNotAccepted();
     void setupEndsWithoutFolder_data();
     void setupEndsWithoutFolder();
+    void failedRunKeepsWhatIsNotItsOwn();
     void setupMissingFromMedium();
     void securityFolderMissingAtOk();
     void copyFailuresAreNamedOnce();
@@ -168,6 +177,13 @@ void tst_install_run::fullInstallation()
 
     QCOMPARE(r.driver.seen, (QStringList{"frmUslov", "frmIns1", "Ok", "frmFinish"}));
     QCOMPARE(r.driver.okPrompt, QStringLiteral("Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !"));
+    // The whole prompt fits in the window, beside the button and clear of it.
+    QVERIFY(r.driver.promptPlace.height() >= r.driver.promptNeeds);
+    QVERIFY(r.driver.windowRect.contains(r.driver.promptPlace));
+    QVERIFY(r.driver.windowRect.contains(r.driver.okPlace));
+    QVERIFY2(!r.driver.promptPlace.intersects(r.driver.okPlace),
+             qPrintable(QStringLiteral("prompt %1,%2 %3x%4").arg(r.driver.promptPlace.x()).arg(r.driver.promptPlace.y())
+                            .arg(r.driver.promptPlace.width()).arg(r.driver.promptPlace.height())));
     QCOMPARE(r.messages.shown.size(), 1);  // Q1 only
     QVERIFY(r.messages.shown.first().question);
     QCOMPARE(r.flows.calls, (QStringList{"terms", "install"}));
@@ -316,21 +332,57 @@ void tst_install_run::setupEndsWithoutFolder()
     if (mode.isEmpty())
         QVERIFY(QFile::setPermissions(r.s.mediumUnix() + "/Tarvel/setup.exe",
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QStringList before = fakes::listing(r.s.env.prefix());
     r.clickInstall();
 
     QCOMPARE(r.driver.seen, (QStringList{"frmUslov", "frmIns1"}));
     const QString expected =
-        shell::setup::messageFor(shell::setup::WaitResult(result)) + '\n' + kLeftBehind;
+        shell::setup::messageFor(shell::setup::WaitResult(result)) + '\n' + kTakenBack;
     QCOMPARE(r.notices(), QStringList{expected});
     QCOMPARE(r.messages.shown.last().icon, int(shell::Icon::Exclamation));
-    // What was made so far stays, as the message says; nothing else was done.
-    QCOMPARE(fakes::tree(r.s.unix(QStringLiteral("c:\\TR99")) + "/Uputstvo"),
-             fakes::tree(r.s.mediumUnix() + "/Uputstvo"));
+    // What the run made (C:\TR99 with the manual) is gone again, so the next
+    // try is not refused; nothing else was done.
+    QVERIFY(!QFileInfo::exists(r.s.env.driveC() + "/TR99"));
     QVERIFY(!QFileInfo::exists(r.s.env.driveC() + "/tarvel"));
-    QVERIFY(!QFileInfo::exists(r.s.env.driveC() + "/TR99/Security"));
     QVERIFY(!QFileInfo::exists(r.s.env.prefix() + "/user.reg") ||
             !TestEnv::readFile(r.s.env.prefix() + "/user.reg").contains("sShortDate"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QStringList after = fakes::listing(r.s.env.prefix());
+    after.removeIf([](const QString& p) { return p.contains(QStringLiteral("AppData")) || p.contains(QStringLiteral(".tarvel04")); });
+    QStringList was = before;
+    was.removeIf([](const QString& p) { return p.contains(QStringLiteral("AppData")) || p.contains(QStringLiteral(".tarvel04")); });
+    QCOMPARE(after, was);
+}
+
+void tst_install_run::failedRunKeepsWhatIsNotItsOwn()
+{
+    // Setup runs for a while and makes nothing; meanwhile someone puts a file
+    // of their own into the new companion folder.
+    qputenv("TARVEL_SETUP_MODE", "nofolder");
+    qputenv("TARVEL_SETUP_DELAY_MS", "1500");
+    Run r;
+    const QString foreign = r.s.env.driveC() + "/TR99/Dokumenta/moje.txt";
+    QTimer planter;
+    planter.setInterval(20);
+    QObject::connect(&planter, &QTimer::timeout, [&] {
+        if (QFileInfo(r.s.env.driveC() + "/TR99/Uputstvo").isDir() && !QFileInfo::exists(foreign) &&
+            !r.s.programs.started.isEmpty())
+            TestEnv::writeFile(foreign, "moje\r\n");
+    });
+    planter.start();
+    r.clickInstall();
+    planter.stop();
+    qputenv("TARVEL_SETUP_DELAY_MS", "200");
+
+    QCOMPARE(r.notices().size(), 1);
+    const QString text = r.notices().first();
+    QVERIFY2(text.endsWith(QStringLiteral("Direktorijum c:\\TR99 nije uklonjen jer sadrzi i fajlove koje ova "
+                                          "instalacija nije napravila; obrisite ga rucno pre ponovne instalacije.")),
+             qPrintable(text));
+    // The foreign file and the folders above it stay; the run's own are gone.
+    QCOMPARE(TestEnv::readFile(foreign), QByteArray("moje\r\n"));
+    QVERIFY(!QFileInfo::exists(r.s.env.driveC() + "/TR99/Uputstvo"));
+    QVERIFY(!QFileInfo::exists(r.s.env.driveC() + "/TR99/Arhiva"));
 }
 
 void tst_install_run::setupMissingFromMedium()
@@ -385,7 +437,7 @@ void tst_install_run::copyFailuresAreNamedOnce()
 void tst_install_run::folderCannotBeMade_data()
 {
     QTest::addColumn<QString>("folder");
-    QTest::addColumn<bool>("companionLeft");
+    QTest::addColumn<bool>("tookBack");  // the run had made folders, and took them back
     QTest::newRow("companion folder") << "c:\\TR99" << false;
     QTest::newRow("archive folder") << "c:\\TR99\\Arhiva" << true;
     QTest::newRow("manual folder") << "c:\\TR99\\Uputstvo" << true;
@@ -394,7 +446,7 @@ void tst_install_run::folderCannotBeMade_data()
 void tst_install_run::folderCannotBeMade()
 {
     QFETCH(QString, folder);
-    QFETCH(bool, companionLeft);
+    QFETCH(bool, tookBack);
     Run r;
     r.s.files.failMakeFolder << folder;
     r.clickInstall();
@@ -402,9 +454,9 @@ void tst_install_run::folderCannotBeMade()
     QCOMPARE(r.notices().size(), 1);
     const QString text = r.notices().first();
     QVERIFY2(text.contains(QStringLiteral("Direktorijum %1 nije moguce napraviti.").arg(folder)), qPrintable(text));
-    QCOMPARE(text.contains(QStringLiteral("mozete ga obrisati rucno")), companionLeft);
+    QCOMPARE(text.endsWith(kTakenBack), tookBack);
     QCOMPARE(r.messages.shown.last().icon, int(shell::Icon::Exclamation));
-    QCOMPARE(QFileInfo::exists(r.s.env.driveC() + "/TR99"), companionLeft);
+    QVERIFY(!QFileInfo::exists(r.s.env.driveC() + "/TR99"));
     QVERIFY(r.s.programs.started.isEmpty());  // setup never started
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }

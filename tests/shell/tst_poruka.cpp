@@ -87,6 +87,8 @@ private slots:
     void beep();
     void everyCallStartsFromTheDesign();
     void noticeBox();
+    void wideEnoughForTitle_data();
+    void wideEnoughForTitle();
 };
 
 void tst_poruka::caption_data()
@@ -408,6 +410,60 @@ void tst_poruka::noticeBox()
     QCOMPARE(text, QStringLiteral("Tarvel 04 nije instaliran !\nPokrenite opciju 'Instalacija' !"));
     QCOMPARE(icon, QMessageBox::Information);
     QCOMPARE(buttons, 1);
+}
+
+void tst_poruka::wideEnoughForTitle_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("design");  // the box keeps its design width
+    QTest::newRow("application title") << QString() << true;
+    QTest::newRow("short") << QStringLiteral("Upozorenje") << true;
+    QTest::newRow("long") << QStringLiteral("Instalacija Tarvel-a 04 - provera radne stanice pre UPGRADE-a i reinstalacije")
+                          << false;
+}
+
+void tst_poruka::wideEnoughForTitle()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, design);
+    shell::WindowMessages messages;
+    int width = 0;
+    QString title;
+    QRect text, first, windowRect;
+    whenBoxOpens(
+        [&](frmPoruka* box) {
+            width = box->width();
+            title = box->windowTitle();
+            text = box->findChild<QLabel*>(QStringLiteral("Label1"))->geometry();
+            first = button(box, 1)->geometry();
+            windowRect = box->rect();
+        },
+        [](frmPoruka* box) { button(box, 1)->click(); });
+    messages.ask(nullptr, QStringLiteral("Tekst poruke."), caption, 4, QStringLiteral("&Da"), QStringLiteral("&Ne"),
+                 QString(), false);
+    QVERIFY(width >= shell::widthForTitle(title));
+    QCOMPARE(width == frmPoruka::kClientWidth, design);
+    // The buttons stay at the right edge, clear of the text.
+    QCOMPARE(windowRect.right() - first.right(), frmPoruka::kClientWidth - 1 - (304 + 97 - 1));
+    QVERIFY(!text.intersects(first));
+
+    // The platform's box: a short text, yet wide enough for the title.
+    int noticeWidth = 0;
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        noticeWidth = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer->start();
+    messages.notice(nullptr, shell::Icon::Critical, QStringLiteral("POGRESNA SIFRA !\nPristup zabranjen !"));
+    QVERIFY2(noticeWidth >= shell::widthForTitle(shell::kAppTitle),
+             qPrintable(QStringLiteral("%1 < %2").arg(noticeWidth).arg(shell::widthForTitle(shell::kAppTitle))));
 }
 
 QTEST_MAIN(tst_poruka)
