@@ -13,7 +13,9 @@ fi
 
 bash scripts/deps.sh
 cmake --preset default
-cmake --build --preset default --target _Start
+# One target lays out the whole medium: the launcher, the sample setup
+# program, the sounds, the fonts and the content files.
+cmake --build --preset default --target medium
 
 sandbox="$root/build/sandbox"
 mkdir -p "$sandbox/prefix" "$sandbox/home/.config" "$sandbox/desktop"
