@@ -10,7 +10,7 @@ runtime=(libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6multime
 build=(build-essential cmake ninja-build ccache pkg-config
        qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev qt6-qpa-plugins
        libgl-dev fonts-dejavu-core fonts-dejavu-extra
-       attr xvfb xauth x11-apps x11-utils imagemagick twm xorriso)
+       attr xvfb xauth x11-apps x11-utils imagemagick openbox xorriso)
 pkgs=("${runtime[@]}" "${build[@]}")
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,5 +1,7 @@
 // Not a test: walks a first installation on a real display (run it under
-// Xvfb) and takes a screenshot of each window with ImageMagick's `import`:
+// Xvfb with a window manager) and takes a screenshot of each window, its
+// frame included, with ImageMagick's `import`; then the about window and a
+// notice box. scripts/screenshot.sh runs it:
 //   xvfb-run -s "-screen 0 1024x768x24" ./install_shots <folder>
 #include "RunFlows.h"
 #include "Sandbox.h"
@@ -8,6 +10,9 @@
 #include "install/frmFinish.h"
 #include "install/frmIns1.h"
 #include "install/frmUslov.h"
+#include "about/AboutFlows.h"
+#include "about/frmAbout.h"
+#include "shell/Messages.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -19,11 +24,17 @@
 
 static QString outDir;
 
-static void shot(const QString& name)
+// The whole screen, or the window `w` with the frame its window manager
+// gave it.
+static void shot(const QString& name, QWidget* w = nullptr)
 {
     QCoreApplication::processEvents();
-    QProcess::execute(QStringLiteral("import"),
-                      {QStringLiteral("-window"), QStringLiteral("root"), outDir + '/' + name + ".png"});
+    QStringList args{QStringLiteral("-window")};
+    if (w)
+        args << QString::number(w->winId()) << QStringLiteral("-frame");
+    else
+        args << QStringLiteral("root");
+    QProcess::execute(QStringLiteral("import"), args << outDir + '/' + name + ".png");
 }
 
 static void waitMs(int ms)
@@ -46,6 +57,8 @@ int main(int argc, char** argv)
     InstallOnlyFlows flows;
     frmMain main(s.ws, messages, flows, s.mediumUnix());
     main.show();
+    waitMs(1500);
+    shot(QStringLiteral("main-window"), &main);
 
     QStringList done;
     s.files.onCopy = [&](const QString& to) {
@@ -62,7 +75,7 @@ int main(int argc, char** argv)
             done << "uslov";
             driver.stop();
             waitMs(500);
-            shot(QStringLiteral("frmUslov"));
+            shot(QStringLiteral("terms-window"), t);
             t->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
             waitMs(300);
             shot(QStringLiteral("frmUslov_menu"));
@@ -79,7 +92,7 @@ int main(int argc, char** argv)
                 done << "ok";
                 driver.stop();
                 waitMs(300);
-                shot(QStringLiteral("frmIns1_ok"));
+                shot(QStringLiteral("installation-window"), i);
                 driver.start();
                 i->Command1_Click();
             }
@@ -87,7 +100,7 @@ int main(int argc, char** argv)
             done << "finish";
             driver.stop();
             waitMs(500);
-            shot(QStringLiteral("frmFinish"));
+            shot(QStringLiteral("finish-window"), f);
             f->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         }
     });
@@ -95,5 +108,22 @@ int main(int argc, char** argv)
     install::showTerms(main);
     if (main.boolExept)
         main.Install();
+    driver.stop();
+
+    // The about window, and the platform's box with a short text.
+    QTimer::singleShot(1000, [] {
+        if (auto* a = qobject_cast<frmAbout*>(QApplication::activeModalWidget())) {
+            shot(QStringLiteral("about-window"), a);
+            a->close();
+        }
+    });
+    about::showAbout(main);
+    QTimer::singleShot(1000, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            shot(QStringLiteral("message-box"), box);
+            box->close();
+        }
+    });
+    shell::WindowMessages().notice(&main, shell::Icon::Critical, QStringLiteral("POGRESNA SIFRA !\nPristup zabranjen !"));
     return 0;
 }
