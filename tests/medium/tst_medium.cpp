@@ -71,6 +71,7 @@ private slots:
     void autorunFromAnyFolder();
     void autorunNamesMissingPackages_data();
     void autorunNamesMissingPackages();
+    void autorunTellsInAWindow();
     void autorunFilesOfTheBuiltMedium();
     void checkCompleteContent();
     void checkIncompleteContent();
@@ -161,6 +162,23 @@ void tst_medium::autorunNamesMissingPackages()
     const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);  // one line
     QVERIFY2(lines.first().endsWith(QStringLiteral("sudo apt install ") + packages), qPrintable(r.err));
+}
+
+void tst_medium::autorunTellsInAWindow()
+{
+    // Started by the desktop (no terminal), the line also goes into a window.
+    TestEnv env;
+    const QString medium = env.root() + QStringLiteral("/CD Tarvel");
+    QVERIFY(copyMedium(medium));
+    QVERIFY(TestEnv::writeFile(env.root() + QStringLiteral("/start.ldd"), "\tlibQt6Multimedia.so.6 => not found\n"));
+    env.writeScript(QStringLiteral("ldd"), "#!/bin/sh\ncat '" + env.root().toUtf8() + "/start.ldd'\n");
+    env.writeRecorder(QStringLiteral("zenity"));
+    const Result r = run(QStringLiteral("./autorun.sh"), {}, medium, {{QStringLiteral("DISPLAY"), QStringLiteral(":97531")}});
+    QCOMPARE(r.code, 1);
+    const QStringList args = env.recorded(QStringLiteral("zenity"));
+    QVERIFY2(args.contains(QStringLiteral("--error")), qPrintable(args.join('|')));
+    QVERIFY2(args.contains(QStringLiteral("--text=") + r.err.trimmed()), qPrintable(args.join('|')));
+    QVERIFY(r.err.trimmed().endsWith(QStringLiteral("sudo apt install libqt6multimedia6")));
 }
 
 void tst_medium::autorunFilesOfTheBuiltMedium()
