@@ -141,6 +141,7 @@ private slots:
     void setupEndsWithoutFolder_data();
     void setupEndsWithoutFolder();
     void failedRunKeepsWhatIsNotItsOwn();
+    void nextTryAfterAFailedRunInstalls();
     void setupMissingFromMedium();
     void securityFolderMissingAtOk();
     void copyFailuresAreNamedOnce();
@@ -383,6 +384,25 @@ void tst_install_run::failedRunKeepsWhatIsNotItsOwn()
     QCOMPARE(TestEnv::readFile(foreign), QByteArray("moje\r\n"));
     QVERIFY(!QFileInfo::exists(r.s.env.driveC() + "/TR99/Uputstvo"));
     QVERIFY(!QFileInfo::exists(r.s.env.driveC() + "/TR99/Arhiva"));
+}
+
+void tst_install_run::nextTryAfterAFailedRunInstalls()
+{
+    qputenv("TARVEL_SETUP_MODE", "fail");
+    Run r;
+    r.clickInstall();
+    QCOMPARE(r.notices().size(), 1);
+    QVERIFY(r.notices().first().endsWith(kTakenBack));
+
+    // The user tries again from the same main window: no refusal this time.
+    qunsetenv("TARVEL_SETUP_MODE");
+    r.messages.shown.clear();
+    r.driver.seen.clear();
+    r.clickInstall();
+    QCOMPARE(r.driver.seen, (QStringList{"frmUslov", "frmIns1", "Ok", "frmFinish"}));
+    QVERIFY(r.notices().isEmpty());
+    QCOMPARE(fakes::tree(r.s.env.driveC() + "/TR99/Uputstvo"), fakes::tree(r.s.mediumUnix() + "/Uputstvo"));
+    QVERIFY(QFileInfo(r.s.env.driveC() + "/tarvel/Prog/Tarvel.exe").isFile());
 }
 
 void tst_install_run::setupMissingFromMedium()
