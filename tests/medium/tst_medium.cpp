@@ -72,6 +72,7 @@ private slots:
     void autorunNamesMissingPackages_data();
     void autorunNamesMissingPackages();
     void autorunTellsInAWindow();
+    void autorunWithTheRealLoader();
     void autorunFilesOfTheBuiltMedium();
     void checkCompleteContent();
     void checkIncompleteContent();
@@ -179,6 +180,34 @@ void tst_medium::autorunTellsInAWindow()
     QVERIFY2(args.contains(QStringLiteral("--error")), qPrintable(args.join('|')));
     QVERIFY2(args.contains(QStringLiteral("--text=") + r.err.trimmed()), qPrintable(args.join('|')));
     QVERIFY(r.err.trimmed().endsWith(QStringLiteral("sudo apt install libqt6multimedia6")));
+}
+
+void tst_medium::autorunWithTheRealLoader()
+{
+    // A launcher stand-in linked against a Qt library that this machine
+    // lacks: the loader's own report (ldd) is what the script reads.
+    TestEnv env;
+    const QString medium = env.root() + QStringLiteral("/CD Tarvel");
+    QVERIFY(copyMedium(medium));
+    const QString lib = env.root() + QStringLiteral("/lib");
+    QVERIFY(QDir().mkpath(lib));
+    QVERIFY(TestEnv::writeFile(lib + "/stub.cpp", "int tarvel_stub() { return 4; }\n"));
+    QVERIFY(TestEnv::writeFile(lib + "/main.cpp", "int tarvel_stub();\nint main() { return tarvel_stub(); }\n"));
+    const QString cxx = QStandardPaths::findExecutable(QStringLiteral("c++"));
+    if (cxx.isEmpty())
+        QSKIP("no C++ compiler to build the stand-in");
+    if (run(QStringLiteral("/sbin/ldconfig"), {"-p"}).out.contains(QStringLiteral("libQt6Charts.so.6")))
+        QSKIP("this machine has the library the stand-in is to miss");
+    QCOMPARE(run(cxx, {"-shared", "-fPIC", "-Wl,-soname,libQt6Charts.so.6", "-o", lib + "/libQt6Charts.so.6",
+                       lib + "/stub.cpp"}).code, 0);
+    QVERIFY(QFile::remove(medium + "/_Start"));
+    QCOMPARE(run(cxx, {"-o", medium + "/_Start", lib + "/main.cpp", lib + "/libQt6Charts.so.6"}).code, 0);
+    QVERIFY(QFile::remove(lib + "/libQt6Charts.so.6"));
+    QVERIFY2(QStandardPaths::findExecutable(QStringLiteral("ldd")).startsWith(QStringLiteral("/")), "ldd is needed");
+
+    const Result r = run(QStringLiteral("./autorun.sh"), {}, medium);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.trimmed().endsWith(QStringLiteral("sudo apt install libqt6charts6")), qPrintable(r.err));
 }
 
 void tst_medium::autorunFilesOfTheBuiltMedium()
