@@ -11,6 +11,7 @@ QString commandName(Command c)
     case Command::Install: return QStringLiteral("install");
     case Command::Upgrade: return QStringLiteral("upgrade");
     case Command::Reinstall: return QStringLiteral("reinstall");
+    case Command::Status: return QStringLiteral("status");
     case Command::Help: return QStringLiteral("--help");
     case Command::Version: return QStringLiteral("--version");
     case Command::Window: break;
@@ -29,6 +30,7 @@ QString CommandLine::usage(const QString& program)
                "                                         UPGRADE bez prozora; tip 0 Instalacija (podrazumevano),\n"
                "                                         1 Dodaci, 2 Razvoj; za tipove 1 i 2 sifra iz fajla\n"
                "                                         ili sa standardnog ulaza (nikad u komandnoj liniji)\n"
+               "  %1 status [--json]                   stanje radne stanice, bez izmena (JSON: jedan objekat)\n"
                "  %1 --help | --version\n"
                "\n"
                "Izlazni kodovi: 0 zavrseno; 1 neuspeh posle izmena; 2 odbijeno pre izmena;\n"
@@ -49,7 +51,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption accept(QStringLiteral("accept-terms"), QString());
     const QCommandLineOption type(QStringLiteral("type"), QString(), QStringLiteral("tip"));
     const QCommandLineOption pwFile(QStringLiteral("password-file"), QString(), QStringLiteral("fajl"));
-    p.addOptions({help, version, accept, type, pwFile});
+    const QCommandLineOption json(QStringLiteral("json"), QString());
+    p.addOptions({help, version, accept, type, pwFile, json});
     p.addPositionalArgument(QStringLiteral("komanda"), QString());
 
     auto fail = [&cl](const QString& why) {
@@ -67,7 +70,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
 
     const QStringList pos = p.positionalArguments();
-    const bool any = p.isSet(accept) || p.isSet(type) || p.isSet(pwFile) || !pos.isEmpty();
+    const bool any = p.isSet(accept) || p.isSet(type) || p.isSet(pwFile) || p.isSet(json) || !pos.isEmpty();
     if (p.isSet(help) || p.isSet(version)) {
         if (any || (p.isSet(help) && p.isSet(version)))
             return fail(QStringLiteral("--help i --version se daju sami"));
@@ -76,7 +79,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
 
     if (pos.isEmpty())
-        return fail(QStringLiteral("nedostaje komanda (install, upgrade ili reinstall)"));
+        return fail(QStringLiteral("nedostaje komanda (install, upgrade, reinstall ili status)"));
     if (pos.size() > 1)
         return fail(QStringLiteral("samo jedna komanda je dozvoljena"));
     const QString word = pos.first();
@@ -86,11 +89,22 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         cl.command = Command::Upgrade;
     else if (word == QLatin1String("reinstall"))
         cl.command = Command::Reinstall;
+    else if (word == QLatin1String("status"))
+        cl.command = Command::Status;
     else
         return fail(QStringLiteral("nepoznata komanda: ") + word);
 
     if (p.values(type).size() > 1 || p.values(pwFile).size() > 1)
         return fail(QStringLiteral("opcija je data vise puta"));
+
+    if (cl.command == Command::Status) {
+        if (p.isSet(accept) || p.isSet(type) || p.isSet(pwFile))
+            return fail(QStringLiteral("status prima samo --json"));
+        cl.json = p.isSet(json);
+        return cl;
+    }
+    if (p.isSet(json))
+        return fail(QStringLiteral("--json vazi samo za status"));
 
     cl.acceptTerms = p.isSet(accept);
     if (cl.command == Command::Upgrade) {

@@ -4,6 +4,7 @@
 //   _Start install   --accept-terms
 //   _Start reinstall --accept-terms
 //   _Start upgrade   [--type 0|1|2] [--password-file FILE]
+//   _Start status    [--json]
 //   _Start --help | --version
 //
 // The service password of the upgrade types 1 and 2 comes from a file or from
@@ -24,13 +25,14 @@ enum ExitCode : int {
     kExitUsage = 64,       // unknown or conflicting arguments
 };
 
-enum class Command { Window, Install, Upgrade, Reinstall, Help, Version };
+enum class Command { Window, Install, Upgrade, Reinstall, Status, Help, Version };
 
 struct CommandLine {
     Command command = Command::Window;
     bool acceptTerms = false;
     int type = 0;          // upgrade type 0, 1 or 2
     QString passwordFile;  // empty: the password comes on standard input (types 1 and 2)
+    bool json = false;     // status as one JSON object
     QString error;         // not empty: the arguments are wrong (exit kExitUsage)
 
     bool unattended() const

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace app {
@@ -70,6 +72,30 @@ bool InstanceLock::heldElsewhere()
         return error_.isEmpty();
     unlock();
     return false;
+}
+
+qint64 InstanceLock::holder(const QString& lockFile)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(lockFile).constData(), &st) != 0)
+        return 0;
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    // "1: FLOCK  ADVISORY  WRITE 4711 08:02:1234567 0 EOF"; a waiting
+    // request has "->" before its kind and holds nothing.
+    const QByteArray id = QByteArray::number(quint64(major(st.st_dev)), 16).rightJustified(2, '0') + ':' +
+                          QByteArray::number(quint64(minor(st.st_dev)), 16).rightJustified(2, '0') + ':' +
+                          QByteArray::number(quint64(st.st_ino));
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 6 || f[1] != "FLOCK")
+            continue;
+        if (f[5] == id)
+            return f[4].toLongLong();
+    }
+    return 0;
 }
 
 // ------------------------------------------------------------------------

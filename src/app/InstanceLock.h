@@ -41,6 +41,13 @@ public:
 
     QString file() const { return file_; }
 
+    // The process that holds the lock on this file now, found in the
+    // kernel's table of locks (/proc/locks) without touching the file: 0
+    // when nobody holds it (or the file does not exist), -1 when the table
+    // cannot be read. Nothing is created and no lock is taken, so a run that
+    // starts meanwhile is never refused because of the look.
+    static qint64 holder(const QString& lockFile);
+
 private:
     QString file_;
     QString error_;

@@ -88,6 +88,11 @@ void toRunLog(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 }  // namespace
 
+QString runEndLine(const QString& what, int code)
+{
+    return QStringLiteral("kraj (") + what + QStringLiteral("): izlazni kod %1, %2").arg(code).arg(exitMeaning(code));
+}
+
 void separateProgramOutput()
 {
     std::fflush(stdout);
@@ -193,6 +198,7 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flo
     if (!lock.held()) {
         err(QStringLiteral("upozorenje: ") + InstanceLock::kBusyText);
         log.write(QStringLiteral("odbijeno (") + what + QStringLiteral("): ") + InstanceLock::kBusyText);
+        log.write(runEndLine(what, kExitRefused));
         return kExitRefused;
     }
 
@@ -275,7 +281,7 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flo
     }
     progress.clearLine();
     out(QStringLiteral("kraj: izlazni kod %1 (%2)").arg(code).arg(exitMeaning(code)));
-    log.write(QStringLiteral("kraj (") + what + QStringLiteral("): izlazni kod %1, %2").arg(code).arg(exitMeaning(code)));
+    log.write(runEndLine(what, code));
     return code;
 }
 

@@ -36,6 +36,11 @@ void holdQtMessages();
 // never ends them.
 void separateProgramOutput();
 
+// The run log's last line of a run: "kraj (<what>): izlazni kod <code>, ...";
+// `_Start status` reads the last run's code back from it (what: the command
+// as typed, "_Start upgrade --type 1").
+QString runEndLine(const QString& what, int code);
+
 // Runs the command. The workstation is the bare Linux one; the run wraps it
 // for the log itself. programDir: the folder of the launcher's program file
 // (empty: the application's own). rules: the windows' fixed texts.

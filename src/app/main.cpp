@@ -1,11 +1,13 @@
 // Start-up. Without arguments: prepare the common controls and show the main
 // menu. With a command (install, upgrade, reinstall): the same windows run
-// unattended on the offscreen platform (Unattended.h).
+// unattended on the offscreen platform (Unattended.h). `status` only reads
+// the prefix: no display, no window, nothing written (Status.h).
 #include "AppFlows.h"
 #include "CommandLine.h"
 #include "InstanceLock.h"
 #include "LoggingWorkstation.h"
 #include "MessageTable.h"
+#include "Status.h"
 #include "Unattended.h"
 
 #include "platform/LinuxWorkstation.h"
@@ -48,6 +50,19 @@ int main(int argc, char** argv)
         print(stdout, shell::kAppTitle + QStringLiteral(" ") + QStringLiteral(TARVEL_LAUNCHER_VERSION) +
                           QStringLiteral("\n"));
         return app::kExitDone;
+    }
+    if (cl.command == app::Command::Status) {
+        QCoreApplication core(argc, argv);
+        platform::LinuxWorkstation workstation;
+        const app::status::Report report =
+            app::status::gather(workstation.ws(), QCoreApplication::applicationDirPath());
+        if (cl.json)
+            print(stdout, QString::fromUtf8(app::status::json(report)));
+        else
+            print(stdout, app::status::text(report));
+        if (!report.error.isEmpty())
+            print(stderr, QStringLiteral("greska: prefiks nije moguce procitati: ") + report.error + QStringLiteral("\n"));
+        return app::status::exitCode(report);
     }
     // An unattended run shows nothing: the windows live on the offscreen platform.
     if (cl.unattended()) {

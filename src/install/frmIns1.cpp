@@ -8,6 +8,7 @@
 #include "engine/StepTimer.h"
 #include "engine/TreeLoops.h"
 #include "engine/frmSearch.h"
+#include "shell/InstalledVersion.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"
 #include "shell/Setup.h"
@@ -213,6 +214,9 @@ void frmIns1::WIII()
     List2.clear();
 
     failures_ += install::SetUpWorkstation(ws_, main_.APath);
+    // The medium's package is in place: its version is the installed one,
+    // whatever the report below names.
+    shell::installed::write(ws_, main_.APath, QStringLiteral("install"));
     reportFailures(QStringLiteral("Ostatak instalacije je zavrsen."));
 
     {

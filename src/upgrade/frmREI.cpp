@@ -1,5 +1,6 @@
 #include "frmREI.h"
 
+#include "shell/InstalledVersion.h"
 #include "shell/Messages.h"
 #include "shell/Shortcut.h"
 #include "shell/frmMain.h"
@@ -29,6 +30,7 @@ void frmREI::wrk()
 void frmREI::ending()
 {
     shell::makePackageShortcuts(main_.ws(), false);
+    shell::installed::write(main_.ws(), main_.APath, QStringLiteral("reinstall"));
     notice(int(shell::Icon::Information), QStringLiteral("Tarvel 04 je uspesno reinstaliran !"));
     finish();
 }

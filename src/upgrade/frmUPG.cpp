@@ -2,6 +2,7 @@
 
 #include "frmBB.h"
 #include "engine/TreeLoops.h"
+#include "shell/InstalledVersion.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"
 #include "shell/Shortcut.h"
@@ -165,6 +166,9 @@ void frmUPG::ending()
 {
     platform::Workstation& ws = main_.ws();
     shell::makePackageShortcuts(ws, false);
+    // The new package is in place (setup ran): its version is the installed
+    // one even when not everything was carried over, which the message names.
+    shell::installed::write(ws, main_.APath, QStringLiteral("upgrade"));
 
     if (missing_.isEmpty()) {
         notice(int(shell::Icon::Information), QStringLiteral("Tarvel 04 je uspesno UPGRADE-ovan !"));

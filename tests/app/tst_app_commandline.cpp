@@ -34,6 +34,8 @@ void tst_app_commandline::valid_data()
     QTest::newRow("upgrade type 1 stdin") << QStringList{"upgrade", "--type=1"} << int(Command::Upgrade) << false << 1 << "";
     QTest::newRow("upgrade type 2 file") << QStringList{"upgrade", "--type", "2", "--password-file", "/x/pw"}
                                          << int(Command::Upgrade) << false << 2 << "/x/pw";
+    QTest::newRow("status") << QStringList{"status"} << int(Command::Status) << false << 0 << "";
+    QTest::newRow("status json") << QStringList{"status", "--json"} << int(Command::Status) << false << 0 << "";
     QTest::newRow("help") << QStringList{"--help"} << int(Command::Help) << false << 0 << "";
     QTest::newRow("short help") << QStringList{"-h"} << int(Command::Help) << false << 0 << "";
     QTest::newRow("version") << QStringList{"--version"} << int(Command::Version) << false << 0 << "";
@@ -54,6 +56,9 @@ void tst_app_commandline::valid()
     QCOMPARE(cl.type, type);
     QCOMPARE(cl.passwordFile, passwordFile);
     QCOMPARE(cl.needsPassword(), cl.command == Command::Upgrade && type != 0);
+    QCOMPARE(cl.json, args.contains("--json"));
+    QCOMPARE(cl.unattended(), command != int(Command::Status) && command != int(Command::Window) &&
+                                  command != int(Command::Help) && command != int(Command::Version));
 }
 
 void tst_app_commandline::usageErrors_data()
@@ -76,6 +81,11 @@ void tst_app_commandline::usageErrors_data()
     QTest::newRow("password on the command line") << QStringList{"upgrade", "--type", "1", "--password", "kalimo"};
     QTest::newRow("help with a command") << QStringList{"install", "--help"};
     QTest::newRow("help and version") << QStringList{"--help", "--version"};
+    QTest::newRow("json for install") << QStringList{"install", "--accept-terms", "--json"};
+    QTest::newRow("json without a command") << QStringList{"--json"};
+    QTest::newRow("status with a type") << QStringList{"status", "--type", "1"};
+    QTest::newRow("status with terms") << QStringList{"status", "--accept-terms"};
+    QTest::newRow("status twice") << QStringList{"status", "status"};
     QTest::newRow("a Qt option alone") << QStringList{"-platform", "xcb"};
 }
 

@@ -1,0 +1,210 @@
+#include "Status.h"
+
+#include "CommandLine.h"
+#include "InstanceLock.h"
+#include "platform/Platform.h"
+#include "platform/RunLog.h"
+#include "platform/StateFile.h"
+#include "shell/frmMain.h"
+#include "upgrade/Generations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+
+namespace app::status {
+namespace {
+
+// How much of the run log and the journal is read: the end of each.
+constexpr qint64 kLogTail = 256 * 1024;
+constexpr qint64 kJournalLimit = 256 * 1024;
+
+// A folder that can be listed; otherwise why not.
+QString unreadable(const QString& unixFolder)
+{
+    DIR* d = ::opendir(QFile::encodeName(unixFolder).constData());
+    if (!d)
+        return unixFolder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    ::closedir(d);
+    return {};
+}
+
+QStringList linesOf(const QByteArray& data)
+{
+    QStringList out;
+    for (const QByteArray& raw : data.split('\n')) {
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        if (!line.isEmpty())
+            out << QString::fromUtf8(line);
+    }
+    return out;
+}
+
+QJsonValue orNull(const std::optional<QString>& s) { return s ? QJsonValue(*s) : QJsonValue(); }
+
+}  // namespace
+
+QString journalFile(const QString& prefix) { return prefix + QStringLiteral("/.tarvel04-journal"); }
+
+std::optional<LastRun> lastRunIn(const QByteArray& logText)
+{
+    // Written by runUnattended (runEndLine): "<time> [<pid>] kraj (<command>): izlazni kod <n>, ...".
+    static const QRegularExpression end(QStringLiteral(
+        "^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}) \\[\\d+\\] kraj \\((_Start [^)]*)\\): izlazni kod (-?\\d+)"));
+    const QStringList lines = linesOf(logText);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QRegularExpressionMatch m = end.match(lines[i]);
+        if (!m.hasMatch())
+            continue;
+        LastRun r;
+        r.time = m.captured(1);
+        r.command = m.captured(2);
+        r.exitCode = m.captured(3).toInt();
+        return r;
+    }
+    return std::nullopt;
+}
+
+Report gather(platform::Workstation& ws, const QString& mediumUnixDir)
+{
+    Report r;
+    r.prefix = ws.paths->prefix();
+    const QFileInfo prefixInfo(r.prefix);
+    r.prefixExists = prefixInfo.exists();
+    if (r.prefixExists) {
+        // The prefix and its drive C must be readable to say anything.
+        r.error = prefixInfo.isDir() ? unreadable(r.prefix) : r.prefix + QStringLiteral(": nije direktorijum");
+        const QString driveC = ws.paths->toUnix(QStringLiteral("c:\\"));
+        if (r.error.isEmpty() && !driveC.isEmpty() && QFileInfo::exists(driveC))
+            r.error = unreadable(driveC);
+    }
+
+    r.mediumFolder = frmMain::aPathOf(ws.paths->toWindows(mediumUnixDir));
+    r.mediumVersion = shell::installed::mediumVersion(*ws.files, r.mediumFolder);
+    r.runLog = platform::RunLog::defaultFile(ws);
+    if (!r.prefixExists || !r.error.isEmpty())
+        return r;
+
+    r.installed = ws.files->isFolder(upgrade::kPackage);
+    if (r.installed) {
+        r.packageFolder = ws.paths->toUnix(upgrade::kPackage);
+        r.programsRunning = ws.programs->processesUsing(r.packageFolder);
+    }
+    r.record = shell::installed::read(r.prefix);
+    const QString gens[] = {upgrade::kGen1, upgrade::kGen2, upgrade::kGen3};
+    for (int i = 0; i < 3; ++i)
+        if (ws.files->isFolder(gens[i]))
+            r.generations << i + 1;
+
+    if (const auto data = platform::statefile::readTail(journalFile(r.prefix), kJournalLimit, &r.journalPresent))
+        r.journal = linesOf(*data);
+
+    r.lockHolder = InstanceLock::holder(InstanceLock::fileFor(r.prefix));
+
+    if (!r.runLog.isEmpty()) {
+        if (const auto log = platform::statefile::readTail(r.runLog, kLogTail))
+            r.lastRun = lastRunIn(*log);
+        // Just after the log was moved aside, the last run ended in the older file.
+        if (!r.lastRun)
+            if (const auto older = platform::statefile::readTail(r.runLog + QStringLiteral(".1"), kLogTail))
+                r.lastRun = lastRunIn(*older);
+    }
+    return r;
+}
+
+int exitCode(const Report& r) { return r.error.isEmpty() ? kExitDone : kExitRefused; }
+
+QString text(const Report& r)
+{
+    QStringList out;
+    auto row = [&out](const QString& label, const QString& value) { out << label + QStringLiteral(": ") + value; };
+    const QString yes = QStringLiteral("da"), no = QStringLiteral("ne");
+    row(QStringLiteral("prefiks"), r.prefix + (r.prefixExists ? QString() : QStringLiteral(" (ne postoji)")));
+    if (!r.error.isEmpty())
+        row(QStringLiteral("greska"), QStringLiteral("prefiks nije moguce procitati: ") + r.error);
+    row(QStringLiteral("medijum"), r.mediumFolder);
+    row(QStringLiteral("verzija na medijumu"), r.mediumVersion.value_or(QStringLiteral("nepoznata")));
+    if (r.error.isEmpty()) {
+        row(QStringLiteral("instaliran"), r.installed ? yes + QStringLiteral(" (") + upgrade::kPackage + QLatin1Char(')') : no);
+        QString installed = QStringLiteral("nepoznata");
+        if (r.record) {
+            installed = r.record->version;
+            if (r.record->time.isValid())
+                installed += QStringLiteral(" (%1, %2)").arg(r.record->run, r.record->time.toString(Qt::ISODate));
+        }
+        row(QStringLiteral("instalirana verzija"), installed);
+        QStringList gens;
+        for (int g : r.generations)
+            gens << QStringLiteral("C:\\%1tarvel").arg(g);
+        row(QStringLiteral("rezervne kopije"), gens.isEmpty() ? QStringLiteral("nema") : gens.join(QStringLiteral(", ")));
+        row(QStringLiteral("nezavrseno pokretanje"),
+            r.journalPresent ? yes + QStringLiteral(" (") + journalFile(r.prefix) + QLatin1Char(')') : no);
+        for (const QString& line : r.journal)
+            out << QStringLiteral("  ") + line;
+        QStringList pids;
+        for (qint64 p : r.programsRunning)
+            pids << QString::number(p);
+        row(QStringLiteral("programi paketa u radu"),
+            pids.isEmpty() ? no : yes + QStringLiteral(" (procesi ") + pids.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        row(QStringLiteral("pokretanje u toku"), r.lockHolder > 0   ? yes + QStringLiteral(" (proces %1)").arg(r.lockHolder)
+                                                 : r.lockHolder < 0 ? QStringLiteral("nepoznato")
+                                                                    : no);
+    }
+    row(QStringLiteral("poslednje pokretanje"),
+        r.lastRun ? QStringLiteral("%1, izlazni kod %2, %3").arg(r.lastRun->command).arg(r.lastRun->exitCode).arg(r.lastRun->time)
+                  : QStringLiteral("nepoznato"));
+    row(QStringLiteral("dnevnik"), r.runLog);
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QByteArray json(const Report& r)
+{
+    QJsonObject o;
+    o[QStringLiteral("prefix")] = r.prefix;
+    o[QStringLiteral("prefix_exists")] = r.prefixExists;
+    o[QStringLiteral("error")] = r.error.isEmpty() ? QJsonValue() : QJsonValue(r.error);
+    o[QStringLiteral("medium_folder")] = r.mediumFolder;
+    o[QStringLiteral("medium_version")] = orNull(r.mediumVersion);
+    o[QStringLiteral("installed")] = r.installed;
+    o[QStringLiteral("package_folder")] = r.installed ? QJsonValue(r.packageFolder) : QJsonValue();
+    o[QStringLiteral("installed_version")] = r.record ? QJsonValue(r.record->version) : QJsonValue();
+    QJsonValue record;
+    if (r.record) {
+        QJsonObject rec;
+        rec[QStringLiteral("version")] = r.record->version;
+        rec[QStringLiteral("run")] = r.record->run;
+        rec[QStringLiteral("time")] = r.record->time.isValid() ? QJsonValue(r.record->time.toString(Qt::ISODate)) : QJsonValue();
+        record = rec;
+    }
+    o[QStringLiteral("installed_record")] = record;
+    QJsonArray gens;
+    for (int g : r.generations)
+        gens.append(g);
+    o[QStringLiteral("backup_generations")] = gens;
+    o[QStringLiteral("journal")] = r.journalPresent ? QJsonValue(QJsonArray::fromStringList(r.journal)) : QJsonValue();
+    QJsonArray pids;
+    for (qint64 p : r.programsRunning)
+        pids.append(p);
+    o[QStringLiteral("programs_running")] = pids;
+    o[QStringLiteral("run_in_progress")] = r.lockHolder < 0 ? QJsonValue() : QJsonValue(r.lockHolder > 0);
+    QJsonValue last;
+    if (r.lastRun) {
+        QJsonObject l;
+        l[QStringLiteral("command")] = r.lastRun->command;
+        l[QStringLiteral("exit_code")] = r.lastRun->exitCode;
+        l[QStringLiteral("time")] = r.lastRun->time;
+        last = l;
+    }
+    o[QStringLiteral("last_run")] = last;
+    o[QStringLiteral("run_log")] = r.runLog;
+    return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+}
+
+}  // namespace app::status

@@ -1,0 +1,66 @@
+// `_Start status [--json]`: the state of the workstation's prefix, read
+// without changing anything and without a display: whether the package is
+// installed, the medium's and the installed version, the backup generations,
+// an unfinished run's journal, programs of the package running, a run in
+// progress, and the last run's exit code from the run log.
+#pragma once
+
+#include "shell/InstalledVersion.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform { struct Workstation; }
+
+namespace app::status {
+
+// "<prefix>/.tarvel04-journal": the step journal of an upgrade or
+// reinstallation that has not ended.
+QString journalFile(const QString& prefix);
+
+struct LastRun {
+    QString time;     // as the run log has it: local "yyyy-MM-dd HH:mm:ss.zzz"
+    QString command;  // "_Start install --accept-terms"
+    int exitCode = 0;
+};
+
+struct Report {
+    QString prefix;
+    bool prefixExists = false;
+    QString error;  // not empty: the prefix cannot be read (exit 2)
+
+    bool installed = false;  // c:\tarvel exists
+    QString packageFolder;   // its Unix path when installed
+    QString mediumFolder;    // the medium's folder (Windows form)
+    std::optional<QString> mediumVersion;
+    std::optional<shell::installed::Record> record;
+    QList<int> generations;  // 1, 2, 3: c:\1tarvel ... present
+
+    bool journalPresent = false;
+    QStringList journal;  // its lines as written
+
+    QList<qint64> programsRunning;  // processes working inside c:\tarvel
+    qint64 lockHolder = 0;          // a run in progress holds the prefix's lock (-1: unknown)
+
+    QString runLog;  // Unix path
+    std::optional<LastRun> lastRun;
+};
+
+// Looks at the prefix of ws. mediumUnixDir: the folder of the launcher's
+// program file (the medium).
+Report gather(platform::Workstation& ws, const QString& mediumUnixDir);
+
+// The last run's end in the run log's text (the last matching line wins).
+std::optional<LastRun> lastRunIn(const QByteArray& logText);
+
+QString text(const Report& r);
+QByteArray json(const Report& r);
+
+// 0, or 2 when the prefix cannot be read.
+int exitCode(const Report& r);
+
+}  // namespace app::status
