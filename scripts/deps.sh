@@ -12,6 +12,9 @@ build=(build-essential cmake ninja-build ccache pkg-config
        libgl-dev fonts-dejavu-core fonts-dejavu-extra
        attr xvfb xauth x11-apps x11-utils imagemagick openbox xorriso)
 pkgs=("${runtime[@]}" "${build[@]}")
+# The Ansible role in deploy/ansible and its checks (tests/deploy).
+deploy=(ansible-core ansible-lint)
+pkgs+=("${deploy[@]}")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
