@@ -5,6 +5,9 @@
 #include "support/LockHolder.h"
 #include "support/TestEnv.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <csignal>
@@ -108,7 +111,13 @@ QString describe(const Result& r)
     return QStringLiteral("exit %1\n--- out\n%2\n--- err\n%3").arg(r.code).arg(r.out, r.err);
 }
 
-#define RUN_OK(r, expected) QVERIFY2((r).code == (expected), qPrintable(describe(r)))
+// The run is evaluated once: QVERIFY2 evaluates its description on success
+// too, which would start the launcher a second time.
+#define RUN_OK(r, expected)                                                   \
+    do {                                                                      \
+        const Result once_ = (r);                                             \
+        QVERIFY2(once_.code == (expected), qPrintable(describe(once_)));      \
+    } while (false)
 
 }  // namespace
 
@@ -132,6 +141,7 @@ private slots:
     void runAfterAKilledRun();
     void windowProgramRefusedWhileHeld();
     void readerGoneEarly();
+    void statusAcrossRuns();
 };
 
 void tst_app_unattended::initTestCase()
@@ -532,6 +542,62 @@ void tst_app_unattended::readerGoneEarly()
     QCOMPARE(p->exitCode(), 0);
     QVERIFY(QFileInfo::exists(b.c("tarvel/Prog/Tarvel.exe")));
     QVERIFY(QFileInfo::exists(b.env.desktop() + "/Tarvel.desktop"));
+}
+
+void tst_app_unattended::statusAcrossRuns()
+{
+    Box b;
+    QVERIFY(b.ready);
+    auto status = [&b](const QStringList& more = {}) {
+        const Result r = b.run(QStringList{"status", "--json"} + more);
+        return std::make_pair(r, QJsonDocument::fromJson(r.out.toUtf8()).object());
+    };
+    // A workstation where nothing ran yet: status makes nothing, not even the prefix.
+    QVERIFY(QDir(b.env.prefix()).removeRecursively());
+    auto [fresh, o] = status();
+    RUN_OK(fresh, 0);
+    QVERIFY(fresh.err.isEmpty());
+    QCOMPARE(o["installed"].toBool(true), false);
+    QCOMPARE(o["medium_version"].toString(), QStringLiteral("2.1"));
+    QVERIFY(!QFileInfo::exists(b.env.prefix()));
+
+    RUN_OK(b.run({"install", "--accept-terms"}), 0);
+    const QStringList before = fakes::listing(b.env.prefix());
+    auto [after, installed] = status();
+    RUN_OK(after, 0);
+    QCOMPARE(fakes::listing(b.env.prefix()), before);
+    QCOMPARE(installed["installed"].toBool(), true);
+    QCOMPARE(installed["installed_version"].toString(), QStringLiteral("2.1"));
+    QCOMPARE(installed["installed_record"].toObject()["run"].toString(), QStringLiteral("install"));
+    QCOMPARE(installed["last_run"].toObject()["command"].toString(), QStringLiteral("_Start install --accept-terms"));
+    QCOMPARE(installed["last_run"].toObject()["exit_code"].toInt(-1), 0);
+    QCOMPARE(installed["run_in_progress"].toBool(true), false);
+
+    // A newer medium: the upgrade records its version; a run holding the
+    // lock shows, and the text form says the same.
+    QVERIFY(TestEnv::writeFile(b.medium + "/Verzija.txt", "2.2\r\n"));
+    RUN_OK(b.run({"upgrade"}), 0);
+    const pid_t holder = holdLockInChild(b.env.prefix() + "/.tarvel04-launcher.lock");
+    QVERIFY(holder > 0);
+    auto [held, upgraded] = status();
+    const Result text = b.run({"status"});
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    RUN_OK(held, 0);
+    QCOMPARE(upgraded["installed_version"].toString(), QStringLiteral("2.2"));
+    QCOMPARE(upgraded["installed_record"].toObject()["run"].toString(), QStringLiteral("upgrade"));
+    QCOMPARE(upgraded["backup_generations"].toArray(), QJsonArray({1}));
+    QCOMPARE(upgraded["run_in_progress"].toBool(), true);
+    RUN_OK(text, 0);
+    QVERIFY2(text.out.contains("instalirana verzija: 2.2 (upgrade, "), qPrintable(describe(text)));
+    QVERIFY(text.out.contains(QStringLiteral("pokretanje u toku: da (proces %1)").arg(holder)));
+
+    // A prefix that cannot be read: exit 2, the reason on standard error and in the object.
+    TestEnv::writeFile(b.env.root() + "/datoteka", "x");
+    const Result bad = b.run({"status", "--json"}, {}, {{"WINEPREFIX", b.env.root() + "/datoteka"}});
+    RUN_OK(bad, 2);
+    QVERIFY(bad.err.startsWith("greska: prefiks nije moguce procitati: "));
+    QVERIFY(!QJsonDocument::fromJson(bad.out.toUtf8()).object()["error"].toString().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_app_unattended)
