@@ -106,6 +106,16 @@ QByteArray registryState(const TestEnv& env)
     return lines.join('\n');
 }
 
+// The record of the installed version without its time.
+QByteArray installedState(const TestEnv& env)
+{
+    QByteArray out;
+    for (const QByteArray& l : TestEnv::readFile(env.prefix() + "/.tarvel04-installed").split('\n'))
+        if (!l.isEmpty() && !l.startsWith("time="))
+            out += l + '\n';
+    return out;
+}
+
 // The launcher program run unattended in the current sandbox.
 int runLauncher(const QString& medium, const QStringList& args, const QByteArray& input = {})
 {
@@ -129,9 +139,13 @@ struct State {
     QStringList drive;
     QMap<QString, QByteArray> desktop;
     QByteArray registry;
+    QByteArray installed;
 };
 
-State stateOf(const TestEnv& env) { return {driveState(env), desktopState(env), registryState(env)}; }
+State stateOf(const TestEnv& env)
+{
+    return {driveState(env), desktopState(env), registryState(env), installedState(env)};
+}
 
 }  // namespace
 
@@ -150,6 +164,7 @@ void tst_app_same_as_windows::installation()
     QStringList windowDrive;
     QMap<QString, QByteArray> windowDesktop;
     QByteArray windowRegistry;
+    QByteArray windowInstalled;
     {
         TestEnv env;
         const QString medium = env.root() + "/CD Tarvel 04";
@@ -167,6 +182,7 @@ void tst_app_same_as_windows::installation()
         windowDrive = driveState(env);
         windowDesktop = desktopState(env);
         windowRegistry = registryState(env);
+        windowInstalled = installedState(env);
     }
 
     // The unattended run of the launcher program, in a sandbox of its own.
@@ -185,6 +201,8 @@ void tst_app_same_as_windows::installation()
     QCOMPARE(driveState(env), windowDrive);
     QCOMPARE(desktopState(env), windowDesktop);
     QCOMPARE(registryState(env), windowRegistry);
+    QCOMPARE(windowInstalled, QByteArray("version=2.1\nrun=install\n"));
+    QCOMPARE(installedState(env), windowInstalled);
 }
 
 void tst_app_same_as_windows::upgrade_data()
@@ -237,6 +255,8 @@ void tst_app_same_as_windows::upgrade()
     QCOMPARE(unattended.drive, window.drive);
     QCOMPARE(unattended.desktop, window.desktop);
     QCOMPARE(unattended.registry, window.registry);
+    QCOMPARE(window.installed, QByteArray("version=2.1\nrun=upgrade\n"));
+    QCOMPARE(unattended.installed, window.installed);
 }
 
 QTEST_MAIN(tst_app_same_as_windows)

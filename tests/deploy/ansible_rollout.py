@@ -136,7 +136,7 @@ class Rollout:
             if self.password in f.read():
                 fail("vault fajl nije sifrovan")
 
-    def play(self, medium, serial=None, extra=None, on_host=False):
+    def play(self, medium, serial=None, extra=None, on_host=False, verbosity="-v"):
         """One ansible-playbook run. The medium is copied from the control
         machine to each host, or with on_host used where it is (a share)."""
         extra_vars = {
@@ -152,7 +152,7 @@ class Rollout:
         env = dict(os.environ, ANSIBLE_NOCOLOR="1", ANSIBLE_FORCE_COLOR="0", ANSIBLE_RETRY_FILES_ENABLED="0",
                    ANSIBLE_HOST_KEY_CHECKING="0", ANSIBLE_LOCAL_TEMP=os.path.join(self.base, "ansible-tmp"),
                    ANSIBLE_PIPELINING="1")
-        cmd = ["ansible-playbook", "-v", "-i", self.inventory, os.path.join(self.args.ansible, "site.yml"),
+        cmd = ["ansible-playbook", verbosity, "-i", self.inventory, os.path.join(self.args.ansible, "site.yml"),
                "-e", "@" + self.vault, "--vault-password-file", self.vault_pass,
                "-e", json.dumps(extra_vars)]
         started = time.monotonic()
@@ -208,8 +208,9 @@ class Rollout:
         if rc != 0 or any(hosts[h]["changed"] != 0 or hosts[h]["failed"] != 0 for h in HOSTS):
             fail("drugo pokretanje je nesto promenilo: %s" % hosts, out)
 
-        # 3. A new version upgrades all three (type 1 with the Vault password).
-        rc, out, hosts = self.play(v2, 3, on_host=True)
+        # 3. A new version upgrades all three (type 1 with the Vault password),
+        #    with Ansible at its most talkative.
+        rc, out, hosts = self.play(v2, 3, on_host=True, verbosity="-vvv")
         if rc != 0:
             fail("UPGRADE na 2.2 nije uspeo", out)
         for i, host in enumerate(HOSTS):
