@@ -214,15 +214,17 @@ int scanMemory(const QString& winRoot, int ko)
     platform::LinuxWorkstation lw;
     engine::StepTimer::setInterval(0);
     const long before = vmHwmKiB();
-    QStringList l1, l2;
+    engine::ScanList l1, l2;
     engine::scan(lw.ws(), nullptr, quint8(ko), winRoot, l1, l2);
     const long after = vmHwmKiB();
-    // The path text itself: every folder and file path once, in bytes.
-    QStringList f1, f2;
-    engine::scanTree(*lw.ws().files, winRoot, f1, f2);
+    // The path text itself: every folder and file path once, in bytes
+    // (counted after the peak was read, one path at a time).
+    engine::ScanList f1, f2;
+    engine::scan(lw.ws(), nullptr, 3, winRoot, f1, f2);
     qint64 utf8 = 0, chars = 0;
-    for (const QStringList* l : {&f1, &f2})
-        for (const QString& s : *l) {
+    for (const engine::ScanList* l : {&f1, &f2})
+        for (qsizetype i = 0; i < l->size(); ++i) {
+            const QString s = l->at(i);
             utf8 += s.toUtf8().size();
             chars += s.size();
         }
@@ -305,7 +307,7 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             const double cpu0 = selfCpu();
-            QStringList l1, l2;
+            engine::ScanList l1, l2;
             engine::scan(ws, &win.w, 1, "c:\\src", l1, l2);
             ws.files->makeFolder("c:\\dst");
             const auto failures = engine::replicate(ws, l1, l2, "c:\\dst\\", "c:\\dst\\", win.view());
@@ -327,7 +329,7 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             const double cpu0 = selfCpu();
-            QStringList l1, l2;
+            engine::ScanList l1, l2;
             engine::scan(ws, &win.w, 3, "c:\\src", l1, l2);
             ours.add(double(t.nsecsElapsed()) / 1e9, selfCpu() - cpu0);
             ref.addTool(runTool({"find", (c + "/src").toStdString()}));
@@ -341,7 +343,7 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             const double cpu0 = selfCpu();
-            QStringList l1, l2;
+            engine::ScanList l1, l2;
             engine::scan(ws, &win.w, 3, "c:\\del", l1, l2);
             QElapsedTimer tl;
             tl.start();
@@ -382,7 +384,7 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             const double cpu0 = selfCpu();
-            QStringList l1, l2;
+            engine::ScanList l1, l2;
             engine::scan(ws, &win.w, 1, "c:\\big", l1, l2);
             ws.files->makeFolder("c:\\bigdst");
             gap.start();

@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     const int folders = makeTree(c + "/src", files);
     ::sync();
 
-    QStringList l1, l2;
+    engine::ScanList l1, l2;
     engine::scan(lw.ws(), nullptr, 1, "c:\\src", l1, l2);
     std::printf("Run log cost in the replication loop: %d folders, %d files, %d runs per side, interleaved\n",
                 folders, files, runs);

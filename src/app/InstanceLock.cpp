@@ -36,7 +36,9 @@ bool InstanceLock::tryLock()
     const QByteArray name = QFile::encodeName(file_);
     int fd;
     do
-        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Never through a link: a link in the lock's place would make the
+        // lock file wherever it points.
+        fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     while (fd < 0 && errno == EINTR);
     error_.clear();
     if (fd < 0) {

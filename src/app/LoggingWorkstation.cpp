@@ -66,7 +66,10 @@ QList<platform::Entry> LoggingFiles::list(const QString& p, platform::ListWhat w
 }
 platform::Attributes LoggingFiles::attributes(const QString& p) const { return inner_.attributes(p); }
 std::optional<QDateTime> LoggingFiles::fileDate(const QString& p) const { return inner_.fileDate(p); }
-std::optional<QByteArray> LoggingFiles::readFile(const QString& p) const { return inner_.readFile(p); }
+std::optional<QByteArray> LoggingFiles::readFile(const QString& p, qint64 limit) const
+{
+    return inner_.readFile(p, limit);
+}
 void LoggingFiles::sync(const QString& p) { inner_.sync(p); }
 void LoggingFiles::setCurrentFolder(const QString& p) { inner_.setCurrentFolder(p); }
 QString LoggingFiles::currentFolder() const { return inner_.currentFolder(); }
@@ -425,6 +428,106 @@ void LoggingMessages::notice(QWidget* owner, shell::Icon icon, const QString& te
         log_->write(QStringLiteral("odgovor: OK"));
 }
 
+// ------------------------------------------------------------------ trees ---
+
+namespace {
+
+class LoggingTreeLoop : public platform::TreeLoop {
+public:
+    LoggingTreeLoop(std::unique_ptr<platform::TreeLoop> inner, RunLog* log, ChangeTracker& tracker)
+        : inner_(std::move(inner)), log_(log), tracker_(tracker)
+    {
+    }
+
+    bool makeFolder(qsizetype i, QString* error) override
+    {
+        QString why;
+        const bool ok = inner_->makeFolder(i, &why);
+        if (error)
+            *error = why;
+        return folderOp(ok, i, why, QStringLiteral("napravljen direktorijum "),
+                        QStringLiteral("direktorijum nije napravljen: "));
+    }
+    bool copyFile(qsizetype i, QString* error, const std::function<void()>& yield) override
+    {
+        QString why;
+        const bool ok = inner_->copyFile(i, &why, yield);
+        if (error)
+            *error = why;
+        if (!ok)
+            tracker_.faulted();  // a copy that failed leaves the workstation short
+        return fileOp(RunLog::FileOp::Copy, ok, i, why);
+    }
+    bool deleteFile(qsizetype i, QString* error) override
+    {
+        QString why;
+        const bool ok = inner_->deleteFile(i, &why);
+        if (error)
+            *error = why;
+        return fileOp(RunLog::FileOp::Delete, ok, i, why);
+    }
+    bool removeFolder(qsizetype i, QString* error) override
+    {
+        QString why;
+        const bool ok = inner_->removeFolder(i, &why);
+        if (error)
+            *error = why;
+        return folderOp(ok, i, why, QStringLiteral("obrisan direktorijum "),
+                        QStringLiteral("direktorijum nije obrisan: "));
+    }
+    QString folderTarget(qsizetype i) const override { return inner_->folderTarget(i); }
+    QString fileTarget(qsizetype i) const override { return inner_->fileTarget(i); }
+
+private:
+    // A file copied or deleted: counted, or named with its reason.
+    bool fileOp(RunLog::FileOp op, bool ok, qsizetype i, const QString& why)
+    {
+        if (ok)
+            tracker_.changed();
+        if (log_) {
+            if (ok)
+                log_->countFiles(op, inner_->fileTarget(i));
+            else
+                log_->fileFailed(op, inner_->fileTarget(i), why);
+        }
+        return ok;
+    }
+    // A folder made or removed: one line either way.
+    bool folderOp(bool ok, qsizetype i, const QString& why, const QString& done, const QString& failed)
+    {
+        if (ok)
+            tracker_.changed();
+        if (log_)
+            log_->write(ok ? done + inner_->folderTarget(i) : withReason(failed + inner_->folderTarget(i), why));
+        return ok;
+    }
+
+    std::unique_ptr<platform::TreeLoop> inner_;
+    RunLog* log_;
+    ChangeTracker& tracker_;
+};
+
+}  // namespace
+
+LoggingTrees::LoggingTrees(platform::TreeWalk& inner, RunLog* log, ChangeTracker& tracker)
+    : inner_(inner), log_(log), tracker_(tracker)
+{
+}
+
+bool LoggingTrees::scan(const QString& root, platform::ScannedTree& tree, const std::function<void()>& afterVisit)
+{
+    return inner_.scan(root, tree, afterVisit);
+}
+
+std::unique_ptr<platform::TreeLoop> LoggingTrees::loop(const platform::ScannedTree& tree, const QString& folderRoot,
+                                                       const QString& fileRoot, QString* error)
+{
+    std::unique_ptr<platform::TreeLoop> inner = inner_.loop(tree, folderRoot, fileRoot, error);
+    if (!inner)
+        return nullptr;
+    return std::make_unique<LoggingTreeLoop>(std::move(inner), log_, tracker_);
+}
+
 // ------------------------------------------------------------ workstation ---
 
 LoggingWorkstation::LoggingWorkstation(const platform::Workstation& inner, RunLog* log) : ws_(inner)
@@ -432,6 +535,10 @@ LoggingWorkstation::LoggingWorkstation(const platform::Workstation& inner, RunLo
     if (inner.files) {
         files_ = std::make_unique<LoggingFiles>(*inner.files, log, tracker_);
         ws_.files = files_.get();
+    }
+    if (inner.trees) {
+        trees_ = std::make_unique<LoggingTrees>(*inner.trees, log, tracker_);
+        ws_.trees = trees_.get();
     }
     if (inner.registry) {
         registry_ = std::make_unique<LoggingRegistry>(*inner.registry, log, tracker_);

@@ -58,7 +58,7 @@ public:
                   const std::function<void()>& yield = {}) override;
     bool deleteFile(const QString& winPath, QString* error = nullptr) override;
     int deleteByPattern(const QString& winPattern, QList<platform::FileError>* failures = nullptr) override;
-    std::optional<QByteArray> readFile(const QString& winPath) const override;
+    std::optional<QByteArray> readFile(const QString& winPath, qint64 limit = kReadLimit) const override;
     bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override;
     bool setExecutable(const QString& winPath, QString* error = nullptr) override;
     void sync(const QString& winPath) override;
@@ -73,6 +73,22 @@ private:
     platform::RunLog* log_;
     ChangeTracker& tracker_;
     QString lastPath_;
+};
+
+// The tree copy engine's walks: each folder made or removed and each file
+// copied or deleted by a loop is logged as the same calls of LoggingFiles are.
+class LoggingTrees : public platform::TreeWalk {
+public:
+    LoggingTrees(platform::TreeWalk& inner, platform::RunLog* log, ChangeTracker& tracker);
+    bool scan(const QString& root, platform::ScannedTree& tree,
+              const std::function<void()>& afterVisit = {}) override;
+    std::unique_ptr<platform::TreeLoop> loop(const platform::ScannedTree& tree, const QString& folderRoot = {},
+                                             const QString& fileRoot = {}, QString* error = nullptr) override;
+
+private:
+    platform::TreeWalk& inner_;
+    platform::RunLog* log_;
+    ChangeTracker& tracker_;
 };
 
 class LoggingRegistry : public platform::Registry {
@@ -174,6 +190,7 @@ private:
     ChangeTracker tracker_;
     platform::Workstation ws_;
     std::unique_ptr<LoggingFiles> files_;
+    std::unique_ptr<LoggingTrees> trees_;
     std::unique_ptr<LoggingRegistry> registry_;
     std::unique_ptr<LoggingColors> colors_;
     std::unique_ptr<LoggingPrograms> programs_;

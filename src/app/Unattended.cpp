@@ -3,6 +3,7 @@
 #include "AutoDriver.h"
 #include "InstanceLock.h"
 #include "LoggingWorkstation.h"
+#include "platform/BoundedRead.h"
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
 #include "shell/frmMain.h"
@@ -123,12 +124,21 @@ QString readPassword(const CommandLine& cl, QString* error)
 {
     QByteArray data;
     if (!cl.passwordFile.isEmpty()) {
-        QFile f(cl.passwordFile);
-        if (!f.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("fajl sa sifrom nije moguce procitati: ") + cl.passwordFile;
+        // A regular file only: a FIFO without a writer would hold the run
+        // for good (a password from a pipe comes on standard input).
+        platform::ReadResult read =
+            platform::readBounded(QFile::encodeName(cl.passwordFile), platform::limits::kSmallText);
+        if (!read.ok()) {
+            *error = QStringLiteral("fajl sa sifrom nije moguce procitati (%1): ")
+                         .arg(platform::readFailureText(read)) +
+                     cl.passwordFile;
             return {};
         }
-        data = f.readLine(4096);
+        data = read.data.left(4096);
+        read.data.fill('\0');
+        const qsizetype eol = data.indexOf('\n');
+        if (eol >= 0)
+            data.truncate(eol + 1);
     } else {
         const bool tty = ::isatty(STDIN_FILENO);
         termios old {};

@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
+
+#include "platform/ScannedTree.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -63,14 +68,16 @@ public:
     }
 
     // The info line: written at most every infoIntervalMs, always when
-    // `last` so that it ends on the last path of the loop.
-    void info(const QString& text, bool last)
+    // `last` so that it ends on the last path of the loop. The text is made
+    // only when it is written.
+    template <typename Text>
+    void info(Text text, bool last)
     {
         if (!view_.info)
             return;
         if (last || view_.infoIntervalMs <= 0 || !infoWritten_ ||
             infoClock_.elapsed() >= view_.infoIntervalMs) {
-            view_.info(text);
+            view_.info(text());
             infoWritten_ = true;
             infoClock_.restart();
         }
@@ -99,14 +106,53 @@ QString withReason(const QString& what, const QString& error)
 
 }  // namespace
 
-QList<platform::FileError> replicate(platform::Workstation& ws, const QStringList& list1,
-                                     const QStringList& list2, const QString& folderRoot,
+namespace {
+
+// One loop of the platform per scanned tree the lists hold (one, unless
+// several scans were appended).
+class Loops {
+public:
+    Loops(platform::Workstation& ws, const QString& folderRoot, const QString& fileRoot)
+        : ws_(ws), folderRoot_(folderRoot), fileRoot_(fileRoot)
+    {
+    }
+
+    // The loop of the entry's tree, or null with *error set.
+    platform::TreeLoop* of(const ScanList::Entry& e, QString* error)
+    {
+        for (auto& [tree, loop] : loops_)
+            if (tree == e.tree) {
+                if (!loop)
+                    *error = errors_.value(tree);
+                return loop.get();
+            }
+        QString why;
+        std::unique_ptr<platform::TreeLoop> loop =
+            ws_.trees ? ws_.trees->loop(*e.tree, folderRoot_, fileRoot_, &why) : nullptr;
+        if (!loop)
+            errors_.insert(e.tree, why.isEmpty() ? QStringLiteral("Stablo nije moguce obici") : why);
+        loops_.emplace_back(e.tree, std::move(loop));
+        if (!loops_.back().second)
+            *error = errors_.value(e.tree);
+        return loops_.back().second.get();
+    }
+
+private:
+    platform::Workstation& ws_;
+    QString folderRoot_, fileRoot_;
+    std::vector<std::pair<const platform::ScannedTree*, std::unique_ptr<platform::TreeLoop>>> loops_;
+    QHash<const platform::ScannedTree*, QString> errors_;
+};
+
+}  // namespace
+
+QList<platform::FileError> replicate(platform::Workstation& ws, const ScanList& list1,
+                                     const ScanList& list2, const QString& folderRoot,
                                      const QString& fileRoot, const LoopView& view)
 {
     QList<platform::FileError> failures;
-    const qsizetype F = list1.size();
-    const qsizetype P = list2.size();
-    const qsizetype N = P / 2;
+    const qsizetype F = list1.entries();
+    const qsizetype N = list2.entries();
     Progress progress(view, F + N);
 
     if (view.resetBefore)
@@ -117,14 +163,17 @@ QList<platform::FileError> replicate(platform::Workstation& ws, const QStringLis
         return failures;
     }
 
+    Loops loops(ws, folderRoot, fileRoot);
     if (view.passesAround)
         pass();
     for (qsizetype i = 0; i < F; ++i) {
         pass();
-        const QString target = folderRoot + list1.at(i);
+        const ScanList::Entry e = list1.entry(i);
         QString error;
-        if (!ws.files->makeFolder(target, &error) && !ws.files->isFolder(target))
-            failures.append({target, withReason(QStringLiteral("Folder nije napravljen"), error)});
+        platform::TreeLoop* loop = loops.of(e, &error);
+        const auto target = [&] { return folderRoot + e.tree->folderRelative(e.index); };
+        if (!loop || !loop->makeFolder(e.index, &error))
+            failures.append({target(), withReason(QStringLiteral("Folder nije napravljen"), error)});
         progress.info(target, i == F - 1);
         progress.advance();
     }
@@ -132,14 +181,17 @@ QList<platform::FileError> replicate(platform::Workstation& ws, const QStringLis
     if (view.passesAround)
         pass();
     const auto yield = [] { pass(); };
-    for (qsizetype i = 0; i + 1 < P; i += 2) {
+    for (qsizetype i = 0; i < N; ++i) {
         pass();
-        const QString& source = list2.at(i);
-        const QString target = fileRoot + list2.at(i + 1);
+        const ScanList::Entry e = list2.entry(i);
+        const auto source = [&] { return e.tree->filePath(e.index); };
         QString error;
-        if (!ws.files->copyFile(source, target, &error, yield))
-            failures.append({source, withReason(QStringLiteral("Fajl nije iskopiran u ") + target, error)});
-        progress.info(source, i + 3 >= P);
+        platform::TreeLoop* loop = loops.of(e, &error);
+        if (!loop || !loop->copyFile(e.index, &error, yield))
+            failures.append({source(), withReason(QStringLiteral("Fajl nije iskopiran u ") + fileRoot +
+                                                      e.tree->fileRelative(e.index),
+                                                  error)});
+        progress.info(source, i == N - 1);
         progress.advance();
     }
 
@@ -147,12 +199,12 @@ QList<platform::FileError> replicate(platform::Workstation& ws, const QStringLis
     return failures;
 }
 
-QList<platform::FileError> removeTree(platform::Workstation& ws, const QStringList& list1,
-                                      const QStringList& list2, const LoopView& view)
+QList<platform::FileError> removeTree(platform::Workstation& ws, const ScanList& list1,
+                                      const ScanList& list2, const LoopView& view)
 {
     QList<platform::FileError> failures;
-    const qsizetype F = list1.size();
-    const qsizetype N = list2.size();
+    const qsizetype F = list1.entries();
+    const qsizetype N = list2.entries();
     Progress progress(view, F + N);
 
     if (view.resetBefore)
@@ -162,24 +214,29 @@ QList<platform::FileError> removeTree(platform::Workstation& ws, const QStringLi
         return failures;
     }
 
+    Loops loops(ws, QString(), QString());
     for (qsizetype i = 0; i < N; ++i) {
         pass();
-        const QString& path = list2.at(i);
+        const ScanList::Entry e = list2.entry(i);
+        const auto path = [&] { return e.tree->filePath(e.index); };
         progress.info(path, i == N - 1);
         QString error;
+        platform::TreeLoop* loop = loops.of(e, &error);
         // A link is deleted itself, never what it points to.
-        if (!ws.files->deleteFile(path, &error))
-            failures.append({path, withReason(QStringLiteral("Fajl nije obrisan"), error)});
+        if (!loop || !loop->deleteFile(e.index, &error))
+            failures.append({path(), withReason(QStringLiteral("Fajl nije obrisan"), error)});
         progress.advance();
     }
 
     for (qsizetype i = F - 1; i >= 0; --i) {
         pass();
-        const QString& path = list1.at(i);
+        const ScanList::Entry e = list1.entry(i);
+        const auto path = [&] { return e.tree->folderPath(e.index); };
         progress.info(path, i == 0);
         QString error;
-        if (!ws.files->removeFolder(path, &error))
-            failures.append({path, withReason(QStringLiteral("Folder nije obrisan"), error)});
+        platform::TreeLoop* loop = loops.of(e, &error);
+        if (!loop || !loop->removeFolder(e.index, &error))
+            failures.append({path(), withReason(QStringLiteral("Folder nije obrisan"), error)});
         progress.advance();
     }
 

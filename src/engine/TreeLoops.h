@@ -1,9 +1,8 @@
 // The replication and removal loops over the scan lists.
 #pragma once
 
+#include "ScanList.h"
 #include "platform/Platform.h"
-
-#include <QStringList>
 
 #include <functional>
 
@@ -23,16 +22,18 @@ struct LoopView {
 
 // Relative-form lists: creates folderRoot & List1(i), then copies List2(2k)
 // to fileRoot & List2(2k+1). Roots end with "\". Ends with Status(101).
-// A target folder that exists already is used as it is. Failures are skipped
-// and returned; the loop goes on. An empty tree goes straight to 101.
-QList<platform::FileError> replicate(platform::Workstation& ws, const QStringList& list1,
-                                     const QStringList& list2, const QString& folderRoot,
+// Every entry is taken by its name inside its folder (ws.trees), never as a
+// path. A target folder that exists already is used as it is. Failures are
+// skipped and returned; the loop goes on. An empty tree goes straight to 101.
+QList<platform::FileError> replicate(platform::Workstation& ws, const ScanList& list1,
+                                     const ScanList& list2, const QString& folderRoot,
                                      const QString& fileRoot, const LoopView& view);
 
 // Full-form lists: deletes the files, then removes the folders in reverse
-// pre-order. Ends with Status(101). Failures are skipped and returned.
-QList<platform::FileError> removeTree(platform::Workstation& ws, const QStringList& list1,
-                                      const QStringList& list2, const LoopView& view);
+// pre-order, each by its name inside its folder. Ends with Status(101).
+// Failures are skipped and returned.
+QList<platform::FileError> removeTree(platform::Workstation& ws, const ScanList& list1,
+                                      const ScanList& list2, const LoopView& view);
 
 // The value shown after `done` of `total` entries: the running total (the
 // step 100 / total added `done` times in floating point) rounded to the

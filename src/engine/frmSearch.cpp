@@ -2,6 +2,7 @@
 
 #include "StepTimer.h"
 #include "platform/Platform.h"
+#include "platform/ScannedTree.h"
 #include "ui_frmSearch.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QMouseEvent>
 #include <QStyle>
 
-#include <vector>
 
 namespace engine {
 
@@ -22,96 +22,19 @@ QString scanPrefix(const QString& root)
     return p;
 }
 
-namespace {
-
-// One folder on the way down: its path and the subfolders still to visit.
-struct Frame {
-    QString path;
-    QStringList subfolders;
-    qsizetype next = 0;
-};
-
-// Lists one folder. Files and links go to `files` (full paths); subfolders
-// are returned in the listing's order.
-bool listFolder(platform::Files& fs, const QString& path, QStringList& files,
-                QStringList& subfolders)
+void handOver(quint8 KO, const std::shared_ptr<const platform::ScannedTree>& tree, qsizetype folders,
+              qsizetype files, ScanList& recv1, ScanList& recv2)
 {
-    // A drive is listed through its root "D:\"; its entries are "D:\name".
-    const bool drive = path.size() == 2 && path.at(1) == QLatin1Char(':');
-    const QString base = path + QLatin1Char('\\');
-    bool ok = false;
-    const QList<platform::Entry> entries =
-        fs.list(drive ? base : path, platform::ListWhat::Both, false, &ok);
-    if (!ok)
-        return false;
-    for (const platform::Entry& e : entries) {
-        if (e.attr.hidden || e.attr.system)
-            continue;
-        // A link to a folder is never a folder here: it is listed with the
-        // files and never followed, so a link loop cannot hang the scan.
-        if (e.isDir && !e.isSymLink)
-            subfolders.append(base + e.name);
-        else
-            files.append(base + e.name);
-    }
-    return true;
-}
-
-}  // namespace
-
-bool scanTree(platform::Files& fs, const QString& root, QStringList& folders, QStringList& files,
-              const std::function<void()>& afterVisit)
-{
-    const QString prefix = scanPrefix(root);
-    if (prefix.isEmpty())
-        return false;
-
-    // Depth first without recursion, so the depth of a tree never matters.
-    std::vector<Frame> stack;
-    stack.push_back(Frame{prefix, {}, 0});
-    if (!listFolder(fs, prefix, files, stack.back().subfolders))
-        return false;
-
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next < top.subfolders.size()) {
-            const QString sub = top.subfolders.at(top.next++);
-            Frame child{sub, {}, 0};
-            // A folder that cannot be entered is neither recorded nor visited.
-            if (!listFolder(fs, sub, files, child.subfolders))
-                continue;
-            folders.append(sub);
-            stack.push_back(std::move(child));  // `top` is not used after this
-            continue;
-        }
-        stack.pop_back();
-        if (afterVisit)
-            afterVisit();
-    }
-    return true;
-}
-
-void handOver(quint8 KO, const QString& root, const QStringList& folders, const QStringList& files,
-              QStringList& recv1, QStringList& recv2)
-{
-    // The relative path is the full path without the root and one separator.
-    const qsizetype n = scanPrefix(root).size() + 1;
     switch (KO) {
     case 1:
     case 4:
-        recv1.reserve(recv1.size() + folders.size());
-        for (const QString& f : folders)
-            recv1.append(f.mid(n));
-        recv2.reserve(recv2.size() + 2 * files.size());
-        for (const QString& f : files) {
-            recv2.append(f);
-            recv2.append(f.mid(n));
-        }
+        recv1.append(tree, ScanList::Kind::Folders, ScanList::Form::Relative, folders);
+        recv2.append(tree, ScanList::Kind::Files, ScanList::Form::Relative, files);
         break;
     case 2:
     case 3:
-        recv1.append(folders);
-        recv2.append(files);
+        recv1.append(tree, ScanList::Kind::Folders, ScanList::Form::Full, folders);
+        recv2.append(tree, ScanList::Kind::Files, ScanList::Form::Full, files);
         break;
     default:
         break;
@@ -119,22 +42,26 @@ void handOver(quint8 KO, const QString& root, const QStringList& folders, const 
 }
 
 bool scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& Putanj,
-          QStringList& list1, QStringList& list2)
+          ScanList& list1, ScanList& list2, QList<platform::FileError>* problems)
 {
     auto* w = new frmSearch(ws, list1, list2, owner);
     w->KO = KO;
     w->Putanj = Putanj;
     w->exec();
     const bool listed = w->rootListed();
+    if (problems)
+        for (const platform::ScannedTree::Problem& p : w->tree().problems())
+            problems->append({p.path, p.reason});
     delete w;
     return listed;
 }
 
 }  // namespace engine
 
-frmSearch::frmSearch(platform::Workstation& ws, QStringList& list1, QStringList& list2,
+frmSearch::frmSearch(platform::Workstation& ws, engine::ScanList& list1, engine::ScanList& list2,
                      QWidget* owner)
-    : WorkingWindow(owner), ws_(ws), recv1_(list1), recv2_(list2), ui(new Ui::frmSearch)
+    : WorkingWindow(owner), ws_(ws), recv1_(list1), recv2_(list2), ui(new Ui::frmSearch),
+      tree_(std::make_shared<platform::ScannedTree>())
 {
     ui->setupUi(this);
     // Fixed border, a caption and no boxes: the scanner cannot be closed by
@@ -154,8 +81,8 @@ frmSearch::~frmSearch() { delete ui; }
 
 void frmSearch::NADJI()
 {
-    rootListed_ = engine::scanTree(*ws_.files, Putanj, List1, List2,
-                                   [] { QCoreApplication::processEvents(); });
+    rootListed_ = ws_.trees && ws_.trees->scan(engine::scanPrefix(Putanj), *tree_,
+                                               [] { QCoreApplication::processEvents(); });
     if (rootListed_)
         ADclip();
     finish();
@@ -163,7 +90,7 @@ void frmSearch::NADJI()
 
 void frmSearch::ADclip()
 {
-    engine::handOver(KO, Putanj, List1, List2, recv1_, recv2_);
+    engine::handOver(KO, tree_, tree_->folderCount(), tree_->fileCount(), recv1_, recv2_);
     if (ws_.clipboard)
         ws_.clipboard->setText(QString());
 }

@@ -2,13 +2,14 @@
 // appends them to the caller's List1 (folders) and List2 (files).
 #pragma once
 
+#include "ScanList.h"
 #include "WorkingWindow.h"
 
-#include <QStringList>
+#include "platform/Platform.h"
 
-#include <functional>
+#include <memory>
 
-namespace platform { struct Workstation; class Files; }
+namespace platform { class ScannedTree; }
 namespace Ui { class frmSearch; }
 namespace engine { class StepTimer; }
 
@@ -16,7 +17,7 @@ class frmSearch : public engine::WorkingWindow {
     Q_OBJECT
 public:
     // list1/list2: the receiver's lists, appended to, never cleared.
-    frmSearch(platform::Workstation& ws, QStringList& list1, QStringList& list2,
+    frmSearch(platform::Workstation& ws, engine::ScanList& list1, engine::ScanList& list2,
               QWidget* owner = nullptr);
     ~frmSearch() override;
 
@@ -29,9 +30,9 @@ public:
     // After the scan: whether the root could be listed. A root that does not
     // exist or cannot be listed hands nothing over.
     bool rootListed() const { return rootListed_; }
-    // The scanner's own lists (full paths), as they stand.
-    const QStringList& scannedFolders() const { return List1; }
-    const QStringList& scannedFiles() const { return List2; }
+    // The tree as the scan found it so far (its folders and files are the
+    // scanner's own List1 and List2), with what it could not enter.
+    const platform::ScannedTree& tree() const { return *tree_; }
     engine::StepTimer* timer1() const { return Timer1; }
 
 protected:
@@ -43,40 +44,31 @@ private:
     void ADclip();
 
     platform::Workstation& ws_;
-    QStringList& recv1_;
-    QStringList& recv2_;
+    engine::ScanList& recv1_;
+    engine::ScanList& recv2_;
     Ui::frmSearch* ui = nullptr;
     engine::StepTimer* Timer1 = nullptr;
-    QStringList List1;  // folders found, full paths
-    QStringList List2;  // files found, full paths
+    // The scanner's own List1 (folders) and List2 (files): the tree.
+    std::shared_ptr<platform::ScannedTree> tree_;
     bool rootListed_ = false;
 };
 
 namespace engine {
 // The calling protocol in one call: set KO and Putanj, show the scanner
 // modally owned by `owner`, destroy it when it returns. Returns whether the
-// root could be listed (false: nothing was handed over).
+// root could be listed (false: nothing was handed over). What the scan could
+// not enter (folders it could not open or list) is appended to `problems`.
 bool scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& Putanj,
-          QStringList& list1, QStringList& list2);
-
-// The scan itself, without a window. Appends the tree under `root` to
-// `folders` and `files` as full paths: the root's files first, then for each
-// subfolder (sorted case-blind) its files, the folder itself, and the folders
-// inside it, recursively (pre-order). Hidden and system entries are left
-// out; a symbolic link is listed among the files and never followed; a
-// subfolder that cannot be listed is skipped. `afterVisit` runs once at the
-// end of every folder visit. False (nothing appended) when the root cannot
-// be listed.
-bool scanTree(platform::Files& fs, const QString& root, QStringList& folders,
-              QStringList& files, const std::function<void()>& afterVisit = {});
+          ScanList& list1, ScanList& list2, QList<platform::FileError>* problems = nullptr);
 
 // The prefix of the entries under `root`: the root without a trailing
 // backslash, so a drive root "D:\" gives "D:" and its files are "D:\name".
 QString scanPrefix(const QString& root);
 
-// The hand-over of the scan lists to the receiver chosen by KO: relative form
-// for 1 and 4 (List2 in pairs: full path, relative path), full form for 2
-// and 3, nothing for any other value. Appends, never clears.
-void handOver(quint8 KO, const QString& root, const QStringList& folders,
-              const QStringList& files, QStringList& recv1, QStringList& recv2);
+// The hand-over of the first `folders` folders and `files` files of the tree
+// to the receiver chosen by KO: relative form for 1 and 4 (List2 in pairs:
+// full path, relative path), full form for 2 and 3, nothing for any other
+// value. Appends, never clears.
+void handOver(quint8 KO, const std::shared_ptr<const platform::ScannedTree>& tree, qsizetype folders,
+              qsizetype files, ScanList& recv1, ScanList& recv2);
 }  // namespace engine

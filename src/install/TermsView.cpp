@@ -1,5 +1,6 @@
 #include "TermsView.h"
 
+#include "platform/BoundedRead.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -54,6 +55,12 @@ bool TermsView::showFile(const QString& unixPath)
     const QUrl url = QUrl::fromLocalFile(unixPath);
     if (!allowed(url))
         return false;
+    // A FIFO, a device or a huge file is no document: refused before the
+    // view asks for it.
+    if (!platform::readBounded(QFile::encodeName(QFileInfo(unixPath).canonicalFilePath()),
+                               platform::limits::kDocument)
+             .ok())
+        return false;
     setSource(url, QTextDocument::HtmlResource);
     return true;
 }
@@ -64,12 +71,13 @@ QVariant TermsView::loadResource(int type, const QUrl& name)
         refused_.append(name);
         return {};
     }
-    QFile file(QFileInfo(localPath(name)).canonicalFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    const platform::ReadResult read = platform::readBounded(
+        QFile::encodeName(QFileInfo(localPath(name)).canonicalFilePath()), platform::limits::kDocument);
+    if (!read.ok()) {
         refused_.append(name);
         return {};
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = read.data;
     if (type == QTextDocument::HtmlResource)
         return decodeHtml(bytes);
     return bytes;

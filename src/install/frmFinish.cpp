@@ -1,5 +1,6 @@
 #include "frmFinish.h"
 
+#include "platform/BoundedRead.h"
 #include "platform/Platform.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"
@@ -37,7 +38,9 @@ void openReadMe(frmMain& main, QWidget* owner)
 {
     platform::Workstation& ws = main.ws();
     const QString readMe = main.APath + QStringLiteral("\\ProcitajMe.txt");
-    if (!modFonts::FileExists(ws, readMe)) {
+    // Only a regular file of a sensible size goes to the viewer: a FIFO or a
+    // device in its place would hold the viewer for good.
+    if (!modFonts::FileExists(ws, readMe) || !ws.files->readFile(readMe, platform::limits::kDocument)) {
         main.messages().notice(owner, shell::Icon::Exclamation,
                                QStringLiteral("Fajl %1 nije pronadjen.").arg(readMe));
         return;

@@ -109,7 +109,7 @@ void frmIns1::Install()
 
     const QString manual = main_.APath + QStringLiteral("\\Uputstvo");
     if (ws_.files->isFolder(manual))
-        engine::scan(ws_, this, 1, manual, List1, List2);
+        engine::scan(ws_, this, 1, manual, List1, List2, &failures_);
     else
         failures_.append({manual, QStringLiteral("Uputstvo nije pronadjeno na disku.")});
 
@@ -190,7 +190,7 @@ void frmIns1::Command1_Click()
     engine::takeOk(ui->Picture1, ui->Command1, ui->lblInf, nullptr, engine::InfoFit::Wrapped);
 
     if (ws_.files->isFolder(kSecuritySource)) {
-        engine::scan(ws_, this, 1, kSecuritySource, List1, List2);
+        engine::scan(ws_, this, 1, kSecuritySource, List1, List2, &failures_);
     } else {
         main_.messages().notice(
             this, shell::Icon::Exclamation,

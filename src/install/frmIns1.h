@@ -4,6 +4,8 @@
 // window. Each step runs on its own one-shot timer.
 #pragma once
 
+#include "engine/ScanList.h"
+
 #include "engine/WorkingWindow.h"
 #include "RunUndo.h"
 #include "platform/Platform.h"
@@ -23,8 +25,8 @@ public:
     ~frmIns1() override;
 
     // The scan lists between a scan and the loop that walks them.
-    QStringList List1;
-    QStringList List2;
+    engine::ScanList List1;
+    engine::ScanList List2;
 
     // The package's setup program, once started.
     std::shared_ptr<platform::ProgramHandle> setupProgram() const { return setup_; }

@@ -1,5 +1,7 @@
 #include "LinuxDesktop.h"
 
+#include "BoundedRead.h"
+
 #include "LinuxPaths.h"
 
 #include <QApplication>
@@ -165,9 +167,9 @@ void LinuxSound::play(const QString& winPath)
         effect_.clear();
     }
     const QString u = paths_.toUnix(winPath);
-    struct stat st;
-    if (u.isEmpty() || ::stat(QFile::encodeName(u).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        ::access(QFile::encodeName(u).constData(), R_OK) != 0) {
+    // A sound is played only from a regular file that can be read, of a
+    // sound's size: a FIFO or device in its place would hold the player.
+    if (u.isEmpty() || !readBounded(QFile::encodeName(u), limits::kSound).ok()) {
         beep();
         return;
     }

@@ -1,5 +1,7 @@
 #include "LinuxFiles.h"
 
+#include "BoundedRead.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -317,11 +319,6 @@ bool LinuxFiles::rename(const QString& fromWin, const QString& toWin, QString* e
     return true;
 }
 
-namespace {
-
-// The name in the folder `dirfd` that a copy to `name` lands on: the name
-// itself when present, else the first entry (in sorted order) that equals it
-// without regard to case, else the name as given.
 QByteArray landingName(int dirfd, const QByteArray& name)
 {
     // One pass over the folder through its own descriptor, freshly opened by
@@ -349,6 +346,8 @@ QByteArray landingName(int dirfd, const QByteArray& name)
     return exact || best.isEmpty() ? name : best;
 }
 
+namespace {
+
 // A new temporary name in `dirfd` made by `make` (which returns 0 or an
 // errno value), retried on a clash.
 template <typename Make>
@@ -366,8 +365,8 @@ int makeTemp(const QByteArray& forName, QByteArray* tmp, Make make)
     return EEXIST;
 }
 
-// Copies the open regular file `sfd` (whose stat is `st`) to `name` in
-// `dirfd`. 0 or an errno value.
+}  // namespace
+
 int copyInto(int sfd, const struct stat& st, int dirfd, const QByteArray& name, const std::function<void()>& yield)
 {
     QByteArray tmp;
@@ -394,7 +393,6 @@ int copyInto(int sfd, const struct stat& st, int dirfd, const QByteArray& name, 
     return err;
 }
 
-// Makes a link with the text `target` as `name` in `dirfd`, replacing what is there.
 int linkInto(const QByteArray& target, int dirfd, const QByteArray& name)
 {
     QByteArray tmp;
@@ -409,6 +407,8 @@ int linkInto(const QByteArray& target, int dirfd, const QByteArray& name)
     }
     return err;
 }
+
+namespace {
 
 // Copies the Unix entry `from` (already opened as `sfd` when >= 0) to `name`
 // in `dirfd`. 0 or an errno value.
@@ -431,6 +431,14 @@ int copyEntry(const QByteArray& from, int sfd, int dirfd, const QByteArray& name
         if (sfd < 0)
             return errno;
     }
+    return copyOpened(sfd, dirfd, name, yield);
+}
+
+}  // namespace
+
+int copyOpened(int sfd, int dirfd, const QByteArray& name, const std::function<void()>& yield)
+{
+    struct stat st;
     int err = 0;
     if (::fstat(sfd, &st) != 0)
         err = errno;
@@ -443,8 +451,6 @@ int copyEntry(const QByteArray& from, int sfd, int dirfd, const QByteArray& name
     ::close(sfd);
     return err;
 }
-
-}  // namespace
 
 bool LinuxFiles::copyUnix(const QByteArray& from, const QByteArray& to, QString* error,
                           const std::function<void()>& yield)
@@ -519,18 +525,12 @@ int LinuxFiles::deleteByPattern(const QString& winPattern, QList<FileError>* fai
     return deleted;
 }
 
-std::optional<QByteArray> LinuxFiles::readFile(const QString& winPath) const
+std::optional<QByteArray> LinuxFiles::readFile(const QString& winPath, qint64 limit) const
 {
-    const QString u = paths_.toUnix(winPath);
-    if (u.isEmpty())
+    ReadResult r = readBounded(unixOf(paths_, winPath), limit);
+    if (!r.ok())
         return std::nullopt;
-    QFile f(u);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return data;
+    return std::move(r.data);
 }
 
 bool LinuxFiles::writeUnix(const QByteArray& u, const QByteArray& data, int* errorCode)

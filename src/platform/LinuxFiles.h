@@ -3,6 +3,8 @@
 
 #include "LinuxPaths.h"
 
+#include <sys/stat.h>
+
 namespace platform {
 
 class LinuxFiles : public Files {
@@ -22,7 +24,7 @@ public:
                   const std::function<void()>& yield = {}) override;
     bool deleteFile(const QString& winPath, QString* error = nullptr) override;
     int deleteByPattern(const QString& winPattern, QList<FileError>* failures = nullptr) override;
-    std::optional<QByteArray> readFile(const QString& winPath) const override;
+    std::optional<QByteArray> readFile(const QString& winPath, qint64 limit = kReadLimit) const override;
     bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override;
     bool setExecutable(const QString& winPath, QString* error = nullptr) override;
     void sync(const QString& winPath) override;
@@ -42,6 +44,23 @@ public:
 private:
     LinuxPaths& paths_;
 };
+
+// Pieces of a copy by folder handles, shared with the tree walk.
+
+// The name in the folder `dirfd` that a copy to `name` lands on: the name
+// itself when present, else the first entry (in sorted order) that equals it
+// without regard to case, else the name as given. Reads the folder through
+// `dirfd` from its current position (a freshly opened or rewound folder).
+QByteArray landingName(int dirfd, const QByteArray& name);
+// Copies the open regular file `sfd` (whose stat is `st`) to `name` in
+// `dirfd`: temporary name, then renamed over it. 0 or an errno value.
+int copyInto(int sfd, const struct stat& st, int dirfd, const QByteArray& name,
+             const std::function<void()>& yield);
+// Copies the open file `sfd` (closed here) when it is a regular file;
+// EISDIR for a folder, EINVAL for a FIFO, socket or device. 0 or an errno value.
+int copyOpened(int sfd, int dirfd, const QByteArray& name, const std::function<void()>& yield);
+// Makes a link with the text `target` as `name` in `dirfd`, replacing what is there.
+int linkInto(const QByteArray& target, int dirfd, const QByteArray& name);
 
 // "<what> <path>: <OS text>", the message of a failed file operation.
 QString fileErrorText(const QString& what, const QString& winPath, int err);

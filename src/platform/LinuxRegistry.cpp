@@ -1,5 +1,7 @@
 #include "LinuxRegistry.h"
 
+#include "BoundedRead.h"
+
 #include "LinuxFiles.h"
 #include "LinuxPaths.h"
 #include "UserReg.h"
@@ -37,14 +39,14 @@ enum class Load { Ok, Missing, Unreadable, NotRegistry };
 
 Load load(const QString& file, std::optional<UserRegFile>* out, QString* error)
 {
-    QFile f(file);
-    if (!f.exists())
+    const ReadResult read = readBounded(QFile::encodeName(file), limits::kRegistry);
+    if (read.status == ReadStatus::Missing)
         return Load::Missing;
-    if (!f.open(QIODevice::ReadOnly)) {
-        setError(error, kCannotRead.arg(file, f.errorString()));
+    if (!read.ok()) {
+        setError(error, kCannotRead.arg(file, readFailureText(read)));
         return Load::Unreadable;
     }
-    const QByteArray bytes = f.readAll();
+    const QByteArray& bytes = read.data;
     *out = UserRegFile::parse(bytes);
     if (!*out) {
         setError(error, kNotRegistry.arg(file));
@@ -57,13 +59,14 @@ Load load(const QString& file, std::optional<UserRegFile>* out, QString* error)
 // when there is one (Wine refuses a prefix whose files disagree).
 QByteArray archLine(const QString& prefix)
 {
-    QFile sys(prefix + "/system.reg");
-    if (sys.open(QIODevice::ReadOnly)) {
-        for (int i = 0; i < 20 && !sys.atEnd(); ++i) {
-            const QByteArray l = sys.readLine().trimmed();
-            if (l.startsWith("#arch="))
-                return l;
-        }
+    // Only its head is read: the line sits among the first few.
+    const ReadResult head =
+        readBounded(QFile::encodeName(prefix + "/system.reg"), 4096, {.cutAtLimit = true});
+    const QList<QByteArray> lines = head.data.split('\n');
+    for (qsizetype i = 0; i < 20 && i < lines.size(); ++i) {
+        const QByteArray l = lines.at(i).trimmed();
+        if (l.startsWith("#arch="))
+            return l;
     }
 #if defined(__x86_64__) || defined(__aarch64__)
     return "#arch=win64";

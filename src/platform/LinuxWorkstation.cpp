@@ -5,6 +5,7 @@
 #include "LinuxPaths.h"
 #include "LinuxPrograms.h"
 #include "LinuxRegistry.h"
+#include "LinuxTreeWalk.h"
 
 #include <QDir>
 
@@ -27,6 +28,7 @@ QString prefixFromEnvironment()
 struct LinuxWorkstation::Impl {
     LinuxPaths paths{prefixFromEnvironment()};
     LinuxFiles files{paths};
+    LinuxTreeWalk trees{paths};
     LinuxRegistry registry{paths};
     LinuxPlaces places{paths};
     LinuxColors colors{registry};
@@ -39,6 +41,7 @@ LinuxWorkstation::LinuxWorkstation() : d(std::make_unique<Impl>())
 {
     ws_.paths = &d->paths;
     ws_.files = &d->files;
+    ws_.trees = &d->trees;
     ws_.registry = &d->registry;
     ws_.places = &d->places;
     ws_.colors = &d->colors;

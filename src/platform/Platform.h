@@ -76,6 +76,10 @@ struct FileError {
 
 class Files {
 public:
+    // The limit of readFile when the caller names none: the small text files
+    // of a medium (version, distributors, password).
+    static constexpr qint64 kReadLimit = 1 << 20;
+
     virtual ~Files() = default;
 
     // Directory query with folders included: true for a folder or a file of
@@ -114,8 +118,11 @@ public:
     // left alone). Returns the number deleted; failures are appended.
     virtual int deleteByPattern(const QString& winPattern, QList<FileError>* failures = nullptr) = 0;
 
-    // Reads a whole file; nullopt when it cannot be read.
-    virtual std::optional<QByteArray> readFile(const QString& winPath) const = 0;
+    // Reads a whole file: opened without blocking, only a regular file, at
+    // most `limit` bytes. nullopt when it is missing, is no regular file, is
+    // larger than the limit or cannot be read.
+    virtual std::optional<QByteArray> readFile(const QString& winPath,
+                                               qint64 limit = kReadLimit) const = 0;
     // Writes a whole file atomically (temporary name, then rename).
     virtual bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) = 0;
 
@@ -129,6 +136,62 @@ public:
     // The launcher's current drive and folder (Windows form).
     virtual void setCurrentFolder(const QString& winPath) = 0;
     virtual QString currentFolder() const = 0;
+};
+
+// ------------------------------------------------------------ tree walks ---
+
+class ScannedTree;
+
+// One loop over a scanned tree (replication or removal). Each entry is taken
+// as a name inside its folder: the folders are opened one inside the other
+// from the scan's own open root, never through a link, and only when each is
+// still the folder the scan entered (same device and inode); a folder swapped
+// meanwhile makes its entries fail, never reach elsewhere. Indexes are those
+// of the tree. Failures give a message in the system's words plus the OS
+// text. The folders it opened are closed when it is destroyed.
+class TreeLoop {
+public:
+    virtual ~TreeLoop() = default;
+
+    // Replication into the Windows folder given to TreeWalk::loop: creates
+    // folder `i` under the target (an existing folder of that name, also
+    // one differing in letter case only, is used as it is).
+    virtual bool makeFolder(qsizetype i, QString* error = nullptr) = 0;
+    // Copies file `i` into its folder under the target, replacing a file of
+    // that name (temporary name, then rename; a link is copied as the same
+    // link). A FIFO, socket or device is not copied: that is a failure.
+    virtual bool copyFile(qsizetype i, QString* error = nullptr, const std::function<void()>& yield = {}) = 0;
+
+    // Removal: deletes file `i` (a link itself, never its target).
+    virtual bool deleteFile(qsizetype i, QString* error = nullptr) = 0;
+    // Removes the empty folder `i` (or a link standing where it was listed).
+    virtual bool removeFolder(qsizetype i, QString* error = nullptr) = 0;
+
+    // Windows forms of the targets, for messages and the log.
+    virtual QString folderTarget(qsizetype i) const = 0;
+    virtual QString fileTarget(qsizetype i) const = 0;
+};
+
+class TreeWalk {
+public:
+    virtual ~TreeWalk() = default;
+
+    // Lists the tree under the Windows folder `root` into `tree` by folder
+    // handles: the root's files first, then each subfolder (sorted by name,
+    // case-blind) with its files, then the folders inside it (pre-order).
+    // Hidden and system entries are left out; a link is listed as a file and
+    // never followed; a folder that cannot be entered is recorded as a
+    // problem of the tree and skipped. `afterVisit` runs after every folder.
+    // False (tree left empty) when the root cannot be opened or listed.
+    virtual bool scan(const QString& root, ScannedTree& tree,
+                      const std::function<void()>& afterVisit = {}) = 0;
+
+    // A loop over `tree`. `folderRoot` and `fileRoot` are the Windows target
+    // folders of a replication (the same folder, possibly spelled in other
+    // letter case); empty for a removal. `error` says why it cannot start
+    // (the target folder cannot be opened); null then.
+    virtual std::unique_ptr<TreeLoop> loop(const ScannedTree& tree, const QString& folderRoot = {},
+                                           const QString& fileRoot = {}, QString* error = nullptr) = 0;
 };
 
 // ------------------------------------------------------------- registry ---
@@ -270,6 +333,7 @@ bool canEncode(const QString& text);
 struct Workstation {
     Paths* paths = nullptr;
     Files* files = nullptr;
+    TreeWalk* trees = nullptr;  // the scan and loops of the tree copy engine
     Registry* registry = nullptr;
     Places* places = nullptr;
     Colors* colors = nullptr;

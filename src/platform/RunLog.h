@@ -66,6 +66,7 @@ private:
     void append(const QString& text);  // a timestamped line, count left open
     void closeCount();
     void writeOut(const QByteArray& data);
+    void cannotWrite(int err);  // says once on standard error that the log is lost
     void rotate();
 
     QString file_;
@@ -73,6 +74,7 @@ private:
     QByteArray buffer_;
     QTimer* timer_ = nullptr;
     qint64 pid_ = 0;
+    bool warned_ = false;
 
     // The open count of a loop.
     bool countOpen_ = false;

@@ -140,8 +140,8 @@ void GenerationWindow::scanOldestOrEnd(quint8 KO)
         ending();
         return;
     }
-    List1.clear();
-    List2.clear();
+    OldestList1.clear();
+    OldestList2.clear();
     // A generation that is only a link to somewhere else: the link goes,
     // never what it points to.
     if (isSymLink(*ws.files, kGen3)) {
@@ -153,7 +153,7 @@ void GenerationWindow::scanOldestOrEnd(quint8 KO)
         ending();
         return;
     }
-    engine::scan(ws, this, KO, kGen3, List1, List2);
+    engine::scan(ws, this, KO, kGen3, OldestList1, OldestList2);
     Status(0);
     Timer3->arm();
 }
@@ -161,14 +161,14 @@ void GenerationWindow::scanOldestOrEnd(quint8 KO)
 void GenerationWindow::Brisi()
 {
     platform::Workstation& ws = main_.ws();
-    if (List1.isEmpty() && List2.isEmpty()) {
+    if (OldestList1.isEmpty() && OldestList2.isEmpty()) {
         Status(101);  // nothing listed: there is no step to take
     } else {
         engine::LoopView view;
         view.status = [this](quint8 v) { Status(v); };
         view.info = [this](const QString& s) { lblInf->setText(s); };
         // Failures leave entries behind; removeOldestFolder names them.
-        engine::removeTree(ws, List1, List2, view);
+        engine::removeTree(ws, OldestList1, OldestList2, view);
     }
     removeOldestFolder(ws, main_.messages(), this);
     ending();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Generations.h"
+#include "engine/ScanList.h"
 #include "engine/WorkingWindow.h"
 
 #include <QStringList>
@@ -26,10 +27,12 @@ class GenerationWindow : public engine::WorkingWindow {
 public:
     ~GenerationWindow() override;
 
-    // The work lists (never shown): bitmap pairs, then the scan lists of
-    // "c:\3tarvel" in the full form.
+    // The work lists (never shown): the bitmap pairs in List1; the scan lists
+    // of "c:\3tarvel" in the full form in OldestList1 (folders) and
+    // OldestList2 (files), which the removal walks.
     QStringList List1;
-    QStringList List2;
+    engine::ScanList OldestList1;
+    engine::ScanList OldestList2;
 
     // The package's setup program as DOO started it (null before).
     std::shared_ptr<platform::ProgramHandle> setupHandle() const { return setup_; }

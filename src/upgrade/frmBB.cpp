@@ -50,7 +50,10 @@ void frmBB::RADI()
         return;
     }
 
-    engine::scan(ws, this, 4, kOldBase, List1, List2);
+    // A folder of the old database that the scan could not enter did not
+    // reach the new one: it is named with the copies that failed.
+    QList<platform::FileError> notEntered;
+    engine::scan(ws, this, 4, kOldBase, List1, List2, &notEntered);
 
     // An empty old database leaves the new one as it is, for the same reason.
     if (!List1.isEmpty() || !List2.isEmpty()) {
@@ -67,7 +70,8 @@ void frmBB::RADI()
             view.passesAround = false;
             view.resetBefore = true;
             // A folder that setup created already still receives its files.
-            failures_ = engine::replicate(ws, List1, List2, QStringLiteral("C:\\tarvel\\baza\\"),
+            failures_ = notEntered;
+            failures_ += engine::replicate(ws, List1, List2, QStringLiteral("C:\\tarvel\\baza\\"),
                                           QStringLiteral("c:\\tarvel\\baza\\"), view);
         }
     }

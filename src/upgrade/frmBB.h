@@ -4,6 +4,8 @@
 // for the upgrade to report.
 #pragma once
 
+#include "engine/ScanList.h"
+
 #include "engine/WorkingWindow.h"
 #include "platform/Platform.h"
 
@@ -22,8 +24,8 @@ public:
     ~frmBB() override;
 
     // The scan lists of "c:\1tarvel\baza" in the relative form.
-    QStringList List1;
-    QStringList List2;
+    engine::ScanList List1;
+    engine::ScanList List2;
 
     // The files and folders of the old database that did not reach the new one.
     const QList<platform::FileError>& failures() const { return failures_; }

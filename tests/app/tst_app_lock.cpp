@@ -60,6 +60,7 @@ private slots:
     void startedProgramsDoNotInheritIt();
     void takenTwiceInOneObject();
     void lockFileThatCannotBeMade();
+    void danglingLinkInItsPlace();
     void flowsRefusedWhileHeld_data();
     void flowsRefusedWhileHeld();
     void flowHoldsItAndLetsGo();
@@ -134,6 +135,19 @@ void tst_app_lock::lockFileThatCannotBeMade()
     QVERIFY(!lock.error().isEmpty());
     // No other process holds it: nobody is told that a run is in progress.
     QVERIFY(!lock.heldElsewhere());
+}
+
+// A link in the lock's place is never followed: nothing is made where it
+// points, and the lock is not taken.
+void tst_app_lock::danglingLinkInItsPlace()
+{
+    QTemporaryDir dir;
+    const QString outside = dir.path() + "/outside";
+    QVERIFY(QFile::link(outside, InstanceLock::fileFor(dir.path())));
+    InstanceLock lock(InstanceLock::fileFor(dir.path()));
+    QVERIFY(!lock.tryLock());
+    QVERIFY(!lock.error().isEmpty());
+    QVERIFY(!QFileInfo::exists(outside));
 }
 
 void tst_app_lock::flowsRefusedWhileHeld_data()

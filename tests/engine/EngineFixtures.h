@@ -1,8 +1,9 @@
-// Small helpers for the engine's tests: trees on disk and a Files wrapper
+// Small helpers for the engine's tests: trees on disk and a tree walk
 // that lets a test act in the middle of a scan or a loop.
 #pragma once
 
 #include "platform/Platform.h"
+#include "support/ForwardingTrees.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -49,48 +51,58 @@ inline QStringList split(const QString& s)
     return s.isEmpty() ? QStringList() : s.split('|');
 }
 
-// Forwards every call to the real Files; `afterList` runs after each list()
-// with the path that was listed.
-class HookedFiles : public platform::Files {
+// Forwards to the real tree walk; the hooks let a test act at a point of a
+// scan or a loop: before the scan, at the end of the n-th folder visit
+// (counted from 1), and before each copy or deletion of a file.
+class HookedTrees : public fakes::ForwardingTrees {
 public:
-    explicit HookedFiles(platform::Files& real) : real_(real) {}
-    std::function<void(const QString&)> afterList;
-    std::function<void(const QString&)> beforeCopy;
+    using ForwardingTrees::ForwardingTrees;
+    std::function<void()> beforeScan;
+    std::function<void(int)> afterVisit;
+    std::function<void(qsizetype)> beforeFile;
 
-    bool exists(const QString& p) const override { return real_.exists(p); }
-    bool isFolder(const QString& p) const override { return real_.isFolder(p); }
-    QList<platform::Entry> list(const QString& p, platform::ListWhat w, bool h, bool* ok) const override
+    bool scan(const QString& root, platform::ScannedTree& tree, const std::function<void()>& after) override
     {
-        auto r = real_.list(p, w, h, ok);
-        if (afterList)
-            afterList(p);
-        return r;
+        if (beforeScan)
+            beforeScan();
+        int visits = 0;
+        return real_.scan(root, tree, [&] {
+            if (afterVisit)
+                afterVisit(++visits);
+            if (after)
+                after();
+        });
     }
-    platform::Attributes attributes(const QString& p) const override { return real_.attributes(p); }
-    std::optional<QDateTime> fileDate(const QString& p) const override { return real_.fileDate(p); }
-    bool makeFolder(const QString& p, QString* e) override { return real_.makeFolder(p, e); }
-    bool removeFolder(const QString& p, QString* e) override { return real_.removeFolder(p, e); }
-    bool rename(const QString& a, const QString& b, QString* e) override { return real_.rename(a, b, e); }
-    bool copyFile(const QString& a, const QString& b, QString* e, const std::function<void()>& y) override
+
+protected:
+    std::unique_ptr<platform::TreeLoop> wrap(std::unique_ptr<platform::TreeLoop> inner) override
     {
-        if (beforeCopy)
-            beforeCopy(a);
-        return real_.copyFile(a, b, e, y);
+        return std::make_unique<Loop>(std::move(inner), *this);
     }
-    bool deleteFile(const QString& p, QString* e) override { return real_.deleteFile(p, e); }
-    int deleteByPattern(const QString& p, QList<platform::FileError>* f) override
-    {
-        return real_.deleteByPattern(p, f);
-    }
-    std::optional<QByteArray> readFile(const QString& p) const override { return real_.readFile(p); }
-    bool writeFile(const QString& p, const QByteArray& d, QString* e) override { return real_.writeFile(p, d, e); }
-    bool setExecutable(const QString& p, QString* e) override { return real_.setExecutable(p, e); }
-    void sync(const QString& p) override { real_.sync(p); }
-    void setCurrentFolder(const QString& p) override { real_.setCurrentFolder(p); }
-    QString currentFolder() const override { return real_.currentFolder(); }
 
 private:
-    platform::Files& real_;
+    class Loop : public fakes::ForwardingTreeLoop {
+    public:
+        Loop(std::unique_ptr<platform::TreeLoop> inner, HookedTrees& hooks)
+            : ForwardingTreeLoop(std::move(inner)), hooks_(hooks)
+        {
+        }
+        bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
+        {
+            if (hooks_.beforeFile)
+                hooks_.beforeFile(i);
+            return inner_->copyFile(i, e, y);
+        }
+        bool deleteFile(qsizetype i, QString* e) override
+        {
+            if (hooks_.beforeFile)
+                hooks_.beforeFile(i);
+            return inner_->deleteFile(i, e);
+        }
+
+    private:
+        HookedTrees& hooks_;
+    };
 };
 
 }  // namespace fixtures

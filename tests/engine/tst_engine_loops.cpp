@@ -2,7 +2,9 @@
 // failures and what is left on disk.
 #include "EngineFixtures.h"
 #include "support/TestEnv.h"
+#include "engine/StepTimer.h"
 #include "engine/TreeLoops.h"
+#include "engine/frmSearch.h"
 #include "platform/LinuxWorkstation.h"
 
 #include <QApplication>
@@ -39,20 +41,12 @@ struct Recorder {
     }
 };
 
-// Relative-form lists for the entries of a tree under c:\S ("X/" a folder).
-void relativeLists(const QStringList& tree, QStringList& l1, QStringList& l2)
+// The scan lists of a tree: relative form (KO 1) or full form (KO 3).
+void scanned(platform::Workstation& ws, int ko, engine::ScanList& l1, engine::ScanList& l2,
+             const QString& root = "c:\\S")
 {
-    for (QString e : tree) {
-        const bool folder = e.endsWith('/');
-        if (folder)
-            e.chop(1);
-        e.replace('/', '\\');
-        if (folder) {
-            l1 << e;
-        } else {
-            l2 << "c:\\S\\" + e << e;
-        }
-    }
+    engine::StepTimer::setInterval(0);
+    QVERIFY(engine::scan(ws, nullptr, quint8(ko), root, l1, l2));
 }
 
 }  // namespace
@@ -127,8 +121,8 @@ void TstEngineLoops::replicateShowsValues()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/S", split(tree));
     QDir().mkpath(env.driveC() + "/T");
-    QStringList l1, l2;
-    relativeLists(split(tree), l1, l2);
+    engine::ScanList l1, l2;
+    scanned(lw.ws(), 1, l1, l2);
     Recorder rec;
     const auto failures = engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\",
                                             rec.view(!resetBefore, resetBefore));
@@ -155,12 +149,9 @@ void TstEngineLoops::removeShowsValues()
     platform::LinuxWorkstation lw;
     const QString s = env.driveC() + "/S";
     fixtures::makeTree(s, split(tree));
-    QStringList l1, l2, rel;
-    relativeLists(split(tree), l1, rel);
-    for (QString& f : l1)
-        f = "c:\\S\\" + f;
-    for (int i = 0; i < rel.size(); i += 2)
-        l2 << rel.at(i);
+    QDir().mkpath(s);
+    engine::ScanList l1, l2;
+    scanned(lw.ws(), 3, l1, l2);
     Recorder rec;
     const auto failures = engine::removeTree(lw.ws(), l1, l2, rec.view());
     QVERIFY(failures.isEmpty());
@@ -178,10 +169,8 @@ void TstEngineLoops::loopValuesMatchShownValue()
     for (int i = 0; i < 24; ++i)
         tree << QString("f%1").arg(i);
     fixtures::makeTree(env.driveC() + "/S", tree);
-    QStringList l1, l2, files;
-    relativeLists(tree, l1, l2);
-    for (int i = 0; i < l2.size(); i += 2)
-        files << l2.at(i);
+    engine::ScanList l1, files;
+    scanned(lw.ws(), 3, l1, files);
     Recorder rec;
     QVERIFY(engine::removeTree(lw.ws(), l1, files, rec.view()).isEmpty());
     QCOMPARE(rec.status.size(), 25);
@@ -197,8 +186,9 @@ void TstEngineLoops::replicateCopiesTree()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/S", {"a.txt", "X/b.txt", "X/Y/c.txt", "E/"});
     QDir().mkpath(env.driveC() + "/T");
-    QStringList l1{"E", "X", "X\\Y"};
-    QStringList l2{"c:\\S\\a.txt", "a.txt", "c:\\S\\X\\b.txt", "X\\b.txt", "c:\\S\\X\\Y\\c.txt", "X\\Y\\c.txt"};
+    engine::ScanList l1, l2;
+    scanned(lw.ws(), 1, l1, l2);
+    QCOMPARE(l1.toStringList(), QStringList({"E", "X", "X\\Y"}));
     Recorder rec;
     QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
     const QString t = env.driveC() + "/T";
@@ -221,7 +211,8 @@ void TstEngineLoops::infoLineAfterCopyBeforeDelete()
     const QString t = env.driveC() + "/T";
     fixtures::makeTree(s, {"a.txt", "X/b.txt"});
     QDir().mkpath(t);
-    QStringList l1{"X"}, l2{"c:\\S\\a.txt", "a.txt", "c:\\S\\X\\b.txt", "X\\b.txt"};
+    engine::ScanList l1, l2;
+    scanned(lw.ws(), 1, l1, l2);
 
     QStringList info;
     QList<bool> existed;
@@ -242,7 +233,8 @@ void TstEngineLoops::infoLineAfterCopyBeforeDelete()
         info << p;
         existed << QFileInfo::exists(lw.ws().paths->toUnix(p));
     };
-    QStringList r1{"c:\\T\\X"}, r2{"c:\\T\\a.txt", "c:\\T\\X\\b.txt"};
+    engine::ScanList r1, r2;
+    scanned(lw.ws(), 3, r1, r2, "c:\\T");
     QVERIFY(engine::removeTree(lw.ws(), r1, r2, v).isEmpty());
     QCOMPARE(info, QStringList({"c:\\T\\a.txt", "c:\\T\\X\\b.txt", "c:\\T\\X"}));
     QCOMPARE(existed, QList<bool>({true, true, true}));
@@ -260,8 +252,8 @@ void TstEngineLoops::infoLineThrottledEndsOnLastPath()
         tree << QString("f%1.txt").arg(i, 2, 10, QChar('0'));
     fixtures::makeTree(env.driveC() + "/S", tree);
     QDir().mkpath(env.driveC() + "/T");
-    QStringList l1, l2;
-    relativeLists(tree, l1, l2);
+    engine::ScanList l1, l2;
+    scanned(lw.ws(), 1, l1, l2);
     Recorder rec;
     auto v = rec.view();
     v.infoIntervalMs = 100000;
@@ -278,7 +270,8 @@ void TstEngineLoops::existingTargetFolderIsUsed()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/S", {"X/b.txt"});
     fixtures::makeTree(env.driveC() + "/T", {"X/staro.txt"});
-    QStringList l1{"X"}, l2{"c:\\S\\X\\b.txt", "X\\b.txt"};
+    engine::ScanList l1, l2;
+    scanned(lw.ws(), 1, l1, l2);
     Recorder rec;
     QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
     QVERIFY(QFileInfo::exists(env.driveC() + "/T/X/staro.txt"));
@@ -293,7 +286,8 @@ void TstEngineLoops::existingTargetFileIsReplaced()
     fixtures::makeTree(env.driveC() + "/S", {"a.txt"});
     QDir().mkpath(env.driveC() + "/T");
     TestEnv::writeFile(env.driveC() + "/T/a.txt", "stari, duzi sadrzaj koji mora nestati");
-    QStringList l1, l2{"c:\\S\\a.txt", "a.txt"};
+    engine::ScanList l1, l2;
+    scanned(lw.ws(), 1, l1, l2);
     Recorder rec;
     QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
     QCOMPARE(TestEnv::readFile(env.driveC() + "/T/a.txt"), QByteArray("a.txt"));
@@ -320,20 +314,21 @@ void TstEngineLoops::copyFailureInTheMiddle()
     const QString t = env.driveC() + "/T";
     fixtures::makeTree(s, {"a.txt", "b.txt", "c.txt"});
     QDir().mkpath(t);
-    fixtures::HookedFiles hooked(*lw.ws().files);
+    fixtures::HookedTrees hooked(*lw.ws().trees);
     platform::Workstation ws = lw.ws();
-    ws.files = &hooked;
+    ws.trees = &hooked;
+    engine::ScanList l1, l2;
+    scanned(ws, 1, l1, l2);
     if (how == "vanish")
         QFile::remove(s + "/b.txt");
     else if (how == "race")
-        hooked.beforeCopy = [&](const QString& p) {
-            if (p.endsWith("b.txt"))
+        hooked.beforeFile = [&](qsizetype i) {
+            if (i == 1)
                 QFile::remove(s + "/b.txt");
         };
     else
         ::chmod(QFile::encodeName(s + "/b.txt").constData(), 0);
 
-    QStringList l1, l2{"c:\\S\\a.txt", "a.txt", "c:\\S\\b.txt", "b.txt", "c:\\S\\c.txt", "c.txt"};
     Recorder rec;
     const auto failures = engine::replicate(ws, l1, l2, "c:\\T\\", "c:\\T\\", rec.view());
     QCOMPARE(failures.size(), 1);
@@ -351,12 +346,13 @@ void TstEngineLoops::removalOrderAndFailures()
     TestEnv env;
     platform::LinuxWorkstation lw;
     const QString s = env.driveC() + "/S";
-    fixtures::makeTree(s, {"a.txt", "A/b.txt", "A/B/c.txt", "H/.skriven", "Z/"});
-    QStringList l1{"c:\\S\\A", "c:\\S\\A\\B", "c:\\S\\H", "c:\\S\\Z"};
-    QStringList l2{"c:\\S\\a.txt", "c:\\S\\A\\b.txt", "c:\\S\\A\\B\\c.txt", "c:\\S\\nema.txt"};
+    fixtures::makeTree(s, {"a.txt", "A/b.txt", "A/B/c.txt", "H/.skriven", "Z/", "nema.txt"});
+    engine::ScanList l1, l2;
+    scanned(lw.ws(), 3, l1, l2);
+    QFile::remove(s + "/nema.txt");  // gone between the scan and the loop
     Recorder rec;
     const auto failures = engine::removeTree(lw.ws(), l1, l2, rec.view());
-    QCOMPARE(rec.info, QStringList({"c:\\S\\a.txt", "c:\\S\\A\\b.txt", "c:\\S\\A\\B\\c.txt", "c:\\S\\nema.txt",
+    QCOMPARE(rec.info, QStringList({"c:\\S\\a.txt", "c:\\S\\nema.txt", "c:\\S\\A\\b.txt", "c:\\S\\A\\B\\c.txt",
                                     "c:\\S\\Z", "c:\\S\\H", "c:\\S\\A\\B", "c:\\S\\A"}));
     QCOMPARE(failures.size(), 2);
     QCOMPARE(failures.at(0).path, QString("c:\\S\\nema.txt"));
@@ -373,7 +369,8 @@ void TstEngineLoops::folderAndFileRootsDiffer()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/S", {"D/x.dbf"});
     QDir().mkpath(env.driveC() + "/tarvel/baza");
-    QStringList l1{"D"}, l2{"c:\\S\\D\\x.dbf", "D\\x.dbf"};
+    engine::ScanList l1, l2;
+    scanned(lw.ws(), 4, l1, l2);
     Recorder rec;
     QVERIFY(engine::replicate(lw.ws(), l1, l2, "C:\\tarvel\\baza\\", "c:\\tarvel\\baza\\",
                               rec.view(false, true)).isEmpty());

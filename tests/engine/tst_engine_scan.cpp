@@ -6,6 +6,7 @@
 #include "engine/TreeLoops.h"
 #include "engine/frmSearch.h"
 #include "platform/LinuxWorkstation.h"
+#include "platform/ScannedTree.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -72,10 +73,10 @@ void TstEngineScan::workedExample()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/R", {"a.txt", "X/b.txt", "X/Y/c.txt"});
     QGuiApplication::clipboard()->setText("staro");
-    QStringList l1, l2;
+    engine::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, quint8(ko), "c:\\R", l1, l2));
-    QCOMPARE(l1, split(list1));
-    QCOMPARE(l2, split(list2));
+    QCOMPARE(l1.toStringList(), split(list1));
+    QCOMPARE(l2.toStringList(), split(list2));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
 }
 
@@ -121,10 +122,10 @@ void TstEngineScan::order()
             if (ko == 1 || ko == 4)
                 want2 << f;
         }
-        QStringList l1, l2;
+        engine::ScanList l1, l2;
         QVERIFY(engine::scan(lw.ws(), nullptr, quint8(ko), root, l1, l2));
-        QCOMPARE(l1, want1);
-        QCOMPARE(l2, want2);
+        QCOMPARE(l1.toStringList(), want1);
+        QCOMPARE(l2.toStringList(), want2);
     }
 }
 
@@ -140,16 +141,16 @@ void TstEngineScan::hiddenAndSystem()
                         fixtures::setDosAttrib(r + "/SYSF", "0x4") &&
                         fixtures::setDosAttrib(r + "/HF", "0x22") &&
                         fixtures::setDosAttrib(r + "/.vidljiv.txt", "0x0");
-    QStringList l1, l2;
+    engine::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, 3, "c:\\R", l1, l2));
     if (!xattrs) {
         // Only the dot rule can be checked on a file system without user attributes.
-        QVERIFY(!l2.join('|').contains(".skriven"));
-        QVERIFY(!l1.join('|').contains(".skrivenfolder"));
+        QVERIFY(!l2.toStringList().join('|').contains(".skriven"));
+        QVERIFY(!l1.toStringList().join('|').contains(".skrivenfolder"));
         QSKIP("the file system keeps no user.DOSATTRIB attributes");
     }
-    QCOMPARE(l1, QStringList({"c:\\R\\V"}));
-    QCOMPARE(l2, QStringList({"c:\\R\\.vidljiv.txt", "c:\\R\\a.txt", "c:\\R\\V\\w.txt"}));
+    QCOMPARE(l1.toStringList(), QStringList({"c:\\R\\V"}));
+    QCOMPARE(l2.toStringList(), QStringList({"c:\\R\\.vidljiv.txt", "c:\\R\\a.txt", "c:\\R\\V\\w.txt"}));
 }
 
 void TstEngineScan::driveRoot_data()
@@ -175,11 +176,11 @@ void TstEngineScan::driveRoot()
     fixtures::makeTree(medium, {"a.txt", "X/b.txt"});
     QVERIFY(QFile::link(medium, env.prefix() + "/dosdevices/d:"));
     platform::LinuxWorkstation lw;
-    QStringList l1, l2;
+    engine::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, quint8(ko), putanj, l1, l2));
-    QCOMPARE(l1, split(list1));
-    QCOMPARE(l2, split(list2));
-    for (const QString& p : l2)
+    QCOMPARE(l1.toStringList(), split(list1));
+    QCOMPARE(l2.toStringList(), split(list2));
+    for (const QString& p : l2.toStringList())
         QVERIFY2(!p.contains("\\\\"), qPrintable(p));
 }
 
@@ -198,9 +199,9 @@ void TstEngineScan::koOutsideRange()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/R", {"a.txt", "X/b.txt"});
     QGuiApplication::clipboard()->setText("staro");
-    QStringList l1{"ostaje"}, l2;
+    engine::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, quint8(ko), "c:\\R", l1, l2));
-    QCOMPARE(l1, QStringList({"ostaje"}));
+    QVERIFY(l1.isEmpty());
     QVERIFY(l2.isEmpty());
     // The scan ran all the same, and the clipboard text is gone.
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
@@ -212,27 +213,27 @@ void TstEngineScan::appendedNeverCleared()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/R", {"a.txt", "X/"});
     fixtures::makeTree(env.driveC() + "/S", {"s.txt"});
-    QStringList l1{"pre"}, l2{"pre1", "pre2"};
+    engine::ScanList l1, l2;
+    QVERIFY(engine::scan(lw.ws(), nullptr, 1, "c:\\S", l1, l2));
     QVERIFY(engine::scan(lw.ws(), nullptr, 1, "c:\\R", l1, l2));
     QVERIFY(engine::scan(lw.ws(), nullptr, 1, "c:\\S", l1, l2));
-    QCOMPARE(l1, QStringList({"pre", "X"}));
-    QCOMPARE(l2, QStringList({"pre1", "pre2", "c:\\R\\a.txt", "a.txt", "c:\\S\\s.txt", "s.txt"}));
+    QCOMPARE(l1.toStringList(), QStringList({"X"}));
+    QCOMPARE(l2.toStringList(), QStringList({"c:\\S\\s.txt", "s.txt", "c:\\R\\a.txt", "a.txt",
+                                             "c:\\S\\s.txt", "s.txt"}));
+    QCOMPARE(l2.entries(), 3);
 }
 
 void TstEngineScan::rootMissing()
 {
     TestEnv env;
     platform::LinuxWorkstation lw;
-    QStringList l1{"a"}, l2{"b"};
-    QElapsedTimer c;
-    c.start();
+    engine::ScanList l1, l2;
     QVERIFY(!engine::scan(lw.ws(), nullptr, 3, "c:\\Nema\\Ovde", l1, l2));
-    QCOMPARE(l1, QStringList({"a"}));
-    QCOMPARE(l2, QStringList({"b"}));
+    QVERIFY(l1.isEmpty() && l2.isEmpty());
     // A file is not a folder to scan either.
     fixtures::makeTree(env.driveC(), {"fajl.txt"});
     QVERIFY(!engine::scan(lw.ws(), nullptr, 1, "c:\\fajl.txt", l1, l2));
-    QCOMPARE(l1, QStringList({"a"}));
+    QVERIFY(l1.isEmpty() && l2.isEmpty());
 }
 
 void TstEngineScan::subfolderThatCannotBeEntered_data()
@@ -250,23 +251,28 @@ void TstEngineScan::subfolderThatCannotBeEntered()
     TestEnv env;
     platform::LinuxWorkstation lw;
     const QString r = env.driveC() + "/R";
-    fixtures::makeTree(r, {"a.txt", "B/x.txt", "B/In/y.txt", "C/z.txt"});
-    fixtures::HookedFiles hooked(*lw.ws().files);
+    fixtures::makeTree(r, {"a.txt", "A/w.txt", "B/x.txt", "B/In/y.txt", "C/z.txt"});
+    fixtures::HookedTrees hooked(*lw.ws().trees);
     platform::Workstation ws = lw.ws();
-    ws.files = &hooked;
+    ws.trees = &hooked;
     if (how == "vanish") {
-        hooked.afterList = [&](const QString& p) {
-            if (p.compare("c:\\R", Qt::CaseInsensitive) == 0)
+        // At the end of the visit of A, B (listed with A) goes.
+        hooked.afterVisit = [&](int n) {
+            if (n == 1)
                 QDir(r + "/B").removeRecursively();
         };
     } else {
         QVERIFY(::chmod(QFile::encodeName(r + "/B").constData(), 0) == 0);
     }
-    QStringList l1, l2;
-    QVERIFY(engine::scan(ws, nullptr, 3, "c:\\R", l1, l2));
+    engine::ScanList l1, l2;
+    QList<platform::FileError> problems;
+    QVERIFY(engine::scan(ws, nullptr, 3, "c:\\R", l1, l2, &problems));
     ::chmod(QFile::encodeName(r + "/B").constData(), 0755);
-    QCOMPARE(l1, QStringList({"c:\\R\\C"}));
-    QCOMPARE(l2, QStringList({"c:\\R\\a.txt", "c:\\R\\C\\z.txt"}));
+    QCOMPARE(l1.toStringList(), QStringList({"c:\\R\\A", "c:\\R\\C"}));
+    QCOMPARE(l2.toStringList(), QStringList({"c:\\R\\a.txt", "c:\\R\\A\\w.txt", "c:\\R\\C\\z.txt"}));
+    // The folder that could not be entered is named, for the run to report.
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems.first().path, QString("c:\\R\\B"));
 }
 
 // A link to a folder is listed with the files and never followed: a loop
@@ -284,10 +290,10 @@ void TstEngineScan::linksNeverFollowed()
     QVERIFY(QFile::link(outside, r + "/vani"));
     QVERIFY(QFile::link(outside + "/cuvaj.txt", r + "/fajlvani"));
 
-    QStringList l1, l2;
+    engine::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, 3, "c:\\R", l1, l2));
-    QCOMPARE(l1, QStringList({"c:\\R\\X"}));
-    QCOMPARE(l2, QStringList({"c:\\R\\a.txt", "c:\\R\\fajlvani", "c:\\R\\vani", "c:\\R\\X\\apsolutna",
+    QCOMPARE(l1.toStringList(), QStringList({"c:\\R\\X"}));
+    QCOMPARE(l2.toStringList(), QStringList({"c:\\R\\a.txt", "c:\\R\\fajlvani", "c:\\R\\vani", "c:\\R\\X\\apsolutna",
                               "c:\\R\\X\\b.txt", "c:\\R\\X\\petlja"}));
 
     QStringList seen;
@@ -310,7 +316,7 @@ void TstEngineScan::iconClickBeforeScan()
     fixtures::makeTree(env.driveC() + "/R", {"a.txt", "X/b.txt"});
     engine::StepTimer::setInterval(200);
     QGuiApplication::clipboard()->setText("staro");
-    QStringList l1, l2;
+    engine::ScanList l1, l2;
     frmSearch w(lw.ws(), l1, l2);
     w.KO = 1;
     w.Putanj = "c:\\R";
@@ -323,16 +329,16 @@ void TstEngineScan::iconClickBeforeScan()
         QTest::mouseClick(icon, Qt::LeftButton);
         clicked = true;
         clipAfterClick = QGuiApplication::clipboard()->text();
-        l1AfterClick = l1;
-        l2AfterClick = l2;
+        l1AfterClick = l1.toStringList();
+        l2AfterClick = l2.toStringList();
     });
     w.exec();
     QVERIFY(clicked);
     QCOMPARE(clipAfterClick, QString());
     QVERIFY(l1AfterClick.isEmpty());
     QVERIFY(l2AfterClick.isEmpty());
-    QCOMPARE(l1, QStringList({"X"}));
-    QCOMPARE(l2, QStringList({"c:\\R\\a.txt", "a.txt", "c:\\R\\X\\b.txt", "X\\b.txt"}));
+    QCOMPARE(l1.toStringList(), QStringList({"X"}));
+    QCOMPARE(l2.toStringList(), QStringList({"c:\\R\\a.txt", "a.txt", "c:\\R\\X\\b.txt", "X\\b.txt"}));
 }
 
 // A click during the scan hands over what was found so far; the final
@@ -342,15 +348,15 @@ void TstEngineScan::iconClickDuringScan()
     TestEnv env;
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/R", {"a.txt", "X/b.txt", "X/Y/c.txt", "Z/d.txt"});
-    fixtures::HookedFiles hooked(*lw.ws().files);
+    fixtures::HookedTrees hooked(*lw.ws().trees);
     platform::Workstation ws = lw.ws();
-    ws.files = &hooked;
-    QStringList l1, l2;
+    ws.trees = &hooked;
+    engine::ScanList l1, l2;
     frmSearch w(ws, l1, l2);
     w.KO = 3;
     w.Putanj = "c:\\R";
-    hooked.afterList = [&](const QString& p) {
-        if (!p.endsWith("\\X"))
+    hooked.afterVisit = [&](int n) {
+        if (n != 1)
             return;
         auto* icon = w.findChild<QLabel*>("Image1");
         QCoreApplication::postEvent(icon, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(4, 4),
@@ -359,8 +365,8 @@ void TstEngineScan::iconClickDuringScan()
     };
     w.exec();
     // Delivered at the end of the visit of X\Y: X and X\Y with three files.
-    QCOMPARE(l1, QStringList({"c:\\R\\X", "c:\\R\\X\\Y", "c:\\R\\X", "c:\\R\\X\\Y", "c:\\R\\Z"}));
-    QCOMPARE(l2, QStringList({"c:\\R\\a.txt", "c:\\R\\X\\b.txt", "c:\\R\\X\\Y\\c.txt", "c:\\R\\a.txt",
+    QCOMPARE(l1.toStringList(), QStringList({"c:\\R\\X", "c:\\R\\X\\Y", "c:\\R\\X", "c:\\R\\X\\Y", "c:\\R\\Z"}));
+    QCOMPARE(l2.toStringList(), QStringList({"c:\\R\\a.txt", "c:\\R\\X\\b.txt", "c:\\R\\X\\Y\\c.txt", "c:\\R\\a.txt",
                               "c:\\R\\X\\b.txt", "c:\\R\\X\\Y\\c.txt", "c:\\R\\Z\\d.txt"}));
 }
 
@@ -370,7 +376,7 @@ void TstEngineScan::window()
     platform::LinuxWorkstation lw;
     QWidget owner;
     owner.show();
-    QStringList l1, l2;
+    engine::ScanList l1, l2;
     QPointer<frmSearch> w = new frmSearch(lw.ws(), l1, l2, &owner);
     w->timer1()->disarm();
     QCOMPARE(w->windowTitle(), QString("Trazim..."));
@@ -413,14 +419,14 @@ void TstEngineScan::scanStartsOneSecondAfterShow()
     TestEnv env;
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/R", {"a.txt"});
-    QStringList l1, l2;
+    engine::ScanList l1, l2;
     QElapsedTimer c;
     c.start();
     qint64 listedAt = -1;
-    fixtures::HookedFiles hooked(*lw.ws().files);
+    fixtures::HookedTrees hooked(*lw.ws().trees);
     platform::Workstation ws = lw.ws();
-    ws.files = &hooked;
-    hooked.afterList = [&](const QString&) {
+    ws.trees = &hooked;
+    hooked.beforeScan = [&] {
         if (listedAt < 0)
             listedAt = c.elapsed();
     };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "support/ForwardingTrees.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace fakes {
 
@@ -66,7 +68,7 @@ public:
     {
         return real_.deleteByPattern(p, f);
     }
-    std::optional<QByteArray> readFile(const QString& p) const override { return real_.readFile(p); }
+    std::optional<QByteArray> readFile(const QString& p, qint64 l) const override { return real_.readFile(p, l); }
     bool writeFile(const QString& p, const QByteArray& d, QString* e) override
     {
         return real_.writeFile(p, d, e);
@@ -83,6 +85,48 @@ public:
 private:
     platform::Files& real_;
 };
+
+// The tree copy engine's walks over the real ones; a copy by a loop whose
+// target ends with one of the FailingFiles' failCopyTo fails the same way.
+class FailingTrees : public ForwardingTrees {
+public:
+    FailingTrees(platform::TreeWalk& real, FailingFiles& files) : ForwardingTrees(real), files_(files) {}
+
+protected:
+    std::unique_ptr<platform::TreeLoop> wrap(std::unique_ptr<platform::TreeLoop> inner) override
+    {
+        return std::make_unique<Loop>(std::move(inner), files_);
+    }
+
+private:
+    class Loop : public ForwardingTreeLoop {
+    public:
+        Loop(std::unique_ptr<platform::TreeLoop> inner, FailingFiles& files)
+            : ForwardingTreeLoop(std::move(inner)), files_(files)
+        {
+        }
+        bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
+        {
+            const QString to = inner_->fileTarget(i);
+            files_.copied << to;
+            if (files_.onCopy)
+                files_.onCopy(to);
+            for (const QString& f : files_.failCopyTo) {
+                if (to.endsWith(f, Qt::CaseInsensitive)) {
+                    if (e)
+                        *e = QStringLiteral("zabranjeno u testu");
+                    return false;
+                }
+            }
+            return inner_->copyFile(i, e, y);
+        }
+
+    private:
+        FailingFiles& files_;
+    };
+    FailingFiles& files_;
+};
+
 
 class RefusedHandle : public platform::ProgramHandle {
 public:

@@ -12,6 +12,7 @@ struct Sandbox {
     TestEnv env;
     platform::LinuxWorkstation lw;
     fakes::FailingFiles files{*lw.ws().files};
+    fakes::FailingTrees trees{*lw.ws().trees, files};
     fakes::RecordingRegistry registry{*lw.ws().registry};
     fakes::RecordingPlaces places{*lw.ws().places};
     fakes::RecordingPrograms programs{*lw.ws().programs};
@@ -21,6 +22,7 @@ struct Sandbox {
     {
         ws = lw.ws();
         ws.files = &files;
+        ws.trees = &trees;
         ws.registry = &registry;
         ws.places = &places;
         ws.programs = &programs;

@@ -1,11 +1,18 @@
 // File operations on Windows paths: copy, delete, folders, rename, existence.
 #include "TestEnv.h"
+#include "platform/BoundedRead.h"
 #include "platform/LinuxWorkstation.h"
+#include "platform/RunLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +31,52 @@ mode_t modeOf(const QString& path)
     struct stat st;
     ::lstat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 07777;
+}
+
+
+// Puts one kind of input file at `path`: what the launcher must refuse, or a
+// good file. Returns false when this system cannot make it.
+bool makeInput(const QString& kind, const QString& path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    QDir().mkpath(QFileInfo(path).path());
+    if (kind == "good")
+        return TestEnv::writeFile(path, "Tarvel 04 verzija 1\r\n");
+    if (kind == "fifo")
+        return ::mkfifo(p.constData(), 0644) == 0;
+    if (kind == "link to /dev/zero")
+        return QFile::link("/dev/zero", path);
+    if (kind == "device")
+        return ::symlink("/dev/null", p.constData()) == 0;
+    if (kind == "folder")
+        return QDir().mkpath(path);
+    if (kind == "huge") {
+        // Sparse: as large as a disk image, without taking the room.
+        const int fd = ::open(p.constData(), O_WRONLY | O_CREAT, 0644);
+        const bool ok = fd >= 0 && ::ftruncate(fd, qint64(8) << 30) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    }
+    if (kind == "unreadable") {
+        if (::geteuid() == 0)
+            return false;  // root reads it anyway
+        return TestEnv::writeFile(path, "x") && ::chmod(p.constData(), 0) == 0;
+    }
+    if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        if (fd < 0 || size_t(p.size()) >= sizeof a.sun_path)
+            return false;
+        memcpy(a.sun_path, p.constData(), size_t(p.size()));
+        const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        return ok;
+    }
+    if (kind == "dangling link")
+        return QFile::link(path + ".gone", path);
+    return false;
 }
 
 }  // namespace
@@ -318,6 +371,83 @@ private slots:
         LinuxWorkstation ws;
         QVERIFY(ws.ws().files->setExecutable("c:\\kovrin.desktop"));
         QCOMPARE(int(modeOf(f)), after);
+    }
+
+
+    // Every input file of a medium or a prefix is read through readFile or
+    // readBounded: what is no regular file of a sensible size is refused at
+    // once, never waited on and never read without end.
+    void inputFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::newRow("good") << "good" << int(ReadStatus::Ok);
+        QTest::newRow("fifo without writer") << "fifo" << int(ReadStatus::NotAFile);
+        QTest::newRow("link to /dev/zero") << "link to /dev/zero" << int(ReadStatus::NotAFile);
+        QTest::newRow("device") << "device" << int(ReadStatus::NotAFile);
+        QTest::newRow("socket") << "socket" << int(ReadStatus::NotAFile);
+        QTest::newRow("folder") << "folder" << int(ReadStatus::NotAFile);
+        QTest::newRow("huge") << "huge" << int(ReadStatus::TooLarge);
+        QTest::newRow("unreadable") << "unreadable" << int(ReadStatus::Unreadable);
+        QTest::newRow("dangling link") << "dangling link" << int(ReadStatus::Missing);
+    }
+    void inputFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        TestEnv env;
+        const QString path = env.driveC() + "/M/Verzija.txt";
+        if (!makeInput(kind, path))
+            QSKIP("this system cannot make such a file here");
+        LinuxWorkstation lw;
+        QElapsedTimer t;
+        t.start();
+        const ReadResult r = readBounded(QFile::encodeName(path), 1 << 20);
+        QCOMPARE(int(r.status), status);
+        const auto viaFiles = lw.ws().files->readFile("c:\\M\\Verzija.txt");
+        QCOMPARE(viaFiles.has_value(), status == int(ReadStatus::Ok));
+        if (status == int(ReadStatus::Ok))
+            QCOMPARE(*viaFiles, QByteArray("Tarvel 04 verzija 1\r\n"));
+        else
+            QVERIFY(r.data.isEmpty() && !readFailureText(r).isEmpty());
+        QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
+    }
+
+    void readBoundedLimits()
+    {
+        TestEnv env;
+        const QString path = env.root() + "/f";
+        TestEnv::writeFile(path, QByteArray(100, 'a'));
+        QVERIFY(readBounded(QFile::encodeName(path), 100).ok());
+        QCOMPARE(int(readBounded(QFile::encodeName(path), 99).status), int(ReadStatus::TooLarge));
+        const ReadResult head = readBounded(QFile::encodeName(path), 10, {.cutAtLimit = true});
+        QVERIFY(head.ok());
+        QCOMPARE(head.data, QByteArray(10, 'a'));
+        QFile::link(path, env.root() + "/l");
+        QVERIFY(readBounded(QFile::encodeName(env.root() + "/l"), 100).ok());
+        QCOMPARE(int(readBounded(QFile::encodeName(env.root() + "/l"), 100, {.followLinks = false}).status),
+                 int(ReadStatus::NotAFile));
+    }
+
+    // The run log is never written through a link; a log that cannot be
+    // written is said once on standard error and the run goes on.
+    void runLogNeverThroughLink()
+    {
+        TestEnv env;
+        const QString outside = env.root() + "/outside.txt";
+        const QString file = env.root() + "/log/launcher.log";
+        QDir().mkpath(env.root() + "/log");
+        QVERIFY(QFile::link(outside, file));
+        {
+            RunLog log(file);
+            log.write("prva linija");
+            log.write("druga linija");
+            log.flushAll();
+            log.write("treca linija");
+            log.flushAll();
+        }
+        QVERIFY(!QFileInfo::exists(outside));
+        QVERIFY(QFileInfo(file).isSymLink());
     }
 
     void syncDoesNotFail()

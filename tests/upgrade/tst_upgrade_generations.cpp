@@ -46,7 +46,7 @@ public:
     {
         return r.deleteByPattern(p, f);
     }
-    std::optional<QByteArray> readFile(const QString& p) const override { return r.readFile(p); }
+    std::optional<QByteArray> readFile(const QString& p, qint64 l) const override { return r.readFile(p, l); }
     bool writeFile(const QString& p, const QByteArray& d, QString* e) override { return r.writeFile(p, d, e); }
     bool setExecutable(const QString& p, QString* e) override { return r.setExecutable(p, e); }
     void sync(const QString& p) override { r.sync(p); }
