@@ -151,8 +151,8 @@ void frmIns1::WORK()
     // Everything under the new companion folder is this run's own: recorded
     // so that a failed hand-off to setup can take it back.
     const QString manualRoot = kManualTarget + QLatin1Char('\\');
-    for (const QString& folder : std::as_const(List1))
-        made_.folders << manualRoot + folder;
+    for (qsizetype i = 0; i < List1.size(); ++i)
+        made_.folders << manualRoot + List1.at(i);
     for (qsizetype i = 1; i < List2.size(); i += 2)
         made_.files << manualRoot + List2.at(i);
 
