@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray kTerms =
@@ -59,6 +61,8 @@ private slots:
     void printMenu();
     void documentShownInCodePage();
     void missingDocument();
+    void inputThatIsNoDocument_data();
+    void inputThatIsNoDocument();
     void offline_data();
     void offline();
     void offline_refusesRemoteImages();
@@ -239,6 +243,45 @@ void tst_frmUslov::missingDocument()
     QVERIFY(!dlg.isVisible());
     QVERIFY(t.main->boolExept);
     QVERIFY(t.messages.shown.isEmpty());
+}
+
+// The medium's texts as a FIFO without a writer, a device, a folder or a
+// huge file: the main window and the terms window open at once, the terms
+// showing the message a missing document gets.
+void tst_frmUslov::inputThatIsNoDocument_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("device") << "device";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("huge") << "huge";
+}
+
+void tst_frmUslov::inputThatIsNoDocument()
+{
+    QFETCH(QString, kind);
+    Sandbox s;
+    s.medium();
+    ScriptedMessages messages;
+    InstallOnlyFlows flows;
+    QElapsedTimer clock;
+    clock.start();
+    for (const char* name : {"/Verzija.txt", "/Upozorenje.htm"}) {
+        const QString path = s.mediumUnix() + QLatin1String(name);
+        const QByteArray p = QFile::encodeName(path);
+        if (kind == "fifo")
+            QVERIFY(::mkfifo(p.constData(), 0644) == 0);
+        else if (kind == "device")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(TestEnv::writeFile(path, QByteArray(17 << 20, 'x')));
+    }
+    frmMain main(s.ws, messages, flows, s.mediumUnix());
+    frmUslov dlg(main, &main);
+    QCOMPARE(dlg.wIE()->toPlainText(), QStringLiteral("Dokument Upozorenje.htm nije pronadjen."));
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void tst_frmUslov::offline_data()
