@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QTimer>
 
 #include <memory>
@@ -282,16 +285,28 @@ void TestFrmServis::unreadableFile_data()
     QTest::addColumn<int>("kind");
     QTest::newRow("empty file") << 0;
     QTest::newRow("a folder named Info.ini") << 1;
+    QTest::newRow("a FIFO without a writer") << 2;
+    QTest::newRow("a link to /dev/zero") << 3;
+    QTest::newRow("a file of 8 GiB (sparse)") << 4;
 }
 
 void TestFrmServis::unreadableFile()
 {
     QFETCH(int, kind);
     World w;
-    if (kind == 0)
+    const QByteArray p = QFile::encodeName(w.infoPath());
+    if (kind == 0) {
         w.writeInfo(QByteArray());
-    else
+    } else if (kind == 1) {
         QVERIFY(QDir().mkpath(w.infoPath()));
+    } else if (kind == 2) {
+        QVERIFY(::mkfifo(p.constData(), 0644) == 0);
+    } else if (kind == 3) {
+        QVERIFY(QFile::link("/dev/zero", w.infoPath()));
+    } else {
+        w.writeInfo(QByteArray());
+        QVERIFY(::truncate(p.constData(), qint64(8) << 30) == 0);
+    }
 
     frmServis dlg(*w.main);
     dlg.bytMode = 1;
