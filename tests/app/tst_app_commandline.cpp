@@ -1,7 +1,11 @@
 // The command line: what each form means, and every wrong form refused.
 #include "CommandLine.h"
+#include "Unattended.h"
 
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using app::Command;
 using app::CommandLine;
@@ -15,7 +19,49 @@ private slots:
     void usageErrors();
     void errorNeverRepeatsAValue();
     void usageNamesEveryCommand();
+    void passwordFileThatIsNoFile_data();
+    void passwordFileThatIsNoFile();
 };
+
+// A password file that is no regular file is refused at once, never waited
+// on (a FIFO without a writer) and never read without end (/dev/zero).
+void tst_app_commandline::passwordFileThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("regular file") << "file" << true;
+    QTest::newRow("FIFO without a writer") << "fifo" << false;
+    QTest::newRow("link to /dev/zero") << "zero" << false;
+    QTest::newRow("folder") << "folder" << false;
+}
+
+void tst_app_commandline::passwordFileThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    CommandLine cl;
+    cl.passwordFile = dir.path() + "/sifra";
+    const QByteArray p = QFile::encodeName(cl.passwordFile);
+    if (kind == "file") {
+        QFile f(cl.passwordFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("tajna\ndrugi red\n");
+    } else if (kind == "fifo") {
+        QVERIFY(::mkfifo(p.constData(), 0600) == 0);
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link("/dev/zero", cl.passwordFile));
+    } else {
+        QVERIFY(QDir().mkpath(cl.passwordFile));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    const QString pw = app::readPassword(cl, &error);
+    QVERIFY(clock.elapsed() < 3000);
+    QCOMPARE(pw, accepted ? QString("tajna") : QString());
+    QCOMPARE(error.isEmpty(), accepted);
+}
 
 void tst_app_commandline::valid_data()
 {
