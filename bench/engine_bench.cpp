@@ -334,7 +334,7 @@ int main(int argc, char** argv)
             ours.add(double(t.nsecsElapsed()) / 1e9, selfCpu() - cpu0);
             ref.addTool(runTool({"find", (c + "/src").toStdString()}));
         }
-        addRow("(b) scan alone", ours, "find", ref, "<= 2x");
+        addRow("(b) scan alone", ours, "find", ref, "<= 1.5x");
     }
     if (want('c')) {
         Series ours, loopOnly, ref;
@@ -466,7 +466,7 @@ int main(int argc, char** argv)
             const double utf8 = v[3].toDouble() / 1048576.0;
             const double utf16 = v[4].toDouble() / 1048576.0;
             const QString line = QString("(g) KO %1: %2 entries, peak RSS grew %3 MiB; path text %4 MiB (UTF-8), "
-                                         "%5 MiB (UTF-16); ratio %6x of UTF-8, %7x of UTF-16; %8 list entries handed over")
+                                         "%5 MiB (UTF-16); ratio %6x of UTF-8 (goal <= 3x), %7x of UTF-16; %8 list entries handed over")
                                      .arg(ko).arg(QString(v[2])).arg(grown, 0, 'f', 1).arg(utf8, 0, 'f', 1)
                                      .arg(utf16, 0, 'f', 1).arg(grown / utf8, 0, 'f', 1).arg(grown / utf16, 0, 'f', 1)
                                      .arg(QString(v[5]));
