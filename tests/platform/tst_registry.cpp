@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <fcntl.h>
@@ -251,6 +252,24 @@ private slots:
         QVERIFY(!reg.queryValue(kIntl, "sDecimal").has_value());
         QCOMPARE(TestEnv::readFile(userReg(env)), content);
         QCOMPARE(QDir(env.prefix()).entryList(QDir::Files | QDir::Hidden), QStringList{"user.reg"});
+    }
+
+    // A user.reg that is a FIFO without a writer is refused at once and left
+    // in place: never waited on, never replaced.
+    void fifoRefused()
+    {
+        TestEnv env;
+        QVERIFY(::mkfifo(QFile::encodeName(userReg(env)).constData(), 0644) == 0);
+        LinuxWorkstation ws;
+        auto& reg = *ws.ws().registry;
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        QVERIFY(!reg.setValue(kIntl, "sDecimal", val(REG_SZ, ","), &error));
+        QVERIFY2(error.contains("nije obican fajl"), qPrintable(error));
+        QVERIFY(!reg.queryValue(kIntl, "sDecimal").has_value());
+        QVERIFY(clock.elapsed() < 3000);
+        QVERIFY(QFileInfo(userReg(env)).exists() && !QFileInfo(userReg(env)).isFile());
     }
 
     void createdWhenMissing()
