@@ -71,6 +71,8 @@ std::optional<QByteArray> LoggingFiles::readFile(const QString& p, qint64 limit)
     return inner_.readFile(p, limit);
 }
 void LoggingFiles::sync(const QString& p) { inner_.sync(p); }
+std::optional<quint64> LoggingFiles::freeBytes(const QString& p) const { return inner_.freeBytes(p); }
+std::optional<quint64> LoggingFiles::treeBytes(const QString& p) const { return inner_.treeBytes(p); }
 void LoggingFiles::setCurrentFolder(const QString& p) { inner_.setCurrentFolder(p); }
 QString LoggingFiles::currentFolder() const { return inner_.currentFolder(); }
 
@@ -372,6 +374,11 @@ bool LoggingPrograms::openUrl(const QString& url)
     if (log_)
         log_->write(ok ? QStringLiteral("otvorena adresa ") + url : QStringLiteral("adresa nije otvorena: ") + url);
     return ok;
+}
+
+bool LoggingPrograms::stillRunning(qint64 pid, quint64 startTime) const
+{
+    return inner_.stillRunning(pid, startTime);
 }
 
 QList<qint64> LoggingPrograms::processesUsing(const QString& unixFolder) const

@@ -62,6 +62,8 @@ public:
     bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override;
     bool setExecutable(const QString& winPath, QString* error = nullptr) override;
     void sync(const QString& winPath) override;
+    std::optional<quint64> freeBytes(const QString& winPath) const override;
+    std::optional<quint64> treeBytes(const QString& winPath) const override;
     void setCurrentFolder(const QString& winPath) override;
     QString currentFolder() const override;
 
@@ -135,6 +137,7 @@ public:
                                                    const QStringList& arguments) override;
     bool openUrl(const QString& url) override;
     QList<qint64> processesUsing(const QString& unixFolder) const override;
+    bool stillRunning(qint64 pid, quint64 startTime) const override;
 
     // Told of every program started: what was asked for (the program, or the
     // whole command line) and its handle.

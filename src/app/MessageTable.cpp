@@ -33,7 +33,15 @@ QList<OutcomeRule> windowMessageRules()
         {upgrade::inUseMessage(Run::Reinstall), Outcome::Refusal, false},
         {upgrade::threeGenerationsMessage(Run::Upgrade), Outcome::Refusal, false},
         {upgrade::threeGenerationsMessage(Run::Reinstall), Outcome::Refusal, false},
-        {QStringLiteral("Folder C:\\tarvel nije moguce preimenovati u C:\\1tarvel"), Outcome::Refusal, true},
+        // The system refused a rename (read-only, no permission, immutable).
+        {QStringLiteral("Folder C:\\tarvel nije moguce preimenovati"), Outcome::Refusal, true},
+        {upgrade::probeLeftMessage(Run::Upgrade), Outcome::Refusal, false},
+        {upgrade::probeLeftMessage(Run::Reinstall), Outcome::Refusal, false},
+        {QStringLiteral("Na disku C nema dovoljno prostora"), Outcome::Refusal, true},
+        {QStringLiteral("Zapis o toku nije moguce napraviti"), Outcome::Refusal, true},
+        // An interrupted run whose journal cannot be read: nothing is touched.
+        {upgrade::resumeMessage({upgrade::Interrupted::Kind::Damaged, std::nullopt}, false),
+         Outcome::Refusal, false},
         {QStringLiteral("POGRESNA SIFRA !\nPristup zabranjen !"), Outcome::Refusal, false},
         {QStringLiteral("Fajl sa sifrom nije moguce procitati !"), Outcome::Refusal, false},
     };

@@ -4,6 +4,7 @@
 #include "InstanceLock.h"
 #include "LoggingWorkstation.h"
 #include "platform/BoundedRead.h"
+#include "SignalEnd.h"
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
 #include "shell/frmMain.h"
@@ -166,7 +167,8 @@ QString readPassword(const CommandLine& cl, QString* error)
 }
 
 int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flows& flows,
-                  const QList<OutcomeRule>& windowRules, const QString& programDir)
+                  const QList<OutcomeRule>& windowRules, const QString& programDir,
+                  const std::function<bool(frmMain&)>& resume)
 {
     const bool terminal = ::isatty(::fileno(runOut));
     auto err = [](const QString& line) { writeOut(stderr, line + QLatin1Char('\n')); };
@@ -212,6 +214,13 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flo
         return kExitRefused;
     }
 
+    setSignalNote([&log](const QString& line) {
+        log.write(line);
+        log.flushAll();
+    });
+    struct ForgetNote {
+        ~ForgetNote() { setSignalNote({}); }
+    } forgetNote;
     LoggingWorkstation logging(bare, &log);
     SilentSound silent;
     platform::Workstation ws = logging.ws();
@@ -237,8 +246,28 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flo
     int code = kExitRefused;
     {
         frmMain main(ws, messages, flows, programDir);
+        // An interrupted upgrade or reinstallation comes first; the command
+        // asked for is not started on top of it.
+        bool resumed = false;
+        if (resume) {
+            AutoDriver driver(options, *ws.files, &progress);
+            main.show();
+            driver.start();
+            resumed = resume(main);
+            driver.stop();
+            logging.programs().poll();
+        }
         const bool installed = ws.files->exists(QStringLiteral("c:\\Tarvel"));
-        if (cl.command == Command::Install && installed) {
+        if (resumed) {
+            RunFacts facts;
+            facts.success = console.sawSuccess();
+            facts.setupFailed = console.sawSetupFailure();
+            facts.refused = console.sawRefusal();
+            facts.changed = logging.changes().any();
+            facts.problems = console.problems() + logging.changes().faults();
+            code = exitCodeFor(facts);
+            err(QStringLiteral("upozorenje: trazena komanda nije pokrenuta; pokrenite je ponovo"));
+        } else if (cl.command == Command::Install && installed) {
             messages.notice(&main, shell::Icon::Exclamation, kAlreadyInstalledText);
         } else if (cl.command == Command::Reinstall && !installed) {
             messages.notice(&main, shell::Icon::Exclamation, kNotInstalledText);

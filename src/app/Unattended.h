@@ -11,8 +11,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace platform { struct Workstation; }
 namespace shell { class Flows; }
+class frmMain;
 
 namespace app {
 
@@ -44,7 +47,10 @@ QString runEndLine(const QString& what, int code);
 // Runs the command. The workstation is the bare Linux one; the run wraps it
 // for the log itself. programDir: the folder of the launcher's program file
 // (empty: the application's own). rules: the windows' fixed texts.
+// resume: run before the command; true when it found an interrupted run (and
+// dealt with it), which then decides the exit code instead of the command.
 int runUnattended(const CommandLine& cl, platform::Workstation& ws, shell::Flows& flows,
-                  const QList<OutcomeRule>& rules, const QString& programDir = {});
+                  const QList<OutcomeRule>& rules, const QString& programDir = {},
+                  const std::function<bool(frmMain&)>& resume = {});
 
 }  // namespace app

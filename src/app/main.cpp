@@ -7,16 +7,22 @@
 #include "InstanceLock.h"
 #include "LoggingWorkstation.h"
 #include "MessageTable.h"
+#include "SignalEnd.h"
 #include "Status.h"
 #include "Unattended.h"
+#ifdef TARVEL_FAULT_INJECTION
+#include "FaultInjection.h"
+#endif
 
 #include "platform/LinuxWorkstation.h"
 #include "platform/RunLog.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"
 #include "shell/frmMain.h"
+#include "upgrade/UpgradeFlows.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -79,20 +85,31 @@ int main(int argc, char** argv)
 
     platform::LinuxWorkstation workstation;
     workstation.ws().paths->ensurePrefix();
+#ifdef TARVEL_FAULT_INJECTION
+    platform::Workstation bare = app::faults::install(workstation.ws());
+#else
+    platform::Workstation bare = workstation.ws();
+#endif
     AppFlows flows;
     Module1::InitControls();
+    app::endOnSignals({});
 
     if (cl.unattended())
-        return app::runUnattended(cl, workstation.ws(), flows, app::windowMessageRules());
+        return app::runUnattended(cl, bare, flows, app::windowMessageRules(), {},
+                                  [](frmMain& main) { return upgrade::resumeInterrupted(main); });
 
     // The window program: every change goes to the run log, and each flow
     // holds the prefix's lock while it runs.
-    platform::RunLog log(platform::RunLog::defaultFile(workstation.ws()));
-    app::LoggingWorkstation logging(workstation.ws(), &log);
+    platform::RunLog log(platform::RunLog::defaultFile(bare));
+    app::setSignalNote([&log](const QString& line) {
+        log.write(line);
+        log.flushAll();
+    });
+    app::LoggingWorkstation logging(bare, &log);
     shell::WindowMessages windowMessages(logging.ws().sound);
     app::LoggingMessages messages(windowMessages, &log);
 
-    app::InstanceLock lock(app::InstanceLock::fileFor(workstation.ws().paths->prefix()));
+    app::InstanceLock lock(app::InstanceLock::fileFor(bare.paths->prefix()));
     if (lock.heldElsewhere()) {
         log.write(QStringLiteral("odbijeno (glavni meni): ") + app::InstanceLock::kBusyText);
         messages.notice(nullptr, shell::Icon::Exclamation, app::InstanceLock::kBusyText);
@@ -102,5 +119,13 @@ int main(int argc, char** argv)
 
     frmMain main(logging.ws(), messages, locking);
     main.show();
+    // An interrupted upgrade or reinstallation is finished or put back
+    // before the main menu takes a click, under the same lock as a flow.
+    QTimer::singleShot(0, &main, [&main, &lock] {
+        if (lock.tryLock()) {
+            upgrade::resumeInterrupted(main);
+            lock.unlock();
+        }
+    });
     return app.exec();
 }

@@ -13,6 +13,8 @@
 #include <string.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <ftw.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -587,6 +589,49 @@ bool LinuxFiles::setExecutable(const QString& winPath, QString* error)
     if (::chmod(u.constData(), m) != 0)
         return fail(error, what, winPath, errno);
     return true;
+}
+
+std::optional<quint64> LinuxFiles::freeBytes(const QString& winPath) const
+{
+    QByteArray u = stripSlash(unixOf(paths_, winPath));
+    if (u.isEmpty())
+        return std::nullopt;
+    // The nearest folder that exists is on the same file system.
+    for (int guard = 0; guard < 4096 && !u.isEmpty(); ++guard) {
+        struct statvfs sv;
+        if (::statvfs(u.constData(), &sv) == 0)
+            return quint64(sv.f_bavail) * quint64(sv.f_frsize);
+        if (errno != ENOENT && errno != ENOTDIR)
+            return std::nullopt;
+        const qsizetype cut = u.lastIndexOf('/');
+        if (cut <= 0)
+            u = "/";
+        else
+            u.truncate(cut);
+    }
+    return std::nullopt;
+}
+
+namespace {
+thread_local quint64 treeTotal = 0;
+int addRegular(const char*, const struct stat* st, int type, struct FTW*)
+{
+    if (type == FTW_F && S_ISREG(st->st_mode))
+        treeTotal += quint64(st->st_size);
+    return 0;
+}
+}  // namespace
+
+std::optional<quint64> LinuxFiles::treeBytes(const QString& winPath) const
+{
+    const QByteArray u = stripSlash(unixOf(paths_, winPath));
+    struct stat st;
+    if (u.isEmpty() || ::lstat(u.constData(), &st) != 0)
+        return std::nullopt;
+    treeTotal = 0;
+    if (::nftw(u.constData(), addRegular, 32, FTW_PHYS) != 0)
+        return std::nullopt;
+    return treeTotal;
 }
 
 void LinuxFiles::sync(const QString& winPath)

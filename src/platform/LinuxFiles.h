@@ -28,6 +28,8 @@ public:
     bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override;
     bool setExecutable(const QString& winPath, QString* error = nullptr) override;
     void sync(const QString& winPath) override;
+    std::optional<quint64> freeBytes(const QString& winPath) const override;
+    std::optional<quint64> treeBytes(const QString& winPath) const override;
     void setCurrentFolder(const QString& winPath) override;
     QString currentFolder() const override;
 

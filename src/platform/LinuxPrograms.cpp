@@ -175,6 +175,8 @@ public:
 
     bool started() const override { return started_; }
     QString error() const override { return error_; }
+    qint64 pid() const override { return pid_; }
+    quint64 startTime() const override { return known_.value(pid_, 0); }
 
     bool finished() const override
     {
@@ -441,6 +443,24 @@ bool LinuxPrograms::openUrl(const QString& url)
     if (!u.isValid())
         return false;
     return QDesktopServices::openUrl(u);
+}
+
+bool LinuxPrograms::stillRunning(qint64 pid, quint64 startTime) const
+{
+    if (pid <= 0 || startTime == 0)
+        return false;
+    if (alive(pid, startTime))
+        return true;
+    // What it started in its own process group; a process started before it
+    // cannot belong to it, which keeps a reused group number out.
+    bool found = false;
+    forEachPid([&](qint64 other) {
+        ProcStat s;
+        if (!found && readStat(other, &s) && s.pgrp == pid && s.start >= startTime && s.state != 'Z' &&
+            s.state != 'X')
+            found = true;
+    });
+    return found;
 }
 
 QList<qint64> LinuxPrograms::processesUsing(const QString& unixFolder) const

@@ -27,6 +27,7 @@ public:
     std::shared_ptr<ProgramHandle> start(const QString& program, const QStringList& arguments) override;
     bool openUrl(const QString& url) override;
     QList<qint64> processesUsing(const QString& unixFolder) const override;
+    bool stillRunning(qint64 pid, quint64 startTime) const override;
 
 private:
     const LinuxPaths& paths_;

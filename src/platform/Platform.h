@@ -136,6 +136,22 @@ public:
     // The launcher's current drive and folder (Windows form).
     virtual void setCurrentFolder(const QString& winPath) = 0;
     virtual QString currentFolder() const = 0;
+
+    // Bytes free to the user on the file system that holds the path (the
+    // nearest folder of it that exists); nullopt when it cannot be told.
+    virtual std::optional<quint64> freeBytes(const QString& winPath) const
+    {
+        Q_UNUSED(winPath);
+        return std::nullopt;
+    }
+    // Bytes of the regular files in a tree (or of one file); links are not
+    // followed and entries that cannot be read count nothing. nullopt when
+    // the path itself is missing or the size cannot be told.
+    virtual std::optional<quint64> treeBytes(const QString& winPath) const
+    {
+        Q_UNUSED(winPath);
+        return std::nullopt;
+    }
 };
 
 // ------------------------------------------------------------ tree walks ---
@@ -277,6 +293,10 @@ public:
     // The program or any process it started (its process group, or a
     // descendant found under /proc) still runs.
     virtual bool anyRunning() const = 0;
+    // The process id and its start time (clock ticks since boot), which
+    // together name the process even after its id is reused; 0 when unknown.
+    virtual qint64 pid() const { return 0; }
+    virtual quint64 startTime() const { return 0; }
 };
 
 class Programs {
@@ -301,6 +321,16 @@ public:
     // Pids of processes other than this one whose working folder, program
     // file, open files or mapped files lie inside the Unix folder.
     virtual QList<qint64> processesUsing(const QString& unixFolder) const = 0;
+
+    // A program that an earlier run started (its pid and start time, as the
+    // handle gave them), or a process of its process group started after it,
+    // still runs. False when it cannot be told.
+    virtual bool stillRunning(qint64 pid, quint64 startTime) const
+    {
+        Q_UNUSED(pid);
+        Q_UNUSED(startTime);
+        return false;
+    }
 };
 
 // ----------------------------------------------------------------- misc ---

@@ -66,10 +66,47 @@ void GenerationWindow::notice(int icon, const QString& text)
     main_.messages().notice(this, static_cast<shell::Icon>(icon), text);
 }
 
+void GenerationWindow::resumeFrom(const Journal& j)
+{
+    journal_ = std::make_unique<JournalKeeper>(*main_.ws().paths, j);
+    rotation_ = {};
+    resuming_ = true;
+}
+
+void GenerationWindow::stepDone(const QString& step, int failures)
+{
+    if (journal_)
+        journal_->done(step, failures);
+}
+
+void GenerationWindow::endJournal()
+{
+    if (journal_)
+        journal_->end();
+    journal_.reset();
+}
+
+void GenerationWindow::stop(int icon, const QString& text)
+{
+    // The journal goes before the message: the workstation is as the
+    // message says whether or not it is ever answered.
+    endJournal();
+    notice(icon, text);
+    finish();
+}
+
 void GenerationWindow::DOO()
 {
     platform::Workstation& ws = main_.ws();
     platform::Files& files = *ws.files;
+
+    if (resuming_) {
+        // Setup had ended with the package folder: the carry-over goes on
+        // with what the journal does not mark as done, as after "&Ok".
+        Picture1->show();
+        Timer2->arm();
+        return;
+    }
 
     if (!Module1::FolderExists(ws, kPackage)) {
         notice(int(shell::Icon::Exclamation),
@@ -77,46 +114,89 @@ void GenerationWindow::DOO()
         finish();
         return;
     }
+    if (files.exists(kProbe) || files.isFolder(kProbe)) {
+        notice(int(shell::Icon::Exclamation), probeLeftMessage(run_));
+        finish();
+        return;
+    }
+    const QString shortText = shortOfSpace(files, main_.APath, run_);
+    if (!shortText.isEmpty()) {
+        notice(int(shell::Icon::Exclamation), shortText);
+        finish();
+        return;
+    }
+
+    // The journal exists before the first rename.
+    Journal j;
+    j.run = run_;
+    j.type = run_ == Run::Upgrade ? main_.bytUpgradeType : 0;
+    journal_ = std::make_unique<JournalKeeper>(*ws.paths, j);
+    QString journalError;
+    if (!journal_->begin(&journalError)) {
+        journal_.reset();
+        notice(int(shell::Icon::Exclamation),
+               QStringLiteral("Zapis o toku nije moguce napraviti (") + journalError +
+                   QStringLiteral(").\nNista nije promenjeno."));
+        finish();
+        return;
+    }
+
     if (ProveraDaLiJePokrenut(ws, main_.messages(), this, run_)) {
+        endJournal();
         finish();
         return;
     }
     // With all three generations present nothing would rotate, and the run
     // would take an older backup for the package's last state.
     if (threeGenerations(files)) {
-        notice(int(shell::Icon::Exclamation), threeGenerationsMessage(run_));
-        finish();
+        stop(int(shell::Icon::Exclamation), threeGenerationsMessage(run_));
         return;
     }
 
-    rotation_ = rotate(files);
+    QString packageError;
+    rotation_ = rotate(files, journal_.get(), &packageError);
     if (!rotation_.movedPackage) {
         // Setup must never run over the installed folder without a backup.
         const bool back = undoRotation(files, rotation_);
         rotation_ = {};
         QString text = QStringLiteral("Folder C:\\tarvel nije moguce preimenovati u C:\\1tarvel, "
                                       "pa rezervna kopija ne bi postojala.\n");
+        if (!packageError.isEmpty())
+            text += packageError + QLatin1Char('\n');
         text += back ? QStringLiteral("Nista nije promenjeno. ")
                      : QStringLiteral("Rezervne kopije nije bilo moguce vratiti na svoja mesta. ");
-        text += inUseMessage(run_);
-        notice(int(shell::Icon::Exclamation), text);
-        finish();
+        text += renameAdvice(run_);
+        stop(int(shell::Icon::Exclamation), text);
         return;
     }
+    journal_->rotated();
 
+    const QStringList before = topLevelOfC(files);
     setup_ = shell::setup::start(ws, main_.APath);
+    if (setup_ && setup_->started())
+        journal_->setupStarted(setup_->pid(), setup_->startTime());
     const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws, setup_);
     if (r != shell::setup::WaitResult::FolderAppeared) {
         QString text = shell::setup::messageFor(r);
         // Setup created nothing: the previous package goes back in place.
         if (!Module1::FolderExists(ws, kPackage) && undoRotation(files, rotation_)) {
             rotation_ = {};
-            text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno.");
+            const QStringList left = newTopLevel(before, topLevelOfC(files));
+            if (left.isEmpty())
+                text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno.");
+            else
+                text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel. Program za "
+                                       "instalaciju je ostavio na disku C: ") +
+                        left.join(QStringLiteral(", ")) + QLatin1Char('.');
+            stop(int(shell::Icon::Exclamation), text);
         } else {
             text += QStringLiteral("\nPrethodna instalacija je sacuvana kao C:\\1tarvel.");
+            // The journal stays: the next start puts the rotation back once
+            // nothing of setup runs any more.
+            journal_.reset();
+            notice(int(shell::Icon::Exclamation), text);
+            finish();
         }
-        notice(int(shell::Icon::Exclamation), text);
-        finish();
         return;
     }
 
@@ -130,13 +210,16 @@ void GenerationWindow::Command1_Click()
 {
     if (!Command1 || Command1->isHidden() || Timer2->armed() || Timer2->running())
         return;
+    // The press is the sign that setup has ended with the package folder.
+    stepDone(step::kSetup);
     engine::takeOk(Picture1, Command1, lblInf, Timer2, engine::InfoFit::AsLaidOut);
 }
 
 void GenerationWindow::scanOldestOrEnd(quint8 KO)
 {
     platform::Workstation& ws = main_.ws();
-    if (!Module1::FolderExists(ws, kGen3)) {
+    if (!stepToDo(step::kOldest) || !Module1::FolderExists(ws, kGen3)) {
+        stepDone(step::kOldest);
         ending();
         return;
     }
@@ -150,6 +233,7 @@ void GenerationWindow::scanOldestOrEnd(quint8 KO)
         if (!ws.files->deleteFile(kGen3, &error))
             removeOldestFolder(ws, main_.messages(), this);
         Status(101);
+        stepDone(step::kOldest);
         ending();
         return;
     }
@@ -171,6 +255,7 @@ void GenerationWindow::Brisi()
         engine::removeTree(ws, OldestList1, OldestList2, view);
     }
     removeOldestFolder(ws, main_.messages(), this);
+    stepDone(step::kOldest);
     ending();
 }
 

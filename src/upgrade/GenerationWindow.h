@@ -40,6 +40,12 @@ public:
     const Rotation& rotation() const { return rotation_; }
     frmMain& main() const { return main_; }
 
+    // Instead of a new run, finishes the interrupted one that the journal
+    // describes, from the first step it does not mark as done (the journal
+    // says that setup had ended with the package folder). Called before the
+    // window is shown.
+    void resumeFrom(const Journal& j);
+
 public slots:
     // "&Ok": setup has finished. Hides the button, empties lblInf, shows the
     // progress box and arms Timer2. Does nothing unless the button is shown.
@@ -63,6 +69,13 @@ protected:
     virtual QString prompt() const = 0;
 
     void DOO();
+    // The journal of this run (null before DOO writes it, and after the end).
+    JournalKeeper* journal() const { return journal_.get(); }
+    // Marks a step as done in the journal, with the entries it could not carry.
+    void stepDone(const QString& step, int failures = 0);
+    // The run has ended: the journal goes, last.
+    void endJournal();
+    bool stepToDo(const QString& step) const { return !journal_ || !journal_->journal().has(step); }
     // Scans "c:\3tarvel" (KO 2 or 3) and arms Timer3 when it exists; runs
     // the ending otherwise.
     void scanOldestOrEnd(quint8 KO);
@@ -81,6 +94,12 @@ protected:
     engine::StepTimer* Timer3 = nullptr;
     std::shared_ptr<platform::ProgramHandle> setup_;
     Rotation rotation_;
+    std::unique_ptr<JournalKeeper> journal_;
+    bool resuming_ = false;
+
+private:
+    // The refusals and the failed setup: ends the journal, tells, closes.
+    void stop(int icon, const QString& text);
 };
 
 }  // namespace upgrade

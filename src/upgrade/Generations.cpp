@@ -2,6 +2,8 @@
 
 #include "shell/Messages.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QThread>
 
 namespace upgrade {
@@ -17,6 +19,20 @@ QString runWord(Run run)
 QString inUseMessage(Run run)
 {
     return QStringLiteral("Molim zatvorite sve programe vezane za Tarvel04 pa onda pokrenite ") +
+           runWord(run) + QStringLiteral(" !");
+}
+
+QString probeLeftMessage(Run run)
+{
+    return QStringLiteral("Folder C:\\tarvel4 vec postoji, verovatno kao ostatak prekinute provere.\n"
+                          "Proverite sta je u njemu, pa ga obrisite ili preimenujte, a zatim pokrenite ") +
+           runWord(run) + QStringLiteral(" !");
+}
+
+QString renameAdvice(Run run)
+{
+    return QStringLiteral("Proverite da li je disk C zasticen od upisa i da li imate dozvolu za izmene "
+                          "na njemu, pa ponovo pokrenite ") +
            runWord(run) + QStringLiteral(" !");
 }
 
@@ -38,8 +54,17 @@ bool ProveraDaLiJePokrenut(platform::Workstation& ws, shell::Messages& messages,
         return true;
     }
 
-    if (!ws.files->rename(kPackage, kProbe)) {
-        messages.notice(owner, shell::Icon::Exclamation, inUseMessage(run));
+    // No program uses it: a rename that fails has another reason, and the
+    // user is told that one rather than sent after programs.
+    if (ws.files->exists(kProbe) || ws.files->isFolder(kProbe)) {
+        messages.notice(owner, shell::Icon::Exclamation, probeLeftMessage(run));
+        return true;
+    }
+    QString error;
+    if (!ws.files->rename(kPackage, kProbe, &error)) {
+        messages.notice(owner, shell::Icon::Exclamation,
+                        QStringLiteral("Folder C:\\tarvel nije moguce preimenovati:\n") + error +
+                            QLatin1Char('\n') + renameAdvice(run));
         return true;
     }
     // The folder now stands as c:\tarvel4: bring it back before anything
@@ -66,12 +91,19 @@ bool threeGenerations(const Files& files)
     return files.exists(kGen1) && files.exists(kGen2) && files.exists(kGen3);
 }
 
-Rotation rotate(Files& files)
+Rotation rotate(Files& files, JournalKeeper* journal, QString* packageError)
 {
+    const auto move = [&](const QString& from, const QString& to, QString* error) {
+        // Written down before it is tried, when it can take place at all:
+        // a resume undoes it only where the source is gone and the target there.
+        if (journal && files.exists(from) && !files.exists(to))
+            journal->intendRename(from, to);
+        return files.rename(from, to, error);
+    };
     Rotation r;
-    r.moved2to3 = files.rename(kGen2, kGen3);
-    r.moved1to2 = files.rename(kGen1, kGen2);
-    r.movedPackage = files.rename(kPackage, kGen1);
+    r.moved2to3 = move(kGen2, kGen3, nullptr);
+    r.moved1to2 = move(kGen1, kGen2, nullptr);
+    r.movedPackage = move(kPackage, kGen1, packageError);
     return r;
 }
 
@@ -200,6 +232,239 @@ bool removeOldestFolder(platform::Workstation& ws, shell::Messages& messages, QW
     lines << QStringLiteral("Kopija je zadrzana; obrisite je kada zatvorite programe koji je koriste.");
     messages.notice(owner, shell::Icon::Exclamation, lines.join(QLatin1Char('\n')));
     return false;
+}
+
+// ------------------------------------------------- interrupted runs ---
+
+Interrupted findInterrupted(platform::Workstation& ws)
+{
+    Interrupted found;
+    bool damaged = false;
+    found.journal = loadJournal(*ws.paths, &damaged);
+    if (found.journal) {
+        found.kind = Interrupted::Kind::Journal;
+        return found;
+    }
+    if (damaged) {
+        found.kind = Interrupted::Kind::Damaged;
+        return found;
+    }
+    const Files& files = *ws.files;
+    if (!files.exists(kPackage)) {
+        if (files.exists(kProbe))
+            found.kind = Interrupted::Kind::ProbeLeft;
+        else if (files.exists(kGen1))
+            found.kind = Interrupted::Kind::PackageMissing;
+    }
+    return found;
+}
+
+bool setupStillRunning(platform::Workstation& ws, const Journal& j)
+{
+    if (j.setupPid > 0 && ws.programs->stillRunning(j.setupPid, j.setupStart))
+        return true;
+    const QString unixFolder = ws.paths->toUnix(kPackage);
+    return !unixFolder.isEmpty() && ws.files->exists(kPackage) &&
+           !ws.programs->processesUsing(unixFolder).isEmpty();
+}
+
+bool resumeForward(const Journal& j)
+{
+    return j.rotated && j.has(step::kSetup) && !j.putBack;
+}
+
+QString resumeMessage(const Interrupted& found, bool setupRunning)
+{
+    using Kind = Interrupted::Kind;
+    switch (found.kind) {
+    case Kind::None:
+        return {};
+    case Kind::Damaged:
+        return QStringLiteral("Pronadjen je zapis prekinutog UPGRADE-a ili reinstalacije, ali ga nije "
+                              "moguce procitati.\nNista nije promenjeno. Proverite C:\\tarvel i rezervne "
+                              "kopije (C:\\1tarvel, C:\\2tarvel, C:\\3tarvel), pa obrisite zapis "
+                              "(.tarvel04-journal u Wine prefiksu) i ponovo pokrenite program !");
+    case Kind::ProbeLeft:
+        return QStringLiteral("Pronadjen je folder C:\\tarvel4, a C:\\tarvel ne postoji: provera pred "
+                              "prethodni UPGRADE je prekinuta.\nC:\\tarvel4 ce biti vracen u C:\\tarvel.");
+    case Kind::PackageMissing:
+        return QStringLiteral("Pronadjen je folder C:\\1tarvel, a C:\\tarvel ne postoji: prethodni UPGRADE "
+                              "ili reinstalacija je prekinut(a).\nC:\\1tarvel (poslednje stanje paketa) "
+                              "ce biti vracen u C:\\tarvel.");
+    case Kind::Journal:
+        break;
+    }
+    const Journal& j = *found.journal;
+    QString text = QStringLiteral("Pronadjen je prekinut ") +
+                   (j.run == Run::Upgrade ? QStringLiteral("UPGRADE") : QStringLiteral("reinstalacija")) +
+                   QStringLiteral(" Tarvel-a 04 (zapocet %1).\n").arg(QString(j.begun).replace(QLatin1Char('T'), QLatin1Char(' ')));
+    if (setupRunning)
+        text += QStringLiteral("Program za instalaciju iz tog pokretanja jos radi; bice sacekano da zavrsi.\n");
+    if (resumeForward(j)) {
+        text += j.run == Run::Upgrade
+                    ? QStringLiteral("Program za instalaciju je bio zavrsio; prenos podataka iz C:\\1tarvel "
+                                     "ce sada biti dovrsen.")
+                    : QStringLiteral("Program za instalaciju je bio zavrsio; reinstalacija ce sada biti dovrsena.");
+    } else {
+        text += QStringLiteral("Program za instalaciju nije zavrsio posao, pa ce prethodna instalacija "
+                               "biti vracena u C:\\tarvel.");
+    }
+    return text;
+}
+
+namespace {
+
+// A free name beside the package for what setup made: "c:\tarvel-nedovrseno",
+// then "-2", "-3", ...
+QString asideName(const Files& files)
+{
+    const QString base = QStringLiteral("c:\\tarvel-nedovrseno");
+    QString name = base;
+    for (int n = 2; files.exists(name) || files.isFolder(name); ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+bool probeBack(Files& files, PutBack& r)
+{
+    if (files.exists(kPackage) || !files.exists(kProbe))
+        return true;
+    QString error;
+    if (files.rename(kProbe, kPackage, &error))
+        return true;
+    r.error = error;
+    return false;
+}
+
+}  // namespace
+
+PutBack putBack(platform::Workstation& ws, JournalKeeper& journal)
+{
+    Files& files = *ws.files;
+    PutBack r;
+    const Journal& j = journal.journal();
+    if (!probeBack(files, r))
+        return r;
+    // After the rotation, a "c:\tarvel" is setup's, never the user's: it
+    // moves aside before anything goes back under that name. Once the
+    // journal says the put-back has begun, "c:\tarvel" may be the user's
+    // folder already back in place, and stays.
+    if (j.rotated && !j.putBack && (files.exists(kPackage) || isSymLink(files, kPackage))) {
+        const QString aside = asideName(files);
+        QString error;
+        if (!files.rename(kPackage, aside, &error)) {
+            r.error = error;
+            return r;
+        }
+        r.setupFolder = aside;
+    }
+    if (!j.putBack)
+        journal.putBack();
+    for (qsizetype i = j.renames.size() - 1; i >= 0; --i) {
+        const auto& [from, to] = j.renames.at(i);
+        if (files.exists(from) || !files.exists(to))
+            continue;  // never took place, or is back already
+        QString error;
+        if (!files.rename(to, from, &error)) {
+            r.error = error;
+            return r;
+        }
+    }
+    r.ok = true;
+    journal.end();
+    return r;
+}
+
+PutBack putBackWithoutJournal(platform::Workstation& ws, Interrupted::Kind kind)
+{
+    Files& files = *ws.files;
+    PutBack r;
+    if (kind == Interrupted::Kind::ProbeLeft) {
+        r.ok = probeBack(files, r);
+        return r;
+    }
+    if (kind == Interrupted::Kind::PackageMissing && !files.exists(kPackage)) {
+        QString error;
+        r.ok = files.rename(kGen1, kPackage, &error);
+        r.error = error;
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+QString putBackMessage(Run run, const PutBack& r)
+{
+    QString text;
+    if (r.ok) {
+        text = QStringLiteral("Prethodna instalacija je vracena u C:\\tarvel; prekinuti ") +
+               (run == Run::Upgrade ? QStringLiteral("UPGRADE nije zavrsen.")
+                                    : QStringLiteral("reinstalacija nije zavrsena."));
+    } else {
+        text = QStringLiteral("Prethodnu instalaciju nije moguce vratiti u C:\\tarvel:\n") + r.error +
+               QStringLiteral("\nZapis o prekinutom pokretanju je zadrzan; otklonite uzrok pa ponovo "
+                              "pokrenite program.");
+    }
+    if (!r.setupFolder.isEmpty())
+        text += QStringLiteral("\nOno sto je program za instalaciju napravio premesteno je u ") +
+                r.setupFolder + QStringLiteral("; mozete ga obrisati.");
+    if (r.ok)
+        text += QStringLiteral("\nPokrenite ") + runWord(run) + QStringLiteral(" ponovo.");
+    return text;
+}
+
+QStringList topLevelOfC(const Files& files)
+{
+    QStringList names;
+    for (const platform::Entry& e : files.list(QStringLiteral("c:\\"), platform::ListWhat::Both, true))
+        names << e.name;
+    return names;
+}
+
+QStringList newTopLevel(const QStringList& before, const QStringList& after)
+{
+    QStringList added;
+    for (const QString& name : after)
+        if (!before.contains(name, Qt::CaseInsensitive) &&
+            name.compare(QLatin1String("tarvel"), Qt::CaseInsensitive) != 0)
+            added << QStringLiteral("C:\\") + name;
+    return added;
+}
+
+// ------------------------------------------------------- free space ---
+
+quint64 bytesNeeded(const Files& files, const QString& aPath, Run run)
+{
+    quint64 need = files.treeBytes(aPath + QStringLiteral("\\Tarvel")).value_or(0);
+    if (run == Run::Upgrade) {
+        need += files.treeBytes(QStringLiteral("c:\\tarvel\\baza")).value_or(0);
+        for (const SettingsRow& row : settingsRows()) {
+            QString current = row.backup;
+            current.replace(QStringLiteral("1tarvel"), QStringLiteral("tarvel"), Qt::CaseInsensitive);
+            need += files.treeBytes(current).value_or(0);
+        }
+    }
+    return need;
+}
+
+QString sizeText(quint64 bytes)
+{
+    const double mb = double(bytes) / (1024.0 * 1024.0);
+    return QLocale::c().toString(mb, 'f', mb < 10 ? 1 : 0) + QStringLiteral(" MB");
+}
+
+QString shortOfSpace(const Files& files, const QString& aPath, Run run)
+{
+    const std::optional<quint64> free = files.freeBytes(QStringLiteral("c:\\"));
+    if (!free)
+        return {};
+    const quint64 need = bytesNeeded(files, aPath, run);
+    if (*free >= need)
+        return {};
+    return QStringLiteral("Na disku C nema dovoljno prostora za ") + runWord(run) +
+           QStringLiteral(": potrebno je oko %1, a slobodno je %2.\n").arg(sizeText(need), sizeText(*free)) +
+           QStringLiteral("Oslobodite prostor na disku C pa ponovo pokrenite ") + runWord(run) +
+           QStringLiteral(" !");
 }
 
 }  // namespace upgrade

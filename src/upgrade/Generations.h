@@ -4,19 +4,19 @@
 // name what could not be carried over.
 #pragma once
 
+#include "Journal.h"
 #include "platform/Platform.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 namespace shell { class Messages; }
 
 namespace upgrade {
-
-// Which run a message speaks of.
-enum class Run { Upgrade, Reinstall };
 
 // "UPGRADE" or "reinstalaciju", as the messages end ("... pa onda pokrenite UPGRADE !").
 QString runWord(Run run);
@@ -40,6 +40,11 @@ bool ProveraDaLiJePokrenut(platform::Workstation& ws, shell::Messages& messages,
 
 QString inUseMessage(Run run);
 QString threeGenerationsMessage(Run run);
+// A "c:\tarvel4" that is there before the in-use test.
+QString probeLeftMessage(Run run);
+// What to do when the system refuses a rename (not in use: read-only, no
+// permission, immutable).
+QString renameAdvice(Run run);
 
 // All three backup generations exist: the rotation would move nothing and
 // the run would take C:\1tarvel, an older backup, for the package's last state.
@@ -53,7 +58,11 @@ struct Rotation {
 };
 
 // 2 -> 3, 1 -> 2, tarvel -> 1, in this order; a rename that fails is skipped.
-Rotation rotate(platform::Files& files);
+// With a journal, each rename that can succeed (its source there, its target
+// free) is written to it before it is tried. *packageError, when given,
+// receives why "c:\tarvel" could not be renamed.
+Rotation rotate(platform::Files& files, JournalKeeper* journal = nullptr,
+                QString* packageError = nullptr);
 
 // Puts back what `rotate` moved, newest first. Stops at the first rename
 // that fails (so no generation is ever written over); returns true when
@@ -94,5 +103,62 @@ bool isSymLink(const platform::Files& files, const QString& winPath);
 // Removes "c:\3tarvel" with the given lists already walked: the folder
 // itself, or tells the user which entries stayed. Returns true when gone.
 bool removeOldestFolder(platform::Workstation& ws, shell::Messages& messages, QWidget* owner);
+
+// ------------------------------------------------- interrupted runs ---
+
+// What a start of the launcher finds of a run that did not end.
+struct Interrupted {
+    enum class Kind {
+        None,            // nothing: flows may start
+        Journal,         // a journal (journal is set)
+        Damaged,         // a journal file that cannot be read
+        ProbeLeft,       // "c:\tarvel4" without "c:\tarvel", no journal
+        PackageMissing,  // "c:\1tarvel" without "c:\tarvel", no journal
+    };
+    Kind kind = Kind::None;
+    std::optional<Journal> journal;  // with Kind::Journal
+};
+Interrupted findInterrupted(platform::Workstation& ws);
+
+// Setup as the journal recorded it, or a program using "c:\tarvel", still runs.
+bool setupStillRunning(platform::Workstation& ws, const Journal& j);
+
+// True when the interrupted run is to be finished (setup had ended with the
+// package folder); false when it is to be put back.
+bool resumeForward(const Journal& j);
+
+// The one message that says what was found and what will be done.
+QString resumeMessage(const Interrupted& found, bool setupRunning);
+
+// Puts an interrupted run back: "c:\tarvel4" to "c:\tarvel", the folder
+// that setup made (after the rotation) moved aside to a free name, then the
+// journal's renames undone newest first, each only where it took place.
+// Nothing is ever written over; the journal is removed only when all is back.
+struct PutBack {
+    bool ok = false;
+    QString setupFolder;  // where setup's folder now stands, or empty
+    QString error;        // the rename that failed, with its reason
+};
+PutBack putBack(platform::Workstation& ws, JournalKeeper& journal);
+// The same for a state without journal (ProbeLeft, PackageMissing).
+PutBack putBackWithoutJournal(platform::Workstation& ws, Interrupted::Kind kind);
+// The user's message for a put-back's result.
+QString putBackMessage(Run run, const PutBack& r);
+
+// Names of everything on drive C's top level (hidden ones included).
+QStringList topLevelOfC(const platform::Files& files);
+// What a list taken later holds that `before` did not, apart from the package folder.
+QStringList newTopLevel(const QStringList& before, const QStringList& after);
+
+// ------------------------------------------------------- free space ---
+
+// What a run will write on drive C, as far as can be told beforehand: the
+// medium's setup folder (the new package), and for an upgrade the database
+// and settings it carries over.
+quint64 bytesNeeded(const platform::Files& files, const QString& aPath, Run run);
+// The refusal when drive C holds less than that; empty when it is enough or
+// the free space cannot be told.
+QString shortOfSpace(const platform::Files& files, const QString& aPath, Run run);
+QString sizeText(quint64 bytes);
 
 }  // namespace upgrade

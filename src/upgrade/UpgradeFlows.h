@@ -5,4 +5,11 @@ namespace upgrade {
 void showUpgradeType(frmMain& main);  // frmUpgType
 void showUpgrade(frmMain& main);      // frmUPG; destroyed when it returns
 void showReinstall(frmMain& main);    // frmREI; destroyed when it returns
+
+// At the launcher's start, before any flow: an upgrade or reinstallation
+// that did not end (its journal, or a state that only an interrupted run
+// leaves) is finished or put back, after one message that says what was
+// found and what will be done. True when something was found: the caller
+// then starts no flow of its own in this pass.
+bool resumeInterrupted(frmMain& main);
 }  // namespace upgrade

@@ -53,7 +53,13 @@ void frmBB::RADI()
     // A folder of the old database that the scan could not enter did not
     // reach the new one: it is named with the copies that failed.
     QList<platform::FileError> notEntered;
-    engine::scan(ws, this, 4, kOldBase, List1, List2, &notEntered);
+    if (!engine::scan(ws, this, 4, kOldBase, List1, List2, &notEntered)) {
+        // The old database exists but cannot be read at all: nothing of it
+        // is carried, which must not pass for an empty database.
+        failures_ << platform::FileError{kOldBase, QStringLiteral("direktorijum nije moguce procitati")};
+        finish();
+        return;
+    }
 
     // An empty old database leaves the new one as it is, for the same reason.
     if (!List1.isEmpty() || !List2.isEmpty()) {

@@ -32,5 +32,6 @@ void frmREI::ending()
     shell::makePackageShortcuts(main_.ws(), false);
     shell::installed::write(main_.ws(), main_.APath, QStringLiteral("reinstall"));
     notice(int(shell::Icon::Information), QStringLiteral("Tarvel 04 je uspesno reinstaliran !"));
+    endJournal();
     finish();
 }

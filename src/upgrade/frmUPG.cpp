@@ -18,6 +18,9 @@ const QString kDastel = QStringLiteral("c:\\tarvel\\prog\\security\\dastel.exe")
 const QString kKeptTail = QStringLiteral("Originali su sacuvani u C:\\1tarvel.");
 }  // namespace
 
+const QString frmUPG::kNotCarriedHead =
+    QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali nisu preneti svi podaci:");
+
 frmUPG::frmUPG(frmMain& main)
     : GenerationWindow(main, upgrade::Run::Upgrade), ui(std::make_unique<Ui::frmUPG>())
 {
@@ -44,7 +47,7 @@ void frmUPG::tell(const QString& what, const QList<FileError>& failures, bool us
                                             : QStringLiteral("Fajlovi su ostali na mediju.")));
 }
 
-void frmUPG::restoreSettings()
+int frmUPG::restoreSettings()
 {
     platform::Workstation& ws = main_.ws();
     QList<FileError> failures;
@@ -57,7 +60,8 @@ void frmUPG::restoreSettings()
         if (!ws.files->copyFile(row.backup, row.target, &error))
             failures << FileError{row.target, error};
     }
-    tell(QStringLiteral("podesavanja"), failures, true);
+    tell(userWord(upgrade::step::kSettings), failures, true);
+    return int(failures.size());
 }
 
 void frmUPG::KK(const QString& A, const QString& txt, const QString& txt2)
@@ -65,7 +69,7 @@ void frmUPG::KK(const QString& A, const QString& txt, const QString& txt2)
     upgrade::KK(*main_.ws().files, A, txt, txt2, List1);
 }
 
-void frmUPG::copyPairs()
+int frmUPG::copyPairs()
 {
     platform::Workstation& ws = main_.ws();
     QList<FileError> failures;
@@ -82,7 +86,8 @@ void frmUPG::copyPairs()
         Status(engine::shownValue(k + 1, pairs));
     }
     Status(101);
-    tell(QStringLiteral("bitmape"), failures, true);
+    tell(userWord(upgrade::step::kBitmaps), failures, true);
+    return int(failures.size());
 }
 
 void frmUPG::Copy_PlusFiles(const QString& strDirName)
@@ -128,8 +133,18 @@ void frmUPG::wrk()
     missing_.clear();
     addOnFailures_.clear();
 
+    // A resumed run: what its steps done before the interruption could not
+    // carry still counts.
+    if (journal()) {
+        const upgrade::Journal& j = journal()->journal();
+        for (const QString& step : {upgrade::step::kSettings, upgrade::step::kDatabase, upgrade::step::kBitmaps})
+            if (j.failures.value(step) > 0)
+                missing_ << QStringLiteral("%1: %2").arg(userWord(step)).arg(j.failures.value(step));
+    }
+
     // 1. The user's settings files.
-    restoreSettings();
+    if (stepToDo(upgrade::step::kSettings))
+        stepDone(upgrade::step::kSettings, restoreSettings());
 
     // 2. The bitmap pairs of the two folders.
     List1.clear();
@@ -139,27 +154,48 @@ void frmUPG::wrk()
        QStringLiteral("c:\\1tarvel\\prog\\trgovina\\"), QStringLiteral("c:\\tarvel\\prog\\trgovina\\"));
 
     // 3. The old database.
-    {
+    if (stepToDo(upgrade::step::kDatabase)) {
         frmBB bb(main_, this);
         bb.exec();
-        tell(QStringLiteral("baza"), bb.failures(), true);
+        tell(userWord(upgrade::step::kDatabase), bb.failures(), true);
+        // On disk before the journal says so.
+        ws.files->sync(upgrade::kPackage);
+        stepDone(upgrade::step::kDatabase, int(bb.failures().size()));
     }
 
     // 4. The bitmaps.
-    copyPairs();
+    if (stepToDo(upgrade::step::kBitmaps))
+        stepDone(upgrade::step::kBitmaps, copyPairs());
 
     // 5. The add-ons from the medium.
-    if (main_.bytUpgradeType == 1)
-        Copy_PlusFiles(QStringLiteral("Dodaci"));
-    else if (main_.bytUpgradeType == 2)
-        Copy_PlusFiles(QStringLiteral("Dodacirazvoj"));
-    tell(QStringLiteral("dodaci"), addOnFailures_, false);
+    if (stepToDo(upgrade::step::kAddOns)) {
+        if (main_.bytUpgradeType == 1)
+            Copy_PlusFiles(QStringLiteral("Dodaci"));
+        else if (main_.bytUpgradeType == 2)
+            Copy_PlusFiles(QStringLiteral("Dodacirazvoj"));
+        tell(QStringLiteral("dodaci"), addOnFailures_, false);
+    }
 
     // Everything carried over is on disk before any generation is deleted.
     ws.files->sync(upgrade::kPackage);
+    stepDone(upgrade::step::kAddOns, int(addOnFailures_.size()));
 
-    // 6. The oldest generation.
+    // 6. The oldest generation. Not when the user's data was not fully
+    // carried: the generations stay as they are until it is.
+    if (!missing_.isEmpty()) {
+        ending();
+        return;
+    }
     scanOldestOrEnd(2);
+}
+
+QString frmUPG::userWord(const QString& step)
+{
+    if (step == upgrade::step::kSettings)
+        return QStringLiteral("podesavanja");
+    if (step == upgrade::step::kBitmaps)
+        return QStringLiteral("bitmape");
+    return QStringLiteral("baza");
 }
 
 void frmUPG::ending()
@@ -173,16 +209,23 @@ void frmUPG::ending()
     if (missing_.isEmpty()) {
         notice(int(shell::Icon::Information), QStringLiteral("Tarvel 04 je uspesno UPGRADE-ovan !"));
     } else {
-        QStringList lines;
-        lines << QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali nisu preneti svi podaci:");
-        for (const QString& m : missing_)
-            lines << QStringLiteral("- ") + m;
-        lines << kKeptTail;
-        notice(int(shell::Icon::Exclamation), lines.join(QLatin1Char('\n')));
+        notice(int(shell::Icon::Exclamation), notCarriedMessage(missing_));
     }
+    endJournal();
 
     if (main_.bytUpgradeType != 0)
         ws.programs->start(kDastel, {});  // the database upgrade tool; not awaited
 
     finish();
+}
+
+QString frmUPG::notCarriedMessage(const QStringList& missing)
+{
+    QStringList lines;
+    lines << kNotCarriedHead;
+    for (const QString& m : missing)
+        lines << QStringLiteral("- ") + m;
+    lines << kKeptTail;
+    lines << QStringLiteral("Najstarija rezervna kopija nije obrisana.");
+    return lines.join(QLatin1Char('\n'));
 }

@@ -22,15 +22,21 @@ public:
     // The add-on files that could not be copied.
     const QList<platform::FileError>& addOnFailures() const { return addOnFailures_; }
 
+    // The ending's message when the user's data was not fully carried.
+    static const QString kNotCarriedHead;
+    static QString notCarriedMessage(const QStringList& missing);
+
 protected:
     void wrk() override;
     void ending() override;
     QString prompt() const override;
 
 private:
-    void restoreSettings();
+    // Each returns the number of files it could not carry.
+    int restoreSettings();
     void KK(const QString& A, const QString& txt, const QString& txt2);
-    void copyPairs();
+    int copyPairs();
+    static QString userWord(const QString& step);
     void Copy_PlusFiles(const QString& strDirName);
     void tell(const QString& what, const QList<platform::FileError>& failures, bool userData);
 

@@ -13,50 +13,6 @@
 
 using namespace upgrade;
 
-// The real files, except that renames can be made to fail one by one
-// (counted from 1), as when a program takes hold of a folder meanwhile.
-class FlakyFiles : public platform::Files {
-public:
-    explicit FlakyFiles(platform::Files& real) : r(real) {}
-    QList<int> failing;  // numbers of the renames that fail
-    int renames = 0;
-
-    bool exists(const QString& p) const override { return r.exists(p); }
-    bool isFolder(const QString& p) const override { return r.isFolder(p); }
-    QList<platform::Entry> list(const QString& p, platform::ListWhat w, bool h, bool* ok) const override
-    {
-        return r.list(p, w, h, ok);
-    }
-    platform::Attributes attributes(const QString& p) const override { return r.attributes(p); }
-    std::optional<QDateTime> fileDate(const QString& p) const override { return r.fileDate(p); }
-    bool makeFolder(const QString& p, QString* e) override { return r.makeFolder(p, e); }
-    bool removeFolder(const QString& p, QString* e) override { return r.removeFolder(p, e); }
-    bool rename(const QString& a, const QString& b, QString* e) override
-    {
-        if (failing.contains(++renames))
-            return false;
-        return r.rename(a, b, e);
-    }
-    bool copyFile(const QString& a, const QString& b, QString* e, const std::function<void()>& y) override
-    {
-        return r.copyFile(a, b, e, y);
-    }
-    bool deleteFile(const QString& p, QString* e) override { return r.deleteFile(p, e); }
-    int deleteByPattern(const QString& p, QList<platform::FileError>* f) override
-    {
-        return r.deleteByPattern(p, f);
-    }
-    std::optional<QByteArray> readFile(const QString& p, qint64 l) const override { return r.readFile(p, l); }
-    bool writeFile(const QString& p, const QByteArray& d, QString* e) override { return r.writeFile(p, d, e); }
-    bool setExecutable(const QString& p, QString* e) override { return r.setExecutable(p, e); }
-    void sync(const QString& p) override { r.sync(p); }
-    void setCurrentFolder(const QString& p) override { r.setCurrentFolder(p); }
-    QString currentFolder() const override { return r.currentFolder(); }
-
-private:
-    platform::Files& r;
-};
-
 class TestGenerations : public QObject {
     Q_OBJECT
 

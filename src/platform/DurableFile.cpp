@@ -1,0 +1,114 @@
+#include "DurableFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::durable {
+
+namespace {
+
+bool fail(QString* error, const QString& path, int err)
+{
+    if (error)
+        *error = path + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(err));
+    return false;
+}
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype cut = path.lastIndexOf('/');
+    return cut <= 0 ? QByteArray(cut == 0 ? "/" : ".") : path.left(cut);
+}
+
+bool syncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool write(const QString& unixPath, const QByteArray& data, QString* error)
+{
+    const QByteArray path = QFile::encodeName(unixPath);
+    const QByteArray tmp = path + ".tmp";
+    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return fail(error, unixPath, errno);
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(tmp.constData());
+            return fail(error, unixPath, err);
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.constData());
+        return fail(error, unixPath, err);
+    }
+    ::close(fd);
+    if (::rename(tmp.constData(), path.constData()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.constData());
+        return fail(error, unixPath, err);
+    }
+    if (!syncFolder(folderOf(path)))
+        return fail(error, unixPath, errno);
+    return true;
+}
+
+bool remove(const QString& unixPath, QString* error)
+{
+    const QByteArray path = QFile::encodeName(unixPath);
+    if (::unlink(path.constData()) != 0 && errno != ENOENT)
+        return fail(error, unixPath, errno);
+    if (!syncFolder(folderOf(path)))
+        return fail(error, unixPath, errno);
+    return true;
+}
+
+std::optional<QByteArray> read(const QString& unixPath, qint64 limit)
+{
+    const int fd = ::open(QFile::encodeName(unixPath).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray data;
+    data.resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    data.truncate(done);
+    return data;
+}
+
+}  // namespace platform::durable

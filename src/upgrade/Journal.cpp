@@ -1,0 +1,187 @@
+#include "Journal.h"
+
+#include "platform/DurableFile.h"
+#include "platform/Platform.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace upgrade {
+
+namespace {
+const QByteArray kHeader = "tarvel04-journal 1";
+constexpr qint64 kLimit = 64 * 1024;
+}  // namespace
+
+QByteArray Journal::toText() const
+{
+    QStringList lines;
+    lines << QString::fromLatin1(kHeader);
+    lines << (run == Run::Upgrade ? QStringLiteral("run upgrade") : QStringLiteral("run reinstall"));
+    lines << QStringLiteral("type %1").arg(type);
+    lines << QStringLiteral("begun %1 pid %2").arg(begun).arg(launcherPid);
+    for (const auto& r : renames)
+        lines << QStringLiteral("rename %1 %2").arg(r.first, r.second);
+    if (rotated)
+        lines << QStringLiteral("rotated");
+    if (setupPid > 0)
+        lines << QStringLiteral("setup %1 %2").arg(setupPid).arg(setupStart);
+    for (const QString& d : done)
+        lines << QStringLiteral("done ") + d +
+                     (failures.value(d) > 0 ? QStringLiteral(" %1").arg(failures.value(d)) : QString());
+    if (putBack)
+        lines << QStringLiteral("putback");
+    return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
+}
+
+std::optional<Journal> Journal::parse(const QByteArray& text)
+{
+    const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty() || lines.first().toLatin1() != kHeader)
+        return std::nullopt;
+    Journal j;
+    bool sawRun = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (w.isEmpty())
+            continue;
+        const QString& key = w.first();
+        if (key == QLatin1String("run") && w.size() == 2) {
+            if (w[1] == QLatin1String("upgrade"))
+                j.run = Run::Upgrade;
+            else if (w[1] == QLatin1String("reinstall"))
+                j.run = Run::Reinstall;
+            else
+                return std::nullopt;
+            sawRun = true;
+        } else if (key == QLatin1String("type") && w.size() == 2) {
+            j.type = w[1].toInt();
+        } else if (key == QLatin1String("begun") && w.size() == 4) {
+            j.begun = w[1];
+            j.launcherPid = w[3].toLongLong();
+        } else if (key == QLatin1String("rename") && w.size() == 3) {
+            // The generation names hold no blank.
+            j.renames.append({w[1], w[2]});
+        } else if (key == QLatin1String("rotated")) {
+            j.rotated = true;
+        } else if (key == QLatin1String("setup") && w.size() == 3) {
+            j.setupPid = w[1].toLongLong();
+            j.setupStart = w[2].toULongLong();
+        } else if (key == QLatin1String("done") && (w.size() == 2 || w.size() == 3)) {
+            j.done << w[1];
+            if (w.size() == 3 && w[2].toInt() > 0)
+                j.failures.insert(w[1], w[2].toInt());
+        } else if (key == QLatin1String("putback")) {
+            j.putBack = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!sawRun)
+        return std::nullopt;
+    return j;
+}
+
+QString journalFile(const platform::Paths& paths)
+{
+    return paths.prefix() + QStringLiteral("/.tarvel04-journal");
+}
+
+std::optional<Journal> loadJournal(const platform::Paths& paths, bool* damaged)
+{
+    if (damaged)
+        *damaged = false;
+    const QString file = journalFile(paths);
+    const std::optional<QByteArray> data = platform::durable::read(file, kLimit);
+    if (!data) {
+        if (damaged)
+            *damaged = QFileInfo::exists(file) || QFileInfo(file).isSymLink();
+        return std::nullopt;
+    }
+    std::optional<Journal> j = Journal::parse(*data);
+    if (!j && damaged)
+        *damaged = true;
+    return j;
+}
+
+bool saveJournal(const platform::Paths& paths, const Journal& j, QString* error)
+{
+    return platform::durable::write(journalFile(paths), j.toText(), error);
+}
+
+bool removeJournal(const platform::Paths& paths, QString* error)
+{
+    return platform::durable::remove(journalFile(paths), error);
+}
+
+std::function<void(const QString&)>& journalObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+bool JournalKeeper::begin(QString* error)
+{
+    if (j_.begun.isEmpty())
+        j_.begun = QDateTime::currentDateTime().toString(Qt::ISODate);
+    if (j_.launcherPid == 0)
+        j_.launcherPid = QCoreApplication::applicationPid();
+    if (!saveJournal(paths_, j_, error))
+        return false;
+    if (journalObserver())
+        journalObserver()(QStringLiteral("begun"));
+    return true;
+}
+
+void JournalKeeper::save(const QString& line)
+{
+    // A write that fails leaves the last one standing: a resume then does
+    // that step again, which every step allows.
+    if (saveJournal(paths_, j_) && journalObserver())
+        journalObserver()(line);
+}
+
+void JournalKeeper::intendRename(const QString& from, const QString& to)
+{
+    j_.renames.append({from, to});
+    save(QStringLiteral("rename %1 %2").arg(from, to));
+}
+
+void JournalKeeper::rotated()
+{
+    j_.rotated = true;
+    save(QStringLiteral("rotated"));
+}
+
+void JournalKeeper::setupStarted(qint64 pid, quint64 start)
+{
+    j_.setupPid = pid;
+    j_.setupStart = start;
+    save(QStringLiteral("setup"));
+}
+
+void JournalKeeper::done(const QString& step, int failures)
+{
+    if (!j_.done.contains(step))
+        j_.done << step;
+    if (failures > 0)
+        j_.failures.insert(step, failures);
+    save(QStringLiteral("done ") + step);
+}
+
+void JournalKeeper::putBack()
+{
+    j_.putBack = true;
+    save(QStringLiteral("putback"));
+}
+
+void JournalKeeper::end()
+{
+    removeJournal(paths_);
+    if (journalObserver())
+        journalObserver()(QStringLiteral("end"));
+}
+
+}  // namespace upgrade

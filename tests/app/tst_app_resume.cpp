@@ -1,0 +1,418 @@
+// Interrupted upgrades and reinstallations, end to end: the launcher built
+// for fault injection (_Start-faults, beside the medium's files) stops itself
+// with SIGKILL at each step of its journal, with setup still running or
+// after it ended, and in the middle of the database copy. Then the ordinary
+// launcher runs again, and once more. Every case compares checksums of every
+// file of the user's package taken before the first run, and no run may say
+// it succeeded while the user's data is not all in the new package.
+#include "../install/InstallFakes.h"
+#include "../upgrade/UpgradeFixture.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    bool killed = false;
+    QString out, err;
+};
+
+QString describe(const Result& r)
+{
+    return QStringLiteral("exit %1%2\n--- out\n%3\n--- err\n%4")
+        .arg(r.code)
+        .arg(r.killed ? QStringLiteral(" (killed)") : QString())
+        .arg(r.out, r.err);
+}
+
+#define RUN_IS(r, expected) QVERIFY2((r).code == (expected), qPrintable(describe(r)))
+
+// A sandbox with the medium, the fault-injecting launcher beside _Start, and
+// an installed package holding the user's settings and a database of many
+// files, with two older generations beside it.
+struct Box {
+    TestEnv env;
+    QString medium = env.root() + QStringLiteral("/CD Tarvel 04");
+    bool ready = fakes::copyTree(QStringLiteral(TARVEL_MEDIUM_DIR), medium) &&
+                 QFile::copy(QStringLiteral(TARVEL_FAULTS_EXE), medium + "/_Start-faults");
+    fixture::TreeSums before;
+
+    QString c(const QString& rel) const { return env.driveC() + '/' + rel; }
+
+    bool makePackage(int databaseFiles = 60)
+    {
+        QProcess setup;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("TARVEL_SETUP_DELAY_MS", "0");
+        setup.setProcessEnvironment(e);
+        setup.start(medium + "/Tarvel/setup.exe", {});
+        if (!setup.waitForFinished(60000) || setup.exitCode() != 0)
+            return false;
+        bool ok = TestEnv::writeFile(c("tarvel/Prog/user.ini"), "korisnikova podesavanja\r\n") &&
+                  TestEnv::writeFile(c("tarvel/Prog/Security/KOVRIN.ini"), "korisnikov KOVRIN\r\n") &&
+                  TestEnv::writeFile(c("tarvel/Prog/Logo.bmp"), "korisnikov logo");
+        for (int i = 0; i < databaseFiles; ++i) {
+            const QString sub = i % 3 == 0 ? QString() : QStringLiteral("Godina%1/").arg(2000 + i % 5);
+            ok = ok && TestEnv::writeFile(c("tarvel/Baza/") + sub + QStringLiteral("Knjiga%1.db").arg(i),
+                                          QByteArray("podaci ") + QByteArray::number(i) + QByteArray(200 + i, 'x'));
+        }
+        // Two older generations (without hidden files, which no scan lists,
+        // so that removing the oldest leaves nothing behind).
+        for (const QString& gen : {QStringLiteral("1tarvel"), QStringLiteral("2tarvel")})
+            for (const QString& f : {"Prog/user.ini", "Prog/Tarvel.exe", "Baza/Stara.db", "Baza/Arhiva/1999.db"})
+                ok = ok && TestEnv::writeFile(c(gen + '/' + f), (gen + ' ' + f).toUtf8());
+        before = fixture::snapshot(c("tarvel"));
+        return ok && before.size() > databaseFiles;
+    }
+
+    Result run(const QString& program, const QStringList& args, const QMap<QString, QString>& extra = {})
+    {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove("QT_QPA_PLATFORM");
+        e.insert("TARVEL_SETUP_DELAY_MS", "100");
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            e.insert(it.key(), it.value());
+        p.setProcessEnvironment(e);
+        p.start(medium + '/' + program, args);
+        Result r;
+        if (!p.waitForStarted())
+            return r;
+        p.closeWriteChannel();
+        if (!p.waitForFinished(240000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.killed = p.exitStatus() != QProcess::NormalExit;
+        r.code = r.killed ? -1 : p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    Result killedAt(const QStringList& args, const QString& at, const QMap<QString, QString>& extra = {})
+    {
+        QMap<QString, QString> env = extra;
+        env.insert("TARVEL_FAULT_TEST", "1");
+        env.insert("TARVEL_FAULT_KILL_AT", at);
+        return run("_Start-faults", args, env);
+    }
+
+    // Files of the user's package that exist nowhere unchanged.
+    QStringList lost() const
+    {
+        QStringList roots = fixture::packageRoots(env.driveC());
+        for (const QString& name : QDir(env.driveC()).entryList({"tarvel-nedovrseno*"}, QDir::Dirs))
+            roots << env.driveC() + '/' + name;
+        return fixture::lostFiles(before, roots);
+    }
+
+    // The user's database and settings, as the new package must hold them
+    // after an upgrade that says it is done (hidden files are not carried).
+    QStringList notCarried() const
+    {
+        const fixture::TreeSums now = fixture::snapshot(c("tarvel"));
+        QStringList out;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const QString& rel = it.key();
+            const bool data = rel.startsWith("Baza/") || rel == "Prog/user.ini" ||
+                              rel == "Prog/Security/KOVRIN.ini" || rel == "Prog/Logo.bmp";
+            if (data && !QFileInfo(rel).fileName().startsWith('.') && now.value(rel) != it.value())
+                out << rel;
+        }
+        return out;
+    }
+
+    bool journal() const { return QFileInfo::exists(env.prefix() + "/.tarvel04-journal"); }
+};
+
+// Programs a killed launcher left running (its setup program).
+void waitForLeftovers(const QString& medium)
+{
+    for (int round = 0; round < 600; ++round) {
+        bool any = false;
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+            bool ok = false;
+            const qint64 n = pid.toLongLong(&ok);
+            if (!ok || n == ::getpid())
+                continue;
+            QFile f("/proc/" + pid + "/cmdline");
+            if (f.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(f.readAll()).contains(medium))
+                any = true;
+        }
+        if (!any)
+            return;
+        QThread::msleep(100);
+    }
+}
+
+const QStringList kUpgrade{"upgrade", "--type", "0"};
+const QStringList kReinstall{"reinstall", "--accept-terms"};
+
+}  // namespace
+
+class tst_app_resume : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void killedAt_data();
+    void killedAt();
+    void setupStillRunning();
+    void tooDeepDatabaseFolder();
+    void unreadableDatabaseFolder();
+    void leftoverProbe();
+    void packageOnlyAsGeneration1();
+    void immutablePackage();
+    void shortDisk();
+};
+
+void tst_app_resume::initTestCase()
+{
+    QVERIFY2(QFileInfo::exists(QStringLiteral(TARVEL_MEDIUM_DIR "/_Start")), "build _Start and the medium first");
+    QVERIFY(QFileInfo::exists(QStringLiteral(TARVEL_FAULTS_EXE)));
+}
+
+void tst_app_resume::killedAt_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<int>("resumedCode");  // the run after the kill
+
+    // Before setup has ended with the package folder: put back (1).
+    QTest::newRow("upgrade: journal begun") << kUpgrade << "begun" << 1;
+    QTest::newRow("upgrade: 2 to 3 written") << kUpgrade << "rename c:\\2tarvel" << 1;
+    QTest::newRow("upgrade: 1 to 2 written") << kUpgrade << "rename c:\\1tarvel" << 1;
+    QTest::newRow("upgrade: package to 1 written") << kUpgrade << "rename c:\\tarvel" << 1;
+    QTest::newRow("upgrade: rotated") << kUpgrade << "rotated" << 1;
+    QTest::newRow("upgrade: setup started") << kUpgrade << "setup" << 1;
+    // After it: the carry-over is finished (0).
+    QTest::newRow("upgrade: setup ended") << kUpgrade << "done setup" << 0;
+    QTest::newRow("upgrade: settings carried") << kUpgrade << "done settings" << 0;
+    QTest::newRow("upgrade: database half copied") << kUpgrade << "copy:25" << 0;
+    QTest::newRow("upgrade: database carried") << kUpgrade << "done database" << 0;
+    QTest::newRow("upgrade: bitmaps carried") << kUpgrade << "done bitmaps" << 0;
+    QTest::newRow("upgrade: add-ons carried") << kUpgrade << "done addons" << 0;
+    QTest::newRow("upgrade: oldest removed") << kUpgrade << "done oldest" << 0;
+    // The journal is gone: the next run is an ordinary upgrade (0).
+    QTest::newRow("upgrade: ended") << kUpgrade << "end" << 0;
+
+    QTest::newRow("reinstall: rotated") << kReinstall << "rotated" << 1;
+    QTest::newRow("reinstall: setup started") << kReinstall << "setup" << 1;
+    QTest::newRow("reinstall: setup ended") << kReinstall << "done setup" << 0;
+    QTest::newRow("reinstall: oldest removed") << kReinstall << "done oldest" << 0;
+}
+
+void tst_app_resume::killedAt()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, at);
+    QFETCH(int, resumedCode);
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage());
+
+    const Result first = b.killedAt(args, at);
+    QVERIFY2(first.killed, qPrintable(describe(first)));
+    QVERIFY(b.lost().isEmpty());
+    waitForLeftovers(b.medium);
+
+    // Any command: the interrupted run comes first, and ends as its journal says.
+    const Result resumed = b.run("_Start", kUpgrade);
+    RUN_IS(resumed, resumedCode);
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
+    QVERIFY(!b.journal());
+    if (at != "end")
+        QVERIFY2(resumed.err.contains("Pronadjen je prekinut"), qPrintable(describe(resumed)));
+    if (resumed.code == 0 && args == kUpgrade)
+        QVERIFY2(b.notCarried().isEmpty(), qPrintable(b.notCarried().join('\n')));
+    if (resumedCode == 1) {
+        // Put back: the package is where it was, whole.
+        QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+        QVERIFY(!resumed.err.contains("uspesno"));
+    }
+
+    // One more ordinary upgrade: done, with the user's data in the package.
+    const Result again = b.run("_Start", kUpgrade);
+    RUN_IS(again, 0);
+    QVERIFY2(again.err.contains("Tarvel 04 je uspesno UPGRADE-ovan !"), qPrintable(describe(again)));
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
+    if (args == kUpgrade || resumedCode == 1)
+        QVERIFY2(b.notCarried().isEmpty(), qPrintable(b.notCarried().join('\n')));
+}
+
+void tst_app_resume::setupStillRunning()
+{
+    // The launcher killed while setup works: the next start waits for setup
+    // to end, then puts the rotation back and moves setup's folder aside.
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage(10));
+    const Result first = b.killedAt(kUpgrade, "setup", {{"TARVEL_SETUP_DELAY_MS", "4000"}});
+    QVERIFY2(first.killed, qPrintable(describe(first)));
+    const Result resumed = b.run("_Start", kReinstall);
+    RUN_IS(resumed, 1);
+    QVERIFY2(resumed.err.contains("jos radi"), qPrintable(describe(resumed)));
+    QVERIFY(resumed.err.contains("C:\\tarvel-nedovrseno"));
+    QVERIFY(QFileInfo(b.c("tarvel-nedovrseno/Prog/Tarvel.exe")).isFile());
+    QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+    QVERIFY(b.lost().isEmpty());
+
+    // Neither of the next two runs takes setup's folder for the user's package.
+    RUN_IS(b.run("_Start", kUpgrade), 0);
+    QVERIFY(b.notCarried().isEmpty());
+    RUN_IS(b.run("_Start", kUpgrade), 0);
+    QVERIFY(b.lost().isEmpty());
+}
+
+void tst_app_resume::tooDeepDatabaseFolder()
+{
+    // A database folder nested deeper than a path can name: the scan cannot
+    // enter it, the upgrade says so, and keeps every generation.
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage(6));
+    QString deep = b.c("tarvel/Baza");
+    QDir().mkpath(deep);
+    int fd = ::open(QFile::encodeName(deep).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    const QByteArray name(200, 'd');
+    for (int i = 0; i < 25; ++i) {
+        QVERIFY(::mkdirat(fd, name.constData(), 0755) == 0);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        QVERIFY(fd >= 0);
+    }
+    const int file = ::openat(fd, "duboko.db", O_WRONLY | O_CREAT, 0644);
+    QVERIFY(file >= 0);
+    QVERIFY(::write(file, "duboko", 6) == 6);
+    ::close(file);
+    ::close(fd);
+    const QString gen2Marker = b.c("2tarvel/Prog/user.ini");
+
+    const Result r = b.run("_Start", kUpgrade);
+    RUN_IS(r, 1);
+    QVERIFY2(r.err.contains("nisu preneti svi podaci"), qPrintable(describe(r)));
+    QVERIFY(r.err.contains("baza"));
+    QVERIFY(!r.err.contains("uspesno"));
+    // The oldest generation was not removed in that run.
+    QVERIFY(QFileInfo::exists(b.c("3tarvel")));
+    QVERIFY(QFileInfo::exists(gen2Marker));
+    QVERIFY(b.lost().isEmpty());
+}
+
+void tst_app_resume::unreadableDatabaseFolder()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads every folder whatever its mode; the too-deep folder covers the same path");
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage(6));
+    QVERIFY(TestEnv::writeFile(b.c("tarvel/Baza/Zakljucano/tajno.db"), "tajno"));
+    QVERIFY(QFile::setPermissions(b.c("tarvel/Baza/Zakljucano"), QFileDevice::Permissions()));
+    const Result r = b.run("_Start", kUpgrade);
+    QFile::setPermissions(b.c("1tarvel/Baza/Zakljucano"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    RUN_IS(r, 1);
+    QVERIFY(r.err.contains("Zakljucano"));
+    QVERIFY(!r.err.contains("uspesno"));
+    QVERIFY(QFileInfo::exists(b.c("3tarvel")));
+}
+
+void tst_app_resume::leftoverProbe()
+{
+    // A c:\tarvel4 beside the package: named, with what to do; nothing moves.
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage(3));
+    QVERIFY(TestEnv::writeFile(b.c("tarvel4/nesto.txt"), "ostatak"));
+    const Result r = b.run("_Start", kUpgrade);
+    RUN_IS(r, 2);
+    QVERIFY2(r.err.contains("C:\\tarvel4 vec postoji"), qPrintable(describe(r)));
+    QVERIFY(!r.err.contains("Molim zatvorite"));
+    QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+
+    // Without c:\tarvel it is the package itself, under the probe's name:
+    // any start puts it back.
+    QVERIFY(QDir(b.c("tarvel4")).removeRecursively());
+    QVERIFY(QDir().rename(b.c("tarvel"), b.c("tarvel4")));
+    const Result back = b.run("_Start", {"install", "--accept-terms"});
+    RUN_IS(back, 1);
+    QVERIFY2(back.err.contains("C:\\tarvel4 ce biti vracen"), qPrintable(describe(back)));
+    QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+    RUN_IS(b.run("_Start", kUpgrade), 0);
+    QVERIFY(b.notCarried().isEmpty());
+}
+
+void tst_app_resume::packageOnlyAsGeneration1()
+{
+    // c:\1tarvel without c:\tarvel and no journal: any command puts it back.
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage(3));
+    QVERIFY(QDir(b.c("1tarvel")).removeRecursively());
+    QVERIFY(QDir().rename(b.c("tarvel"), b.c("1tarvel")));
+    const Result r = b.run("_Start", {"install", "--accept-terms"});
+    RUN_IS(r, 1);
+    QVERIFY2(r.err.contains("C:\\1tarvel"), qPrintable(describe(r)));
+    QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+    RUN_IS(b.run("_Start", kUpgrade), 0);
+    QVERIFY(b.notCarried().isEmpty());
+}
+
+void tst_app_resume::immutablePackage()
+{
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage(3));
+    QProcess chattr;
+    chattr.start("chattr", {"+i", b.c("tarvel")});
+    if (!chattr.waitForFinished() || chattr.exitStatus() != QProcess::NormalExit || chattr.exitCode() != 0)
+        QSKIP("chattr +i is not available here (needs root and e2fsprogs)");
+    const Result r = b.run("_Start", kUpgrade);
+    QProcess::execute("chattr", {"-i", b.c("tarvel")});
+    RUN_IS(r, 2);
+    QVERIFY2(r.err.contains("Folder C:\\tarvel nije moguce preimenovati"), qPrintable(describe(r)));
+    QVERIFY(r.err.contains("zasticen od upisa"));
+    QVERIFY(!r.err.contains("Molim zatvorite"));
+    QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+    QVERIFY(!b.journal());
+}
+
+void tst_app_resume::shortDisk()
+{
+    // Drive C on a small file system of its own: the upgrade refuses before
+    // the first rename and names both figures.
+    Box b;
+    QVERIFY(b.ready);
+    const QString drive = b.env.driveC();
+    if (::mount("tmpfs", QFile::encodeName(drive).constData(), "tmpfs", 0, "size=400k") != 0)
+        QSKIP("mounting a small file system needs root (CI runs as root)");
+    struct Unmount {
+        QString d;
+        ~Unmount() { ::umount2(QFile::encodeName(d).constData(), MNT_DETACH); }
+    } unmount{drive};
+    QDir().mkpath(drive + "/windows");
+    QVERIFY(b.makePackage(0));
+    // Most of what is left is taken by the user's database.
+    QVERIFY(TestEnv::writeFile(b.c("tarvel/Baza/Velika.db"), QByteArray(150 * 1024, 'v')));
+    b.before = fixture::snapshot(b.c("tarvel"));
+    const Result r = b.run("_Start", kUpgrade);
+    RUN_IS(r, 2);
+    QVERIFY2(r.err.contains("Na disku C nema dovoljno prostora za UPGRADE"), qPrintable(describe(r)));
+    QVERIFY(r.err.contains("potrebno je oko") && r.err.contains("slobodno je"));
+    QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+    QVERIFY(!QFileInfo::exists(b.c("3tarvel")));
+    QVERIFY(!b.journal());
+}
+
+QTEST_GUILESS_MAIN(tst_app_resume)
+#include "tst_app_resume.moc"

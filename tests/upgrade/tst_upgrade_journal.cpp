@@ -1,0 +1,293 @@
+// The journal of an upgrade or reinstallation and the resume logic without
+// windows: the file's format, what a start finds, the put-back of each
+// state an interruption leaves, and the free-space refusal.
+#include "UpgradeFixture.h"
+#include "Generations.h"
+#include "Journal.h"
+
+#include "platform/LinuxWorkstation.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+using namespace upgrade;
+
+namespace {
+
+Journal rotatedJournal(const QStringList& renamed)
+{
+    Journal j;
+    j.run = Run::Upgrade;
+    j.begun = QStringLiteral("2026-12-13T12:00:00");
+    for (const QString& r : renamed)
+        j.renames.append({r.section(QLatin1Char(' '), 0, 0), r.section(QLatin1Char(' '), 1, 1)});
+    return j;
+}
+
+// The generation folders present on drive C, by name.
+QStringList present(const QString& driveC)
+{
+    QStringList out;
+    for (const QString& n : {"tarvel", "1tarvel", "2tarvel", "3tarvel", "tarvel4", "tarvel-nedovrseno"})
+        if (QFileInfo(driveC + '/' + n).isDir())
+            out << n;
+    return out;
+}
+
+}  // namespace
+
+class tst_upgrade_journal : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip();
+    void rejects_data();
+    void rejects();
+    void durableWriteAndRemove();
+    void findInterrupted_data();
+    void findInterrupted();
+    void putBack_data();
+    void putBack();
+    void putBackStopsRatherThanOverwrite();
+    void rotationWritesEachRenameFirst();
+    void shortOfSpace();
+};
+
+void tst_upgrade_journal::roundTrip()
+{
+    Journal j = rotatedJournal({"c:\\2tarvel c:\\3tarvel", "c:\\tarvel c:\\1tarvel"});
+    j.type = 2;
+    j.launcherPid = 4242;
+    j.rotated = true;
+    j.setupPid = 4250;
+    j.setupStart = 123456789012ULL;
+    j.done << step::kSetup << step::kSettings << step::kDatabase;
+    j.failures.insert(step::kDatabase, 3);
+    const QByteArray text = j.toText();
+    QVERIFY(text.startsWith("tarvel04-journal 1\nrun upgrade\ntype 2\n"));
+    QVERIFY(text.contains("\nrename c:\\tarvel c:\\1tarvel\nrotated\nsetup 4250 123456789012\n"));
+    QVERIFY(text.contains("\ndone database 3\n"));
+    const std::optional<Journal> back = Journal::parse(text);
+    QVERIFY(back);
+    QCOMPARE(back->toText(), text);
+    QCOMPARE(back->failures.value(step::kDatabase), 3);
+    QVERIFY(back->has(step::kSettings));
+    QVERIFY(!back->has(step::kBitmaps));
+    QVERIFY(resumeForward(*back));
+}
+
+void tst_upgrade_journal::rejects_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("other header") << QByteArray("tarvel04-journal 2\nrun upgrade\n");
+    QTest::newRow("no run") << QByteArray("tarvel04-journal 1\ntype 0\n");
+    QTest::newRow("unknown run") << QByteArray("tarvel04-journal 1\nrun install\n");
+    QTest::newRow("unknown line") << QByteArray("tarvel04-journal 1\nrun upgrade\nobrisi c:\\tarvel\n");
+    QTest::newRow("rename with three words") << QByteArray("tarvel04-journal 1\nrun upgrade\nrename a b c\n");
+}
+
+void tst_upgrade_journal::rejects()
+{
+    QFETCH(QByteArray, text);
+    QVERIFY(!Journal::parse(text));
+}
+
+void tst_upgrade_journal::durableWriteAndRemove()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    const Journal j = rotatedJournal({"c:\\tarvel c:\\1tarvel"});
+    QString error;
+    QVERIFY2(saveJournal(*lw.ws().paths, j, &error), qPrintable(error));
+    QCOMPARE(journalFile(*lw.ws().paths), env.prefix() + "/.tarvel04-journal");
+    QVERIFY(!QFileInfo::exists(env.prefix() + "/.tarvel04-journal.tmp"));
+    bool damaged = true;
+    const std::optional<Journal> back = loadJournal(*lw.ws().paths, &damaged);
+    QVERIFY(back && !damaged);
+    QCOMPARE(back->renames.size(), 1);
+    QVERIFY(removeJournal(*lw.ws().paths));
+    QVERIFY(!loadJournal(*lw.ws().paths, &damaged));
+    QVERIFY(!damaged);
+    QVERIFY(removeJournal(*lw.ws().paths));  // a missing journal is fine
+
+    // A file that is not a journal is damaged, not absent.
+    QVERIFY(TestEnv::writeFile(env.prefix() + "/.tarvel04-journal", "nesto drugo"));
+    QVERIFY(!loadJournal(*lw.ws().paths, &damaged));
+    QVERIFY(damaged);
+}
+
+void tst_upgrade_journal::findInterrupted_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<bool>("journal");
+    QTest::addColumn<int>("kind");
+    using K = Interrupted::Kind;
+    QTest::newRow("installed") << QStringList{"tarvel", "1tarvel"} << false << int(K::None);
+    QTest::newRow("nothing") << QStringList{} << false << int(K::None);
+    QTest::newRow("journal") << QStringList{"1tarvel"} << true << int(K::Journal);
+    QTest::newRow("probe left") << QStringList{"tarvel4", "1tarvel"} << false << int(K::ProbeLeft);
+    QTest::newRow("only generation 1") << QStringList{"1tarvel", "2tarvel"} << false << int(K::PackageMissing);
+    QTest::newRow("probe beside package") << QStringList{"tarvel", "tarvel4"} << false << int(K::None);
+}
+
+void tst_upgrade_journal::findInterrupted()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(bool, journal);
+    QFETCH(int, kind);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    for (const QString& f : folders)
+        QVERIFY(QDir().mkpath(env.driveC() + '/' + f));
+    if (journal)
+        QVERIFY(saveJournal(*lw.ws().paths, rotatedJournal({})));
+    platform::Workstation ws = lw.ws();
+    QCOMPARE(int(upgrade::findInterrupted(ws).kind), kind);
+}
+
+void tst_upgrade_journal::putBack_data()
+{
+    // Folders as the interruption left them (each holding a file that names
+    // the folder it belongs in), the journal's renames, and what must stand after.
+    QTest::addColumn<QStringList>("state");      // folder=owner
+    QTest::addColumn<QStringList>("renames");
+    QTest::addColumn<bool>("rotated");
+    QTest::addColumn<bool>("putBackBegun");
+    QTest::addColumn<QStringList>("after");      // folder=owner
+
+    const QStringList all{"c:\\2tarvel c:\\3tarvel", "c:\\1tarvel c:\\2tarvel", "c:\\tarvel c:\\1tarvel"};
+    QTest::newRow("journal only, nothing moved")
+        << QStringList{"tarvel=package", "1tarvel=gen1", "2tarvel=gen2"} << QStringList{} << false << false
+        << QStringList{"tarvel=package", "1tarvel=gen1", "2tarvel=gen2"};
+    QTest::newRow("probe interrupted")
+        << QStringList{"tarvel4=package", "1tarvel=gen1"} << QStringList{} << false << false
+        << QStringList{"tarvel=package", "1tarvel=gen1"};
+    QTest::newRow("after 2 to 3")
+        << QStringList{"tarvel=package", "1tarvel=gen1", "3tarvel=gen2"} << all.mid(0, 1) << false << false
+        << QStringList{"tarvel=package", "1tarvel=gen1", "2tarvel=gen2"};
+    QTest::newRow("after 1 to 2")
+        << QStringList{"tarvel=package", "2tarvel=gen1", "3tarvel=gen2"} << all.mid(0, 2) << false << false
+        << QStringList{"tarvel=package", "1tarvel=gen1", "2tarvel=gen2"};
+    QTest::newRow("package-to-1 written, not made")
+        << QStringList{"tarvel=package", "2tarvel=gen1", "3tarvel=gen2"} << all << false << false
+        << QStringList{"tarvel=package", "1tarvel=gen1", "2tarvel=gen2"};
+    QTest::newRow("rotated, setup made nothing")
+        << QStringList{"1tarvel=package", "2tarvel=gen1", "3tarvel=gen2"} << all << true << false
+        << QStringList{"tarvel=package", "1tarvel=gen1", "2tarvel=gen2"};
+    QTest::newRow("rotated, setup's folder there")
+        << QStringList{"tarvel=setup", "1tarvel=package", "2tarvel=gen1", "3tarvel=gen2"} << all << true << false
+        << QStringList{"tarvel=package", "1tarvel=gen1", "2tarvel=gen2", "tarvel-nedovrseno=setup"};
+    QTest::newRow("put-back half done")
+        << QStringList{"tarvel=package", "2tarvel=gen1", "3tarvel=gen2", "tarvel-nedovrseno=setup"} << all << true
+        << true << QStringList{"tarvel=package", "1tarvel=gen1", "2tarvel=gen2", "tarvel-nedovrseno=setup"};
+    QTest::newRow("only package to 1, no generations before")
+        << QStringList{"tarvel=setup", "1tarvel=package"} << all.mid(2) << true << false
+        << QStringList{"tarvel=package", "tarvel-nedovrseno=setup"};
+}
+
+void tst_upgrade_journal::putBack()
+{
+    QFETCH(QStringList, state);
+    QFETCH(QStringList, renames);
+    QFETCH(bool, rotated);
+    QFETCH(bool, putBackBegun);
+    QFETCH(QStringList, after);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    for (const QString& s : state)
+        QVERIFY(TestEnv::writeFile(env.driveC() + '/' + s.section('=', 0, 0) + "/owner", s.section('=', 1).toUtf8()));
+    Journal j = rotatedJournal(renames);
+    j.rotated = rotated;
+    j.putBack = putBackBegun;
+    QVERIFY(saveJournal(*lw.ws().paths, j));
+    platform::Workstation ws = lw.ws();
+    JournalKeeper keeper(*ws.paths, j);
+    const PutBack r = upgrade::putBack(ws, keeper);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QStringList got;
+    for (const QString& f : present(env.driveC()))
+        got << f + '=' + QString::fromUtf8(TestEnv::readFile(env.driveC() + '/' + f + "/owner"));
+    std::sort(got.begin(), got.end());
+    std::sort(after.begin(), after.end());
+    QCOMPARE(got, after);
+    QVERIFY(!loadJournal(*ws.paths));
+    QCOMPARE(r.setupFolder.isEmpty(), !state.contains("tarvel=setup"));
+}
+
+void tst_upgrade_journal::putBackStopsRatherThanOverwrite()
+{
+    // A rename back that fails leaves everything else where it stands and
+    // keeps the journal for the next start.
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    for (const QString& f : {"1tarvel", "2tarvel", "3tarvel"})
+        QVERIFY(TestEnv::writeFile(env.driveC() + '/' + f + "/owner", f.toUtf8()));
+    Journal j = rotatedJournal({"c:\\2tarvel c:\\3tarvel", "c:\\1tarvel c:\\2tarvel", "c:\\tarvel c:\\1tarvel"});
+    j.rotated = true;
+    QVERIFY(saveJournal(*lw.ws().paths, j));
+    FlakyFiles flaky(*lw.ws().files);
+    flaky.failing = {2};  // 2tarvel -> 1tarvel
+    platform::Workstation ws = lw.ws();
+    ws.files = &flaky;
+    JournalKeeper keeper(*ws.paths, j);
+    const PutBack r = upgrade::putBack(ws, keeper);
+    QVERIFY(!r.ok);
+    QCOMPARE(present(env.driveC()), (QStringList{"tarvel", "2tarvel", "3tarvel"}));
+    const std::optional<Journal> kept = loadJournal(*ws.paths);
+    QVERIFY(kept && kept->putBack);
+    QVERIFY(putBackMessage(Run::Upgrade, r).contains("nije moguce vratiti"));
+}
+
+void tst_upgrade_journal::rotationWritesEachRenameFirst()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    for (const QString& f : {"tarvel", "1tarvel"})
+        QVERIFY(QDir().mkpath(env.driveC() + '/' + f));
+    QStringList seen;
+    journalObserver() = [&](const QString& line) {
+        // Each line is on disk, and its rename not made yet, when it is told.
+        const std::optional<Journal> j = loadJournal(*lw.ws().paths);
+        if (j && line.startsWith("rename")) {
+            const QString from = j->renames.last().first;
+            seen << line + (lw.ws().files->exists(from) ? " (before)" : " (after)");
+        }
+    };
+    JournalKeeper keeper(*lw.ws().paths, rotatedJournal({}));
+    QString error;
+    QVERIFY(keeper.begin(&error));
+    const Rotation r = rotate(*lw.ws().files, &keeper);
+    journalObserver() = {};
+    QVERIFY(r.moved1to2 && r.movedPackage && !r.moved2to3);
+    QCOMPARE(seen, (QStringList{"rename c:\\1tarvel c:\\2tarvel (before)", "rename c:\\tarvel c:\\1tarvel (before)"}));
+    keeper.end();
+    QVERIFY(!loadJournal(*lw.ws().paths));
+}
+
+void tst_upgrade_journal::shortOfSpace()
+{
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    QVERIFY(TestEnv::writeFile(env.driveC() + "/tarvel/Baza/a.db", QByteArray(3 * 1024 * 1024, 'a')));
+    QVERIFY(TestEnv::writeFile(env.driveC() + "/tarvel/Prog/user.ini", QByteArray(1000, 'u')));
+    QVERIFY(TestEnv::writeFile(env.root() + "/medium/Tarvel/setup.exe", QByteArray(2 * 1024 * 1024, 's')));
+    FlakyFiles files(*lw.ws().files);
+    const QString aPath = lw.ws().paths->toWindows(env.root() + "/medium");
+    const quint64 need = bytesNeeded(files, aPath, Run::Upgrade);
+    QCOMPARE(need, quint64(5 * 1024 * 1024 + 1000));
+    QCOMPARE(bytesNeeded(files, aPath, Run::Reinstall), quint64(2 * 1024 * 1024));
+
+    files.freeSpace = need;
+    QVERIFY(upgrade::shortOfSpace(files, aPath, Run::Upgrade).isEmpty());
+    files.freeSpace = 1024 * 1024;
+    const QString text = upgrade::shortOfSpace(files, aPath, Run::Upgrade);
+    QVERIFY2(text.startsWith("Na disku C nema dovoljno prostora za UPGRADE: potrebno je oko 5.0 MB, a slobodno je 1.0 MB."),
+             qPrintable(text));
+    QVERIFY(upgrade::shortOfSpace(files, aPath, Run::Reinstall).isEmpty() == false);
+    // Where the free space cannot be told, nothing is refused.
+    platform::Files& real = *lw.ws().files;
+    QVERIFY(real.freeBytes("c:\\").has_value());
+}
+
+QTEST_MAIN(tst_upgrade_journal)
+#include "tst_upgrade_journal.moc"
