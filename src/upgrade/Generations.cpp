@@ -314,11 +314,11 @@ QString resumeMessage(const Interrupted& found, bool setupRunning)
 
 namespace {
 
-// A free name beside the package for what setup made: "c:\tarvel-nedovrseno",
+// A free name beside the package for what setup made: "C:\tarvel-nedovrseno",
 // then "-2", "-3", ...
 QString asideName(const Files& files)
 {
-    const QString base = QStringLiteral("c:\\tarvel-nedovrseno");
+    const QString base = QStringLiteral("C:\\tarvel-nedovrseno");
     QString name = base;
     for (int n = 2; files.exists(name) || files.isFolder(name); ++n)
         name = base + QStringLiteral("-%1").arg(n);

@@ -32,9 +32,9 @@ inline const QString kProbe = QStringLiteral("c:\\tarvel4");
 // except when the folder could not be put back under its name after the
 // probe rename (the user is then told that it stands as C:\tarvel4).
 // Programs holding the folder are found through the process table, since a
-// folder rename does not fail on Linux while files in it are open; the
-// renames still make an existing C:\tarvel4 (or a folder that cannot be
-// renamed) fail the test.
+// folder rename does not fail on Linux while files in it are open. An
+// existing C:\tarvel4, or a rename that the system refuses, also fails the
+// test, each with its own message (never the in-use one).
 bool ProveraDaLiJePokrenut(platform::Workstation& ws, shell::Messages& messages, QWidget* owner,
                            Run run);
 

@@ -187,9 +187,10 @@ void tst_app_resume::killedAt_data()
     QTest::addColumn<QString>("at");
     QTest::addColumn<int>("resumedCode");  // the run after the kill
 
+    // Before any rename took place: the put-back finds nothing to move (2).
+    QTest::newRow("upgrade: journal begun") << kUpgrade << "begun" << 2;
+    QTest::newRow("upgrade: 2 to 3 written") << kUpgrade << "rename c:\\2tarvel" << 2;
     // Before setup has ended with the package folder: put back (1).
-    QTest::newRow("upgrade: journal begun") << kUpgrade << "begun" << 1;
-    QTest::newRow("upgrade: 2 to 3 written") << kUpgrade << "rename c:\\2tarvel" << 1;
     QTest::newRow("upgrade: 1 to 2 written") << kUpgrade << "rename c:\\1tarvel" << 1;
     QTest::newRow("upgrade: package to 1 written") << kUpgrade << "rename c:\\tarvel" << 1;
     QTest::newRow("upgrade: rotated") << kUpgrade << "rotated" << 1;
@@ -234,7 +235,7 @@ void tst_app_resume::killedAt()
         QVERIFY2(resumed.err.contains("Pronadjen je prekinut"), qPrintable(describe(resumed)));
     if (resumed.code == 0 && args == kUpgrade)
         QVERIFY2(b.notCarried().isEmpty(), qPrintable(b.notCarried().join('\n')));
-    if (resumedCode == 1) {
+    if (resumedCode != 0) {
         // Put back: the package is where it was, whole.
         QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
         QVERIFY(!resumed.err.contains("uspesno"));
@@ -308,6 +309,8 @@ void tst_app_resume::tooDeepDatabaseFolder()
     QVERIFY(QFileInfo::exists(b.c("3tarvel")));
     QVERIFY(QFileInfo::exists(gen2Marker));
     QVERIFY(b.lost().isEmpty());
+    // rm walks deeper than a path can name, which the temporary folder's own removal cannot.
+    QProcess::execute("rm", {"-rf", b.env.driveC()});
 }
 
 void tst_app_resume::unreadableDatabaseFolder()

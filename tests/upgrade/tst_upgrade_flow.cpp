@@ -466,7 +466,7 @@ void TestUpgradeFlow::probeNamePresent()
     const fixture::TreeSums pkg = s.sums("tarvel");
     const fixture::TreeSums probe = s.sums("tarvel4");
     s.upgrade(0);
-    QCOMPARE(s.msgs.texts().last(), upgrade::inUseMessage(upgrade::Run::Upgrade));
+    QCOMPARE(s.msgs.texts().last(), upgrade::probeLeftMessage(upgrade::Run::Upgrade));
     QVERIFY(!s.okPressed);
     QCOMPARE(s.sums("tarvel"), pkg);
     QCOMPARE(s.sums("tarvel4"), probe);
@@ -653,7 +653,8 @@ void TestUpgradeFlow::copyFailuresReported()
     QVERIFY(!texts.contains(kUpgraded));
     QCOMPARE(texts[5], QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali nisu preneti svi podaci:\n"
                                       "- podesavanja: 1\n- baza: 1\n- bitmape: 1\n"
-                                      "Originali su sacuvani u C:\\1tarvel."));
+                                      "Originali su sacuvani u C:\\1tarvel.\n"
+                                      "Najstarija rezervna kopija nije obrisana."));
     QCOMPARE(s.msgs.shown[5].icon, int(shell::Icon::Exclamation));
     // The rest still came over, and the tool still starts for type 1.
     QCOMPARE(fixture::get(s.c("tarvel/Prog/tr99.ini")), fixture::get(s.c("1tarvel/Prog/tr99.ini")));

@@ -180,11 +180,14 @@ void TestGenerations::inUseProbeNamePresent_data()
 {
     QTest::addColumn<int>("run");
     QTest::addColumn<QString>("text");
+    // A leftover probe name is named as such, not taken for a running program.
     QTest::newRow("upgrade") << int(Run::Upgrade)
-                             << "Molim zatvorite sve programe vezane za Tarvel04 pa onda pokrenite UPGRADE !";
+                             << "Folder C:\\tarvel4 vec postoji, verovatno kao ostatak prekinute provere.\n"
+                                "Proverite sta je u njemu, pa ga obrisite ili preimenujte, a zatim pokrenite UPGRADE !";
     QTest::newRow("reinstall")
         << int(Run::Reinstall)
-        << "Molim zatvorite sve programe vezane za Tarvel04 pa onda pokrenite reinstalaciju !";
+        << "Folder C:\\tarvel4 vec postoji, verovatno kao ostatak prekinute provere.\n"
+           "Proverite sta je u njemu, pa ga obrisite ili preimenujte, a zatim pokrenite reinstalaciju !";
 }
 
 void TestGenerations::inUseProbeNamePresent()
