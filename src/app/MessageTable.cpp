@@ -36,6 +36,8 @@ QList<OutcomeRule> windowMessageRules()
         // The system refused a rename (read-only, no permission, immutable).
         {QStringLiteral("Folder C:\\tarvel nije moguce preimenovati"), Outcome::Refusal, true},
         {upgrade::probeLeftMessage(Run::Upgrade), Outcome::Refusal, false},
+        {upgrade::interruptedElsewhereMessage(Run::Upgrade), Outcome::Refusal, false},
+        {upgrade::interruptedElsewhereMessage(Run::Reinstall), Outcome::Refusal, false},
         {upgrade::probeLeftMessage(Run::Reinstall), Outcome::Refusal, false},
         {QStringLiteral("Na disku C nema dovoljno prostora"), Outcome::Refusal, true},
         {QStringLiteral("Zapis o toku nije moguce napraviti"), Outcome::Refusal, true},

@@ -108,9 +108,20 @@ void GenerationWindow::DOO()
         return;
     }
 
+    // An interrupted run (its journal) is finished or put back at the
+    // launcher's start; a new run never starts on top of it.
+    const Interrupted found = findInterrupted(ws);
+    if (found.kind == Interrupted::Kind::Journal || found.kind == Interrupted::Kind::Damaged) {
+        notice(int(shell::Icon::Exclamation), interruptedElsewhereMessage(run_));
+        finish();
+        return;
+    }
     if (!Module1::FolderExists(ws, kPackage)) {
-        notice(int(shell::Icon::Exclamation),
-               QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !"));
+        QString text = QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !");
+        if (found.kind == Interrupted::Kind::PackageMissing)
+            text += QStringLiteral("\nPrethodna instalacija postoji kao C:\\1tarvel: zatvorite program i "
+                                   "pokrenite ga ponovo, pa ce biti vracena u C:\\tarvel.");
+        notice(int(shell::Icon::Exclamation), text);
         finish();
         return;
     }

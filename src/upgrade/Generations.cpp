@@ -29,6 +29,14 @@ QString probeLeftMessage(Run run)
            runWord(run) + QStringLiteral(" !");
 }
 
+QString interruptedElsewhereMessage(Run run)
+{
+    return QStringLiteral("Prethodni UPGRADE ili reinstalacija nije zavrsen(a). Zatvorite program i "
+                          "pokrenite ga ponovo: pri pokretanju ce biti dovrsen(a) ili vracen(a), a zatim "
+                          "pokrenite ") +
+           runWord(run) + QStringLiteral(" !");
+}
+
 QString renameAdvice(Run run)
 {
     return QStringLiteral("Proverite da li je disk C zasticen od upisa i da li imate dozvolu za izmene "

@@ -42,6 +42,9 @@ QString inUseMessage(Run run);
 QString threeGenerationsMessage(Run run);
 // A "c:\tarvel4" that is there before the in-use test.
 QString probeLeftMessage(Run run);
+// A journal found when a run is about to start (another launcher's run
+// ended while this one was open): the run refuses.
+QString interruptedElsewhereMessage(Run run);
 // What to do when the system refuses a rename (not in use: read-only, no
 // permission, immutable).
 QString renameAdvice(Run run);

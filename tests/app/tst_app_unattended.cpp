@@ -345,8 +345,9 @@ void tst_app_unattended::refusals_data()
                                             << "informacija: Tarvel 04 nije instaliran !";
     QTest::newRow("reinstall, not installed") << QStringList{"reinstall", "--accept-terms"} << QStringList{}
                                               << "Tarvel 04 nije instaliran !";
-    QTest::newRow("package in use") << QStringList{"upgrade"} << QStringList{"tarvel/", "tarvel4/"}
-                                    << "Molim zatvorite sve programe vezane za Tarvel04";
+    // A leftover probe name is named as such, not taken for programs in use.
+    QTest::newRow("probe name left over") << QStringList{"upgrade"} << QStringList{"tarvel/", "tarvel4/"}
+                                          << "Folder C:\\tarvel4 vec postoji";
     QTest::newRow("three backup generations")
         << QStringList{"upgrade"} << QStringList{"tarvel/", "1tarvel/", "2tarvel/", "3tarvel/"} << "tri rezervne";
 }

@@ -6,6 +6,8 @@
 #include "GenerationWindow.h"
 #include "frmUPG.h"
 #include "frmUpgType.h"
+#include "Journal.h"
+#include "UpgradeFlows.h"
 
 #include "engine/StepTimer.h"
 #include "platform/LinuxWorkstation.h"
@@ -160,6 +162,9 @@ private slots:
     void copyFailuresReported();
     void noPackage_data();
     void noPackage();
+    void journalLeftByAnotherRun();
+    void resumeInTheWindows_data();
+    void resumeInTheWindows();
     void oneSecondSteps();
 };
 
@@ -682,11 +687,99 @@ void TestUpgradeFlow::noPackage()
         upgrade::showReinstall(*s.main);
     else
         upgrade::showUpgrade(*s.main);
-    QCOMPARE(s.msgs.texts(), QStringList{"Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !"});
+    // Generation 1 without the package is what an interrupted run leaves:
+    // the message says where it is and how it comes back.
+    QCOMPARE(s.msgs.texts(), QStringList{"Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !\n"
+                                         "Prethodna instalacija postoji kao C:\\1tarvel: zatvorite program i "
+                                         "pokrenite ga ponovo, pa ce biti vracena u C:\\tarvel."});
     QVERIFY(!s.okPressed);
     QCOMPARE(s.sums("1tarvel"), gen1);
     QVERIFY(!QFileInfo::exists(s.c("tarvel")));
     QVERIFY(!QFileInfo::exists(s.c("2tarvel")));
+}
+
+void TestUpgradeFlow::journalLeftByAnotherRun()
+{
+    // A journal that appeared while this launcher was open (another run was
+    // killed): no new run starts on top of it.
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    const fixture::TreeSums pkg = s.sums("tarvel");
+    upgrade::Journal j;
+    j.begun = "2026-12-13T12:00:00";
+    QVERIFY(upgrade::saveJournal(*s.lw->ws().paths, j));
+    auto d = s.driver();
+    upgrade::showUpgrade(*s.main);
+    QCOMPARE(s.msgs.texts(), QStringList{upgrade::interruptedElsewhereMessage(upgrade::Run::Upgrade)});
+    QCOMPARE(s.sums("tarvel"), pkg);
+    QVERIFY(!QFileInfo::exists(s.c("1tarvel")));
+    QVERIFY(upgrade::loadJournal(*s.lw->ws().paths));
+}
+
+void TestUpgradeFlow::resumeInTheWindows_data()
+{
+    // The steps the interrupted run had done, and whether the run failed to
+    // carry something in one of them before it was stopped.
+    QTest::addColumn<QStringList>("done");
+    QTest::addColumn<bool>("earlierFailure");
+    QTest::newRow("after Ok") << QStringList{"setup"} << false;
+    QTest::newRow("after the database") << QStringList{"setup", "settings", "database"} << false;
+    QTest::newRow("database had failed") << QStringList{"setup", "settings", "database"} << true;
+}
+
+void TestUpgradeFlow::resumeInTheWindows()
+{
+    // The window program's start finds the journal of an upgrade stopped
+    // after setup ended: one message, then the carry-over goes on in frmUPG.
+    QFETCH(QStringList, done);
+    QFETCH(bool, earlierFailure);
+    Session s;
+    fixture::makeOldPackage(s.c("1tarvel"));
+    fixture::put(s.c("2tarvel/who"), "2");
+    fixture::put(s.c("3tarvel/Baza/who"), "3");  // no hidden file, which no scan lists
+    const fixture::TreeSums before = s.sums("1tarvel");
+    // Setup's new package: the same folders, its own files.
+    fixture::makeOldPackage(s.c("tarvel"));
+    fixture::put(s.c("tarvel/Prog/user.ini"), "setup's defaults");
+    fixture::put(s.c("tarvel/Baza/Glavna.db"), "setup's empty database");
+    // What the done steps carried before the stop.
+    if (done.contains("settings"))
+        fixture::put(s.c("tarvel/Prog/user.ini"), fixture::get(s.c("1tarvel/Prog/user.ini")));
+    upgrade::Journal j;
+    j.begun = "2026-12-13T12:00:00";
+    j.renames = {{"c:\\2tarvel", "c:\\3tarvel"}, {"c:\\1tarvel", "c:\\2tarvel"}, {"c:\\tarvel", "c:\\1tarvel"}};
+    j.rotated = true;
+    j.done = done;
+    if (earlierFailure)
+        j.failures.insert("database", 2);
+    QVERIFY(upgrade::saveJournal(*s.lw->ws().paths, j));
+
+    auto d = s.driver();
+    QVERIFY(upgrade::resumeInterrupted(*s.main));
+    const QStringList texts = s.msgs.texts();
+    QVERIFY2(texts.first().startsWith("Pronadjen je prekinut UPGRADE Tarvel-a 04 (zapocet 2026-12-13 12:00:00)"),
+             qPrintable(texts.first()));
+    QVERIFY(texts.first().contains("prenos podataka iz C:\\1tarvel ce sada biti dovrsen"));
+    QCOMPARE(s.msgs.shown.first().icon, int(shell::Icon::Information));
+    QCOMPARE(fixture::get(s.c("tarvel/Prog/user.ini")), fixture::get(s.c("1tarvel/Prog/user.ini")));
+    if (done.contains("database")) {
+        // A step marked done is not done again.
+        QCOMPARE(fixture::get(s.c("tarvel/Baza/Glavna.db")), QByteArray("setup's empty database"));
+    } else {
+        QCOMPARE(fixture::get(s.c("tarvel/Baza/Glavna.db")), fixture::get(s.c("1tarvel/Baza/Glavna.db")));
+    }
+    if (earlierFailure) {
+        QVERIFY(!texts.contains(kUpgraded));
+        QVERIFY2(texts.last().startsWith(frmUPG::kNotCarriedHead + "\n- baza: 2"), qPrintable(texts.last()));
+        QVERIFY(QFileInfo::exists(s.c("3tarvel")));
+    } else {
+        QCOMPARE(texts.last(), kUpgraded);
+        QVERIFY(!QFileInfo::exists(s.c("3tarvel")));
+    }
+    QVERIFY(!upgrade::loadJournal(*s.lw->ws().paths));
+    QCOMPARE(fixture::lostFiles(before, {s.c("1tarvel")}), QStringList());
+    // Nothing more to find at the next start.
+    QVERIFY(!upgrade::resumeInterrupted(*s.main));
 }
 
 void TestUpgradeFlow::oneSecondSteps()
