@@ -16,45 +16,48 @@ namespace {
         ::pause();
 }
 
-// Forwards everything; a copy into the package's database counts.
-class CountingFiles : public platform::Files {
+// The tree copy engine's loops, with each file copied into the package's
+// database counted.
+class CountingLoop : public platform::TreeLoop {
 public:
-    CountingFiles(platform::Files& inner, int killAfter) : inner_(inner), left_(killAfter) {}
-
-    bool exists(const QString& p) const override { return inner_.exists(p); }
-    bool isFolder(const QString& p) const override { return inner_.isFolder(p); }
-    QList<platform::Entry> list(const QString& p, platform::ListWhat w, bool h, bool* ok) const override
+    CountingLoop(std::unique_ptr<platform::TreeLoop> inner, int& left) : inner_(std::move(inner)), left_(left) {}
+    bool makeFolder(qsizetype i, QString* e) override { return inner_->makeFolder(i, e); }
+    bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
     {
-        return inner_.list(p, w, h, ok);
-    }
-    platform::Attributes attributes(const QString& p) const override { return inner_.attributes(p); }
-    std::optional<QDateTime> fileDate(const QString& p) const override { return inner_.fileDate(p); }
-    bool makeFolder(const QString& p, QString* e) override { return inner_.makeFolder(p, e); }
-    bool removeFolder(const QString& p, QString* e) override { return inner_.removeFolder(p, e); }
-    bool rename(const QString& f, const QString& t, QString* e) override { return inner_.rename(f, t, e); }
-    bool copyFile(const QString& f, const QString& t, QString* e, const std::function<void()>& y) override
-    {
-        const bool ok = inner_.copyFile(f, t, e, y);
-        if (t.startsWith(QLatin1String("c:\\tarvel\\baza\\"), Qt::CaseInsensitive) && --left_ <= 0)
+        const bool ok = inner_->copyFile(i, e, y);
+        if (inner_->fileTarget(i).startsWith(QLatin1String("c:\\tarvel\\baza\\"), Qt::CaseInsensitive) &&
+            --left_ <= 0)
             die();
         return ok;
     }
-    bool deleteFile(const QString& p, QString* e) override { return inner_.deleteFile(p, e); }
-    int deleteByPattern(const QString& p, QList<platform::FileError>* f) override
-    {
-        return inner_.deleteByPattern(p, f);
-    }
-    std::optional<QByteArray> readFile(const QString& p, qint64 l) const override { return inner_.readFile(p, l); }
-    bool writeFile(const QString& p, const QByteArray& d, QString* e) override { return inner_.writeFile(p, d, e); }
-    bool setExecutable(const QString& p, QString* e) override { return inner_.setExecutable(p, e); }
-    void sync(const QString& p) override { inner_.sync(p); }
-    std::optional<quint64> freeBytes(const QString& p) const override { return inner_.freeBytes(p); }
-    std::optional<quint64> treeBytes(const QString& p) const override { return inner_.treeBytes(p); }
-    void setCurrentFolder(const QString& p) override { inner_.setCurrentFolder(p); }
-    QString currentFolder() const override { return inner_.currentFolder(); }
+    bool deleteFile(qsizetype i, QString* e) override { return inner_->deleteFile(i, e); }
+    bool removeFolder(qsizetype i, QString* e) override { return inner_->removeFolder(i, e); }
+    QString folderTarget(qsizetype i) const override { return inner_->folderTarget(i); }
+    QString fileTarget(qsizetype i) const override { return inner_->fileTarget(i); }
 
 private:
-    platform::Files& inner_;
+    std::unique_ptr<platform::TreeLoop> inner_;
+    int& left_;
+};
+
+class CountingWalk : public platform::TreeWalk {
+public:
+    CountingWalk(platform::TreeWalk& inner, int killAfter) : inner_(inner), left_(killAfter) {}
+    bool scan(const QString& root, platform::ScannedTree& tree, const std::function<void()>& after) override
+    {
+        return inner_.scan(root, tree, after);
+    }
+    std::unique_ptr<platform::TreeLoop> loop(const platform::ScannedTree& tree, const QString& folderRoot,
+                                             const QString& fileRoot, QString* error) override
+    {
+        std::unique_ptr<platform::TreeLoop> l = inner_.loop(tree, folderRoot, fileRoot, error);
+        if (!l)
+            return l;
+        return std::make_unique<CountingLoop>(std::move(l), left_);
+    }
+
+private:
+    platform::TreeWalk& inner_;
     int left_;
 };
 
@@ -69,8 +72,8 @@ platform::Workstation install(const platform::Workstation& ws)
         return ws;
     platform::Workstation out = ws;
     if (at.startsWith(QLatin1String("copy:"))) {
-        static CountingFiles files(*ws.files, at.mid(5).toInt());
-        out.files = &files;
+        static CountingWalk walk(*ws.trees, at.mid(5).toInt());
+        out.trees = &walk;
         return out;
     }
     upgrade::journalObserver() = [at](const QString& line) {

@@ -276,8 +276,7 @@ void tst_app_resume::setupStillRunning()
 
 void tst_app_resume::tooDeepDatabaseFolder()
 {
-    // A database folder nested deeper than a path can name: the scan cannot
-    // enter it, the upgrade says so, and keeps every generation.
+    // A database folder nested deeper than a path can name.
     Box b;
     QVERIFY(b.ready);
     QVERIFY(b.makePackage(6));
@@ -298,16 +297,15 @@ void tst_app_resume::tooDeepDatabaseFolder()
     QVERIFY(::write(file, "duboko", 6) == 6);
     ::close(file);
     ::close(fd);
-    const QString gen2Marker = b.c("2tarvel/Prog/user.ini");
-
+    // The engine walks by folder handles, so a depth that no path can name
+    // is still carried whole.
     const Result r = b.run("_Start", kUpgrade);
-    RUN_IS(r, 1);
-    QVERIFY2(r.err.contains("nisu preneti svi podaci"), qPrintable(describe(r)));
-    QVERIFY(r.err.contains("baza"));
-    QVERIFY(!r.err.contains("uspesno"));
-    // The oldest generation was not removed in that run.
-    QVERIFY(QFileInfo::exists(b.c("3tarvel")));
-    QVERIFY(QFileInfo::exists(gen2Marker));
+    RUN_IS(r, 0);
+    QProcess find;
+    find.start("find", {b.c("tarvel/Baza"), "-name", "duboko.db"});
+    QVERIFY(find.waitForFinished());
+    QVERIFY2(find.readAllStandardOutput().contains("duboko.db"), "the deep file was not carried");
+    QVERIFY(b.notCarried().isEmpty());
     QVERIFY(b.lost().isEmpty());
     // rm walks deeper than a path can name, which the temporary folder's own removal cannot.
     QProcess::execute("rm", {"-rf", b.env.driveC()});
