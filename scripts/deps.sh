@@ -15,14 +15,23 @@ pkgs=("${runtime[@]}" "${build[@]}")
 # The Ansible role in deploy/ansible and its checks (tests/deploy).
 deploy=(ansible-core ansible-lint)
 pkgs+=("${deploy[@]}")
+# Wine, which runs the package's Windows programs (wine32, for the 32-bit ones,
+# needs the i386 architecture), and the mingw-w64 compilers that build the
+# Windows sample setup program and Tarvel.exe.
+wine=(wine wine64 wine32:i386 g++-mingw-w64-i686 g++-mingw-w64-x86-64)
+pkgs+=("${wine[@]}")
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+if [ "$(dpkg --print-architecture)" = amd64 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "Adding the i386 architecture (for wine32)"
+  $SUDO dpkg --add-architecture i386
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

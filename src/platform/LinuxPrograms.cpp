@@ -1,6 +1,7 @@
 #include "LinuxPrograms.h"
 
 #include "LinuxPaths.h"
+#include "Wine.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -387,14 +388,20 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, cons
     }
 
     if (runnable.isEmpty()) {
-        runnable = QStandardPaths::findExecutable(QStringLiteral("wine"));
+        runnable = wine::program();
         if (runnable.isEmpty())
             return std::make_shared<Handle>(kNoWine.arg(program));
+        // A 32-bit program where Wine cannot run one: say so, rather than
+        // leave Wine's hint on standard error and the program not running.
+        if (!args.isEmpty() && wine::machineOf(args.first()) == wine::kMachineI386) {
+            const QString why = wine::bits32Message(wine::bits32(), program);
+            if (!why.isEmpty())
+                return std::make_shared<Handle>(why);
+        }
     }
 
     auto* proc = new QProcess();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WINEPREFIX"), paths_.prefix());
+    QProcessEnvironment env = wine::environment(paths_.prefix());
     proc->setProcessEnvironment(env);
     proc->setProgram(runnable);
     proc->setArguments(args);

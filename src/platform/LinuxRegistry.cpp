@@ -5,13 +5,12 @@
 #include "LinuxFiles.h"
 #include "LinuxPaths.h"
 #include "UserReg.h"
+#include "Wine.h"
+#include "WineRegistry.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -28,6 +27,8 @@ const QString kNotRegistry = QStringLiteral(
 const QString kCannotRead = QStringLiteral("Fajl registra %1 nije moguce procitati: %2");
 const QString kCannotWrite = QStringLiteral("Fajl registra %1 nije moguce upisati: %2");
 const QString kWineFailed = QStringLiteral("Upis u registar preko programa wine nije uspeo: %1");
+
+const QString kInternational = QStringLiteral("Control Panel\\International");
 
 void setError(QString* error, const QString& text)
 {
@@ -86,41 +87,6 @@ bool save(const QString& file, const UserRegFile& reg, QString* error)
     return true;
 }
 
-QString wineProgram() { return QStandardPaths::findExecutable(QStringLiteral("wine")); }
-
-// `wine reg add <args>` in the prefix, waited for; never through a shell.
-bool wineReg(const QString& prefix, const QStringList& args, QString* error)
-{
-    const QString wine = wineProgram();
-    if (wine.isEmpty()) {
-        setError(error, kWineFailed.arg(QStringLiteral("program wine nije pronadjen")));
-        return false;
-    }
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WINEPREFIX"), prefix);
-    env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(wine, QStringList{QStringLiteral("reg"), QStringLiteral("add")} + args);
-    if (!p.waitForStarted(10000)) {
-        setError(error, kWineFailed.arg(p.errorString()));
-        return false;
-    }
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished(1000);
-        setError(error, kWineFailed.arg(QStringLiteral("program nije zavrsio na vreme")));
-        return false;
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        setError(error, kWineFailed.arg(QString::fromLocal8Bit(p.readAll()).trimmed()));
-        return false;
-    }
-    return true;
-}
-
 qint64 now() { return QDateTime::currentSecsSinceEpoch(); }
 
 }  // namespace
@@ -129,30 +95,26 @@ LinuxRegistry::LinuxRegistry(const LinuxPaths& paths) : paths_(paths) {}
 
 QString LinuxRegistry::fileName() const { return paths_.prefix() + "/user.reg"; }
 
-bool LinuxRegistry::serverRunning() const
+bool LinuxRegistry::serverRunning() const { return wine::serverRunning(paths_.prefix()); }
+
+bool LinuxRegistry::throughServer(const QStringList& args, QString* error)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(paths_.prefix()).constData(), &st) != 0)
-        return false;
-    const QByteArray lock = "/tmp/.wine-" + QByteArray::number(::getuid()) + "/server-" +
-                            QByteArray::number(quint64(st.st_dev), 16) + '-' +
-                            QByteArray::number(quint64(st.st_ino), 16) + "/lock";
-    const int fd = ::open(lock.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    const bool held = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    const wine::Result r = wine::run(paths_.prefix(), QStringList{QStringLiteral("reg"), QStringLiteral("add")} + args, 60000);
+    if (r.finished && r.exitCode == 0)
+        return true;
+    const QString why = wine::program().isEmpty() ? QStringLiteral("program wine nije pronadjen")
+                        : !r.started              ? QStringLiteral("program wine nije moguce pokrenuti")
+                        : !r.finished             ? QStringLiteral("program nije zavrsio na vreme")
+                                                  : QString::fromLocal8Bit(r.output).trimmed();
+    setError(error, kWineFailed.arg(why));
+    return false;
 }
 
 bool LinuxRegistry::createKey(const QString& subkey, QString* error)
 {
     const QString key = UserRegFile::normalizeKey(subkey);
     if (serverRunning())
-        return wineReg(paths_.prefix(), {"HKCU\\" + key, QStringLiteral("/f")}, error);
+        return throughServer({"HKCU\\" + key, QStringLiteral("/f")}, error);
     std::optional<UserRegFile> reg;
     switch (load(fileName(), &reg, error)) {
     case Load::Missing:
@@ -182,35 +144,8 @@ bool LinuxRegistry::setValue(const QString& subkey, const QString& name, const R
     const QString key = UserRegFile::normalizeKey(subkey);
     if (serverRunning()) {
         // The running server owns the registry: hand the value to it.
-        QStringList args{"HKCU\\" + key};
-        args << (name.isEmpty() ? QStringList{QStringLiteral("/ve")} : QStringList{QStringLiteral("/v"), name});
-        switch (value.type) {
-        case REG_SZ:
-        case REG_EXPAND_SZ:
-            if (value.data.contains('\0')) {
-                setError(error, kWineFailed.arg(QStringLiteral("vrednost sadrzi znak NUL")));
-                return false;
-            }
-            args << QStringLiteral("/t") << (value.type == REG_SZ ? QStringLiteral("REG_SZ") : QStringLiteral("REG_EXPAND_SZ"))
-                 << QStringLiteral("/d") << codepage::decode(value.data);
-            break;
-        case REG_DWORD: {
-            quint32 d = 0;
-            for (int i = qMin<int>(3, int(value.data.size()) - 1); i >= 0; --i)
-                d = (d << 8) | uchar(value.data[i]);
-            args << QStringLiteral("/t") << QStringLiteral("REG_DWORD") << QStringLiteral("/d") << QString::number(d);
-            break;
-        }
-        case REG_BINARY:
-            args << QStringLiteral("/t") << QStringLiteral("REG_BINARY") << QStringLiteral("/d")
-                 << QString::fromLatin1(value.data.toHex());
-            break;
-        default:
-            setError(error, kWineFailed.arg(QStringLiteral("tip vrednosti nije podrzan")));
-            return false;
-        }
-        args << QStringLiteral("/f");
-        return wineReg(paths_.prefix(), args, error);
+        const QStringList args = WineRegistry::addArguments(key, name, value, error);
+        return !args.isEmpty() && throughServer(args, error);
     }
     std::optional<UserRegFile> reg;
     switch (load(fileName(), &reg, error)) {
@@ -223,6 +158,15 @@ bool LinuxRegistry::setValue(const QString& subkey, const QString& name, const R
         return false;
     }
     reg->setValue(key, name, value, now());
+    if (key.compare(kInternational, Qt::CaseInsensitive) == 0) {
+        // Wine rewrites this key at its first start in the prefix, and at any
+        // start after the session's locale changed, unless "LocaleName" names
+        // the session's locale already.
+        RegValue locale;
+        locale.type = REG_SZ;
+        locale.data = codepage::encode(wine::sessionLocaleName());
+        reg->setValue(key, QStringLiteral("LocaleName"), locale, now());
+    }
     return save(fileName(), *reg, error);
 }
 

@@ -1,4 +1,9 @@
-// HKEY_CURRENT_USER as the prefix's user.reg (Wine's text format).
+// HKEY_CURRENT_USER as the prefix's user.reg (Wine's text format), edited
+// directly: the registry where Wine is not installed (WineRegistry.h goes
+// through Wine where it is). While a server holds the prefix, a write goes
+// through `wine reg` all the same. A value written under
+// "Control Panel\International" brings "LocaleName" with it, so that Wine's
+// first start keeps the values.
 #pragma once
 
 #include "Platform.h"
@@ -25,6 +30,8 @@ public:
     bool serverRunning() const;
 
 private:
+    bool throughServer(const QStringList& args, QString* error);
+
     const LinuxPaths& paths_;
 };
 

@@ -6,6 +6,8 @@
 #include "LinuxPrograms.h"
 #include "LinuxRegistry.h"
 #include "LinuxTreeWalk.h"
+#include "Wine.h"
+#include "WineRegistry.h"
 
 #include <QDir>
 
@@ -23,13 +25,22 @@ QString prefixFromEnvironment()
     return QDir::cleanPath(home + "/.wine");
 }
 
+// Through Wine where it is installed, unless TARVEL_REGISTRY=file asks for
+// user.reg to be edited directly (as the test suites without Wine do).
+bool throughWine()
+{
+    return qEnvironmentVariable("TARVEL_REGISTRY") != QLatin1String("file") && !wine::program().isEmpty();
+}
+
 }  // namespace
 
 struct LinuxWorkstation::Impl {
     LinuxPaths paths{prefixFromEnvironment()};
     LinuxFiles files{paths};
     LinuxTreeWalk trees{paths};
-    LinuxRegistry registry{paths};
+    LinuxRegistry fileRegistry{paths};
+    WineRegistry wineRegistry{paths};
+    Registry& registry = throughWine() ? static_cast<Registry&>(wineRegistry) : fileRegistry;
     LinuxPlaces places{paths};
     LinuxColors colors{registry};
     LinuxPrograms programs{paths};
@@ -51,5 +62,12 @@ LinuxWorkstation::LinuxWorkstation() : d(std::make_unique<Impl>())
 }
 
 LinuxWorkstation::~LinuxWorkstation() = default;
+
+bool LinuxWorkstation::registryThroughWine() const { return &d->registry == &d->wineRegistry; }
+
+void LinuxWorkstation::setWineProgress(std::function<void(const QString&)> progress)
+{
+    d->wineRegistry.setProgress(std::move(progress));
+}
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include "Platform.h"
 
+#include <functional>
+
 namespace platform {
 
 // Owns one Linux implementation of every interface of Platform.h and lends
@@ -16,6 +18,11 @@ public:
     LinuxWorkstation& operator=(const LinuxWorkstation&) = delete;
 
     Workstation& ws() { return ws_; }
+
+    // The registry goes through Wine (WineRegistry) rather than user.reg.
+    bool registryThroughWine() const;
+    // Told when Wine sets the prefix up before its first registry write.
+    void setWineProgress(std::function<void(const QString&)> progress);
 
 private:
     struct Impl;

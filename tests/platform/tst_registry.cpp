@@ -3,6 +3,7 @@
 #include "platform/LinuxRegistry.h"
 #include "platform/LinuxWorkstation.h"
 #include "platform/UserReg.h"
+#include "platform/Wine.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,8 +218,11 @@ private slots:
         after[header + 1] = before[header + 1];
         QCOMPARE(after[header + 3], QByteArray("\"sDecimal\"=\",\""));  // in place, under the old name
         after[header + 3] = before[header + 3];
-        QCOMPARE(after[header + 6], QByteArray("\"sList\"=\";\""));      // after the key's last line
-        after.remove(header + 6);
+        // The session's locale name comes with the first regional value (so
+        // that Wine keeps the values), then the new value, after the key's last line.
+        QCOMPARE(after[header + 6], "\"LocaleName\"=\"" + wine::sessionLocaleName().toLatin1() + "\"");
+        QCOMPARE(after[header + 7], QByteArray("\"sList\"=\";\""));
+        after.remove(header + 6, 2);
         // What is left is the old file and, at its end, the new key.
         QCOMPARE(after.mid(0, before.size() - 1), before.mid(0, before.size() - 1));
         const QList<QByteArray> tail = after.mid(before.size() - 1);
@@ -282,7 +286,7 @@ private slots:
         QCOMPARE(lines[0], QByteArray("WINE REGISTRY Version 2"));
         QVERIFY(lines[1].startsWith(";;"));
         QVERIFY(file.contains("\n#arch=win"));
-        QVERIFY(QRegularExpression("\n\n\\[Control Panel\\\\\\\\International\\] \\d+\n#time=[0-9a-f]+\n\"sDate\"=\"\\.\"\n$")
+        QVERIFY(QRegularExpression("\n\n\\[Control Panel\\\\\\\\International\\] \\d+\n#time=[0-9a-f]+\n\"sDate\"=\"\\.\"\n\"LocaleName\"=\"[^\"]+\"\n$")
                     .match(QString::fromLatin1(file)).hasMatch());
         QVERIFY(UserRegFile::parse(file).has_value());
     }

@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-pid_t holdLockInChild(const QString& file)
+namespace {
+
+enum class Kind { Flock, Record };
+
+pid_t holdInChild(const QString& file, Kind kind)
 {
     const QByteArray name = QFile::encodeName(file);
     int p[2];
@@ -19,7 +23,12 @@ pid_t holdLockInChild(const QString& file)
         // Only system calls after fork.
         ::close(p[0]);
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0644);
-        const char c = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
+        struct flock fl = {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        const bool held = fd >= 0 && (kind == Kind::Flock ? ::flock(fd, LOCK_EX | LOCK_NB) == 0
+                                                          : ::fcntl(fd, F_SETLK, &fl) == 0);
+        const char c = held ? 'y' : 'n';
         (void)::write(p[1], &c, 1);
         for (;;)
             ::pause();
@@ -35,3 +44,9 @@ pid_t holdLockInChild(const QString& file)
     }
     return pid;
 }
+
+}  // namespace
+
+pid_t holdLockInChild(const QString& file) { return holdInChild(file, Kind::Flock); }
+
+pid_t holdRecordLockInChild(const QString& file) { return holdInChild(file, Kind::Record); }

@@ -1,0 +1,285 @@
+#include "Wine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <clocale>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform::wine {
+namespace {
+
+// Debian's layout: /usr/bin/wine is a script that runs one of these.
+const QString kDebianLoader32 = QStringLiteral("/usr/lib/wine/wine");
+const QString kDebianLoader64 = QStringLiteral("/usr/lib/wine/wine64");
+
+const QString kInstall32 = QStringLiteral(
+    "Instalirajte 32-bitni Wine komandama:\n"
+    "sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install wine32:i386");
+
+// A program file starts: false only when the kernel refuses to run it.
+bool canExecute(const QString& file)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    p.setProcessEnvironment(env);
+    p.start(file, {QStringLiteral("--version")});
+    if (!p.waitForStarted(10000))
+        return false;
+    if (!p.waitForFinished(10000))
+        p.kill();
+    p.waitForFinished(1000);
+    return true;
+}
+
+bool isDebianWrapper(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(4096);
+    return head.startsWith("#!") && head.contains(kDebianLoader64.toUtf8());
+}
+
+// What is learnt about the machine once per value of PATH and TARVEL_WINE.
+struct Machine {
+    QString key;
+    QString program;
+    bool direct64 = false;  // program is the 64-bit loader itself
+    Bits32 bits32 = Bits32::NotInstalled;
+};
+
+const Machine& machine()
+{
+    static Machine m;
+    const QString key = qEnvironmentVariable("PATH") + '\n' +
+                        (qEnvironmentVariableIsSet("TARVEL_WINE") ? "=" + qEnvironmentVariable("TARVEL_WINE") : QString());
+    if (!m.key.isNull() && m.key == key)
+        return m;
+    m = Machine{};
+    m.key = key;
+    QString wine;
+    if (qEnvironmentVariableIsSet("TARVEL_WINE")) {
+        wine = qEnvironmentVariable("TARVEL_WINE");
+        if (wine == QLatin1String("none"))
+            wine.clear();
+    } else {
+        wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+    }
+    m.program = wine;
+    if (wine.isEmpty())
+        return m;
+    if (isDebianWrapper(wine)) {
+        if (!QFileInfo::exists(kDebianLoader32)) {
+            m.bits32 = Bits32::NotInstalled;
+        } else if (canExecute(kDebianLoader32)) {
+            m.bits32 = Bits32::Runs;
+        } else {
+            m.bits32 = Bits32::CannotRun;
+            if (QFileInfo(kDebianLoader64).isExecutable()) {
+                m.program = kDebianLoader64;
+                m.direct64 = true;
+            }
+        }
+    } else {
+        // Another Wine (built from source, or a stand-in): its loader is
+        // trusted with both kinds of program.
+        m.bits32 = Bits32::Runs;
+    }
+    return m;
+}
+
+}  // namespace
+
+QString program() { return machine().program; }
+
+QProcessEnvironment environment(const QString& prefix)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WINEPREFIX"), prefix);
+    if (machine().direct64)
+        env.insert(QStringLiteral("WINELOADER"), machine().program);
+    return env;
+}
+
+Bits32 bits32() { return machine().bits32; }
+
+QString bits32Message(Bits32 state, const QString& program)
+{
+    switch (state) {
+    case Bits32::Runs:
+        return {};
+    case Bits32::NotInstalled:
+        return QStringLiteral("Program %1 je 32-bitni Windows program, a 32-bitni Wine (paket wine32) nije instaliran.\n")
+                   .arg(program) +
+               kInstall32;
+    case Bits32::CannotRun:
+        return QStringLiteral(
+                   "Program %1 je 32-bitni Windows program. 32-bitni Wine (paket wine32) je instaliran, ali ga ovaj "
+                   "sistem ne moze da pokrene: jezgru je iskljucena podrska za 32-bitne programe.\n"
+                   "Ukljucite je parametrom jezgra ia32_emulation=on i ponovo pokrenite racunar.")
+            .arg(program);
+    }
+    return {};
+}
+
+quint16 machineOf(const QString& unixFile)
+{
+    const int fd = ::open(QFile::encodeName(unixFile).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    auto readAt = [fd](off_t at, void* buf, size_t n) { return ::pread(fd, buf, n, at) == ssize_t(n); };
+    quint16 result = 0;
+    struct stat st;
+    unsigned char mz[2], pe[6];
+    quint32 offset = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readAt(0, mz, 2) && mz[0] == 'M' && mz[1] == 'Z' &&
+        readAt(0x3c, &offset, 4)) {
+        offset = qFromLittleEndian(offset);
+        if (offset < 0x10000000 && readAt(offset, pe, 6) && pe[0] == 'P' && pe[1] == 'E' && pe[2] == 0 && pe[3] == 0)
+            result = quint16(pe[4] | (pe[5] << 8));
+    }
+    ::close(fd);
+    return result;
+}
+
+QStringList serverLocks(const QString& prefix)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(prefix).constData(), &st) != 0)
+        return {};
+    const QString server = QStringLiteral("/server-%1-%2/lock")
+                               .arg(quint64(st.st_dev), 0, 16)
+                               .arg(quint64(st.st_ino), 0, 16);
+    QStringList locks;
+    QFile named(prefix + QStringLiteral("/wineserver"));
+    if (named.open(QIODevice::ReadOnly)) {
+        const QString folder = QString::fromLocal8Bit(named.read(256)).trimmed();
+        // A bare folder name under /tmp, nothing that could lead elsewhere.
+        if (!folder.isEmpty() && !folder.contains('/') && folder != QLatin1String(".") && folder != QLatin1String(".."))
+            locks << QStringLiteral("/tmp/") + folder + server;
+    }
+    locks << QStringLiteral("/tmp/.wine-%1").arg(::getuid()) + server;
+    return locks;
+}
+
+bool serverRunning(const QString& prefix)
+{
+    for (const QString& lock : serverLocks(prefix)) {
+        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        struct flock fl = {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        const bool held = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+        ::close(fd);
+        if (held)
+            return true;
+    }
+    return false;
+}
+
+bool booted(const QString& prefix)
+{
+    return QFileInfo::exists(prefix + QStringLiteral("/system.reg")) &&
+           QFileInfo::exists(prefix + QStringLiteral("/.update-timestamp"));
+}
+
+Result run(const QString& prefix, const QStringList& arguments, int timeoutMs)
+{
+    Result r;
+    const QString wine = program();
+    if (wine.isEmpty())
+        return r;
+    QProcess p;
+    QProcessEnvironment env = environment(prefix);
+    env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(wine, arguments);
+    if (!p.waitForStarted(10000)) {
+        r.output = p.errorString().toLocal8Bit();
+        return r;
+    }
+    r.started = true;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(1000);
+        r.output = p.readAll();
+        return r;
+    }
+    r.finished = true;
+    r.output = p.readAll();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+bool boot(const QString& prefix, const std::function<void(const QString&)>& progress, QString* error)
+{
+    if (booted(prefix))
+        return true;
+    if (progress)
+        progress(QStringLiteral("Wine priprema direktorijum %1 (prvi put, traje nekoliko sekundi)").arg(prefix));
+    QDir().mkpath(prefix);
+    const Result r = run(prefix, {QStringLiteral("wineboot"), QStringLiteral("--init")}, 300000);
+    if (r.finished && r.exitCode == 0 && QFileInfo::exists(prefix + QStringLiteral("/system.reg")))
+        return true;
+    if (error) {
+        const QString why = !r.started    ? QStringLiteral("program wine nije moguce pokrenuti")
+                            : !r.finished ? QStringLiteral("program nije zavrsio na vreme")
+                                          : QString::fromLocal8Bit(r.output).trimmed();
+        *error = QStringLiteral("Wine nije pripremio direktorijum %1: %2").arg(prefix, why);
+    }
+    return false;
+}
+
+QString localeNameOf(const QByteArray& unixLocale)
+{
+    QByteArray s = unixLocale;
+    QByteArray modifier;
+    if (const qsizetype at = s.indexOf('@'); at >= 0) {
+        modifier = s.mid(at + 1);
+        s.truncate(at);
+    }
+    if (const qsizetype dot = s.indexOf('.'); dot >= 0)
+        s.truncate(dot);
+    if (s.isEmpty() || s == "C" || s == "POSIX")
+        return QStringLiteral("en-US");
+    QByteArray lang = s, country;
+    if (const qsizetype us = s.indexOf('_'); us >= 0) {
+        lang = s.left(us);
+        country = s.mid(us + 1);
+    }
+    QString name = QString::fromLatin1(lang);
+    if (modifier == "latin")
+        name += QStringLiteral("-Latn");
+    else if (modifier == "cyrillic")
+        name += QStringLiteral("-Cyrl");
+    if (!country.isEmpty())
+        name += '-' + QString::fromLatin1(country);
+    return name;
+}
+
+QString sessionLocaleName()
+{
+    // What setlocale(LC_ALL, "") makes of the environment, as Wine will see
+    // it: a locale that is not installed falls back to "C".
+    const char* before = std::setlocale(LC_MESSAGES, nullptr);
+    const QByteArray saved = before ? QByteArray(before) : QByteArray("C");
+    const char* now = std::setlocale(LC_MESSAGES, "");
+    const QByteArray name = now ? QByteArray(now) : QByteArray("C");
+    std::setlocale(LC_MESSAGES, saved.constData());
+    return localeNameOf(name);
+}
+
+}  // namespace platform::wine

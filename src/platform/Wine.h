@@ -1,0 +1,77 @@
+// Wine itself, as the launcher uses it: which loader works on this machine,
+// whether it runs 32-bit Windows programs, where a prefix's server is, and
+// running one Wine tool (reg, wineboot) in a prefix and waiting for it.
+// Stateless apart from what is learnt about the machine once per process.
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform::wine {
+
+// The Wine program to run: $TARVEL_WINE when set (empty or "none": no Wine),
+// else "wine" on PATH. Where that is Debian's wrapper script and the machine
+// cannot run its 32-bit loader (wine32 installed on a kernel without 32-bit
+// support), the 64-bit loader /usr/lib/wine/wine64 instead, which still runs
+// every 64-bit Windows program. Empty when there is no Wine.
+QString program();
+
+// The environment a Wine program runs with in `prefix` (WINEPREFIX, and
+// WINELOADER when the 64-bit loader is used directly).
+QProcessEnvironment environment(const QString& prefix);
+
+// Whether 32-bit Windows programs can run here.
+enum class Bits32 {
+    Runs,          // the 32-bit loader is there and starts
+    NotInstalled,  // no 32-bit loader (the package wine32 is missing)
+    CannotRun,     // installed, but the kernel refuses to start it
+};
+Bits32 bits32();
+
+// The message for a 32-bit Windows program that cannot run, naming the program
+// (a Windows or Unix path) and what to do. Empty when 32-bit programs run.
+QString bits32Message(Bits32 state, const QString& program);
+
+// The machine of a Windows program file: 0x14c (i386), 0x8664 (x86-64), ...;
+// 0 when the file is not a Windows program.
+quint16 machineOf(const QString& unixFile);
+constexpr quint16 kMachineI386 = 0x14c;
+
+// True when a wineserver runs for the prefix: it holds the lock
+// server-<dev hex>-<inode hex>/lock of the prefix folder in its server
+// folder, which is /tmp/.wine-<uid> in upstream Wine and, in Debian's Wine,
+// the folder under /tmp named by the file <prefix>/wineserver. Both are looked at.
+bool serverRunning(const QString& prefix);
+// The lock files looked at, for tests and messages.
+QStringList serverLocks(const QString& prefix);
+
+// Wine has set the prefix up (its system.reg and its update stamp exist).
+bool booted(const QString& prefix);
+
+struct Result {
+    bool started = false;
+    bool finished = false;  // within the time allowed
+    int exitCode = -1;
+    QByteArray output;  // standard output and error together
+};
+// Runs `program() <arguments>` in the prefix (WINEDEBUG=-all, no display
+// needed) and waits at most timeoutMs; never through a shell.
+Result run(const QString& prefix, const QStringList& arguments, int timeoutMs = 120000);
+
+// Sets the prefix up when Wine has never run in it (`wineboot --init`),
+// telling `progress` first. False with a message when it failed.
+bool boot(const QString& prefix, const std::function<void(const QString&)>& progress, QString* error);
+
+// The locale name Wine derives for this session (from the messages locale of
+// the C library: "sr_RS.UTF-8@latin" -> "sr-Latn-RS", "C" -> "en-US").
+// Wine's first start in a prefix, and any start after the session's locale
+// changed, rewrites "Control Panel\International" unless its "LocaleName"
+// holds this name.
+QString sessionLocaleName();
+QString localeNameOf(const QByteArray& unixLocale);
+
+}  // namespace platform::wine
