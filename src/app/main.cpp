@@ -94,9 +94,13 @@ int main(int argc, char** argv)
     Module1::InitControls();
     app::endOnSignals({});
 
-    if (cl.unattended())
+    if (cl.unattended()) {
+        // Wine sets a prefix it never ran in up before the first registry
+        // value: a step of its own, as it takes a while.
+        workstation.setWineProgress([](const QString& text) { print(stdout, QStringLiteral("korak: ") + text + '\n'); });
         return app::runUnattended(cl, bare, flows, app::windowMessageRules(), {},
                                   [](frmMain& main) { return upgrade::resumeInterrupted(main); });
+    }
 
     // The window program: every change goes to the run log, and each flow
     // holds the prefix's lock while it runs.

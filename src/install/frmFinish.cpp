@@ -54,8 +54,11 @@ void openReadMe(frmMain& main, QWidget* owner)
     const QString unix = ws.paths->toUnix(readMe);
     if (!unix.isEmpty() && ws.programs->openUrl(QUrl::fromLocalFile(unix).toString()))
         return;
-    main.messages().notice(owner, shell::Icon::Exclamation,
-                           QStringLiteral("Fajl %1 nije moguce otvoriti.").arg(readMe));
+    // Say why: above all when what is missing is Wine, which runs Notepad.
+    QString text = QStringLiteral("Fajl %1 nije moguce otvoriti.").arg(readMe);
+    if (notepad && !notepad->error().isEmpty())
+        text += QStringLiteral("\n") + notepad->error();
+    main.messages().notice(owner, shell::Icon::Exclamation, text);
 }
 
 }  // namespace install

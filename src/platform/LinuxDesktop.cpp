@@ -92,6 +92,16 @@ QString LinuxPlaces::desktopFolder() const
         QDir().mkpath(xdg);
         QDir().mkpath(QFileInfo(unixPath).path());
         ::symlink(QFile::encodeName(xdg).constData(), QFile::encodeName(unixPath).constData());
+    } else if (!unixPath.isEmpty() && S_ISLNK(st.st_mode) &&
+               QFileInfo(unixPath).canonicalFilePath() == QFileInfo(homeFolder()).canonicalFilePath()) {
+        // Wine links the desktop to the home folder itself where no desktop
+        // folder existed when it set the prefix up; shortcuts belong on the
+        // XDG desktop, as Wine would have linked had it been there.
+        const QString xdg = xdgDesktopFolder();
+        QDir().mkpath(xdg);
+        if (QFileInfo(xdg).canonicalFilePath() != QFileInfo(homeFolder()).canonicalFilePath() &&
+            ::unlink(QFile::encodeName(unixPath).constData()) == 0)
+            ::symlink(QFile::encodeName(xdg).constData(), QFile::encodeName(unixPath).constData());
     }
     return win;
 }

@@ -1,6 +1,7 @@
 #include "LinuxPrograms.h"
 
 #include "LinuxPaths.h"
+#include "VirtualDisplay.h"
 #include "Wine.h"
 
 #include <QDesktopServices>
@@ -398,6 +399,11 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, cons
             if (!why.isEmpty())
                 return std::make_shared<Handle>(why);
         }
+        // Without a display (an unattended run on a server), a Windows
+        // program that opens a window gets a virtual one, started once and
+        // ended with the launcher.
+        if (!display_ && !VirtualDisplay::sessionHasDisplay())
+            display_ = VirtualDisplay::start();
     }
 
     auto* proc = new QProcess();

@@ -3,6 +3,7 @@
 
 #include "Platform.h"
 
+#include <memory>
 #include <vector>
 
 class QProcess;
@@ -10,6 +11,7 @@ class QProcess;
 namespace platform {
 
 class LinuxPaths;
+class VirtualDisplay;
 
 // Splits a command line by the Windows rules (those of CommandLineToArgvW):
 // blanks separate unless inside double quotes; 2n backslashes before a quote
@@ -32,6 +34,7 @@ public:
 private:
     const LinuxPaths& paths_;
     std::vector<QProcess*> owned_;  // the started programs; see the destructor
+    std::unique_ptr<VirtualDisplay> display_;  // for Windows programs when the session has no display
 };
 
 }  // namespace platform

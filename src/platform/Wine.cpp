@@ -105,9 +105,20 @@ QProcessEnvironment environment(const QString& prefix)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("WINEPREFIX"), prefix);
+    // Wine's own diagnostics are for its developers; a user who wants them
+    // sets WINEDEBUG.
+    if (!env.contains(QStringLiteral("WINEDEBUG")))
+        env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     if (machine().direct64)
         env.insert(QStringLiteral("WINELOADER"), machine().program);
     return env;
+}
+
+QStringList execWords()
+{
+    if (machine().direct64)
+        return {QStringLiteral("WINELOADER=") + machine().program, machine().program};
+    return {QStringLiteral("wine")};
 }
 
 Bits32 bits32() { return machine().bits32; }

@@ -24,6 +24,11 @@ QString program();
 // WINELOADER when the 64-bit loader is used directly).
 QProcessEnvironment environment(const QString& prefix);
 
+// The words that run Wine in a command line that `env` starts (a desktop
+// shortcut's Exec): "wine", or where only the 64-bit loader works here,
+// "WINELOADER=<loader>" and the loader itself.
+QStringList execWords();
+
 // Whether 32-bit Windows programs can run here.
 enum class Bits32 {
     Runs,          // the 32-bit loader is there and starts

@@ -2,6 +2,7 @@
 
 #include "platform/LinuxPrograms.h"
 #include "platform/Platform.h"
+#include "platform/Wine.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -132,8 +133,8 @@ int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QSt
     if (!ws.files->isFolder(where))
         return 0;
 
-    QStringList argv{QStringLiteral("env"), QStringLiteral("WINEPREFIX=") + ws.paths->prefix(),
-                     QStringLiteral("wine"), QStringLiteral("start")};
+    QStringList argv{QStringLiteral("env"), QStringLiteral("WINEPREFIX=") + ws.paths->prefix()};
+    argv << platform::wine::execWords() << QStringLiteral("start");
     const QString unixTarget = ws.paths->toUnix(target);
     QString workFolder;
     if (!unixTarget.isEmpty()) {

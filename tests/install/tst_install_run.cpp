@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -611,10 +612,12 @@ void tst_install_run::readMe()
     QVERIFY(QDir().mkpath(odd));
     if (fileThere)
         QVERIFY(TestEnv::writeFile(odd + "/ProcitajMe.txt", "procitaj me"));
+    // Without Wine: none at all, as on a machine where it is not installed.
     if (wine)
         s.env.writeRecorder(QStringLiteral("wine"));
     else
-        s.programs.refuse << QStringLiteral("notepad.exe");
+        qputenv("TARVEL_WINE", "none");
+    const auto restore = qScopeGuard([] { qunsetenv("TARVEL_WINE"); });
     s.programs.openUrlResult = viewer;
     ScriptedMessages messages;
     InstallOnlyFlows flows;
@@ -634,6 +637,10 @@ void tst_install_run::readMe()
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(messages.shown.first().icon, int(shell::Icon::Exclamation));
         QVERIFY(messages.shown.first().text.contains(readMe));
+        // The missing program is named.
+        if (fileThere)
+            QVERIFY2(messages.shown.first().text.contains(QStringLiteral("program wine nije pronadjen")),
+                     qPrintable(messages.shown.first().text));
     }
     if (!fileThere)
         QVERIFY(s.programs.started.isEmpty());

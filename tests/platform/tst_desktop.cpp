@@ -130,6 +130,33 @@ private slots:
         QVERIFY(QFile::exists(env.home() + "/" + target + "/Kovrin.desktop"));
     }
 
+    // Where Wine linked the desktop to the home folder itself, the link is
+    // turned to the XDG desktop; a link anywhere else stays.
+    void desktopLinkedToHome_data()
+    {
+        QTest::addColumn<bool>("toHome");
+        QTest::newRow("linked to the home folder") << true;
+        QTest::newRow("linked to another folder") << false;
+    }
+    void desktopLinkedToHome()
+    {
+        QFETCH(bool, toHome);
+        TestEnv env;
+        UserName user("tester");
+        const QString other = env.root() + "/elsewhere";
+        QDir().mkpath(other);
+        QDir().mkpath(env.driveC() + "/users/tester");
+        const QString link = env.driveC() + "/users/tester/Desktop";
+        QVERIFY(QFile::link(toHome ? env.home() : other, link));
+        LinuxWorkstation ws;
+        const QString desktop = ws.ws().places->desktopFolder();
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), toHome ? env.desktop() : other);
+        QVERIFY(ws.ws().files->writeFile(desktop + "\\Kovrin.desktop", "[Desktop Entry]\n"));
+        QCOMPARE(QFile::exists(env.desktop() + "/Kovrin.desktop"), toHome);
+        QVERIFY(!QFile::exists(env.home() + "/Kovrin.desktop"));
+    }
+
     void existingDesktopLeftAlone()
     {
         TestEnv env;
