@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the launcher and starts it from the built sample medium (build/medium),
+# Builds the launcher and starts it from the built sample medium (build/medium,
+# or build/medium-windows with its Windows setup program where Wine runs it),
 # against a sandbox Wine prefix and a sandbox desktop under build/sandbox, so
 # the real home, prefix and desktop are never touched.
 set -euo pipefail
@@ -34,6 +35,20 @@ if [ -z "${PULSE_COOKIE:-}" ] && [ -n "$real_home" ] && [ -f "$real_home/.config
   export PULSE_COOKIE="$real_home/.config/pulse/cookie"
 fi
 
+# The Windows medium (a 32-bit Windows setup program, run by Wine) where Wine
+# can run it; the native medium otherwise.
+medium="$root/build/medium"
+if ! command -v wine >/dev/null; then
+  echo "Medium: build/medium (native sample setup program; Wine is not installed)"
+elif [ ! -x "$root/build/medium-windows/_Start" ]; then
+  echo "Medium: build/medium (native sample setup program; the Windows medium was not built: no mingw-w64)"
+elif [ -x /usr/lib/wine/wine ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  echo "Medium: build/medium (native sample setup program; this kernel runs no 32-bit programs, so Wine cannot run the 32-bit Windows setup program)"
+else
+  medium="$root/build/medium-windows"
+  echo "Medium: build/medium-windows (Windows sample setup program, run by Wine)"
+fi
+
 export WINEPREFIX="$sandbox/prefix"
 export HOME="$sandbox/home"
 export XDG_CONFIG_HOME="$sandbox/home/.config"
@@ -47,12 +62,12 @@ if [ "$headless" = 1 ]; then
   if [ -d "$WINEPREFIX/drive_c/tarvel" ]; then
     echo "The sandbox has an installation already: only the upgrade runs (delete build/sandbox to start again)."
   else
-    "$root/build/medium/_Start" install --accept-terms || code=$?
+    "$medium/_Start" install --accept-terms || code=$?
     echo "install: exit code $code"
   fi
   if [ "$code" = 0 ]; then
     password="$(sed -n 's/^TARVEL_DEFAULT_PASSWORD:[A-Z]*=//p' "$root/build/CMakeCache.txt")"
-    printf '%s\n' "$password" | "$root/build/medium/_Start" upgrade --type 1 || code=$?
+    printf '%s\n' "$password" | "$medium/_Start" upgrade --type 1 || code=$?
     unset password
     echo "upgrade --type 1: exit code $code"
   fi
@@ -67,7 +82,7 @@ if [ "$headless" = 1 ]; then
   exit "$code"
 fi
 
-echo "Starting build/medium/_Start"
+echo "Starting ${medium#"$root/"}/_Start"
 echo "  prefix  (c:\\ is drive_c): $WINEPREFIX"
 echo "  desktop (shortcuts):      $sandbox/desktop"
-exec "$root/build/medium/_Start"
+exec "$medium/_Start"

@@ -404,6 +404,9 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, cons
         // ended with the launcher.
         if (!display_ && !VirtualDisplay::sessionHasDisplay())
             display_ = VirtualDisplay::start();
+        // Wine sets a prefix it never ran in up before the program starts.
+        if (progress_ && !wine::booted(paths_.prefix()))
+            progress_(wine::bootingMessage(paths_.prefix()));
     }
 
     auto* proc = new QProcess();

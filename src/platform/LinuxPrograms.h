@@ -3,6 +3,7 @@
 
 #include "Platform.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,10 +32,15 @@ public:
     QList<qint64> processesUsing(const QString& unixFolder) const override;
     bool stillRunning(qint64 pid, quint64 startTime) const override;
 
+    // Told when a Windows program starts in a prefix Wine never ran in (Wine
+    // then sets it up first, which takes a while).
+    void setProgress(std::function<void(const QString&)> progress) { progress_ = std::move(progress); }
+
 private:
     const LinuxPaths& paths_;
     std::vector<QProcess*> owned_;  // the started programs; see the destructor
-    std::unique_ptr<VirtualDisplay> display_;  // for Windows programs when the session has no display
+    std::unique_ptr<VirtualDisplay> display_;
+    std::function<void(const QString&)> progress_;  // for Windows programs when the session has no display
 };
 
 }  // namespace platform

@@ -67,6 +67,7 @@ bool LinuxWorkstation::registryThroughWine() const { return &d->registry == &d->
 
 void LinuxWorkstation::setWineProgress(std::function<void(const QString&)> progress)
 {
+    d->programs.setProgress(progress);
     d->wineRegistry.setProgress(std::move(progress));
 }
 

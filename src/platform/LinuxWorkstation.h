@@ -21,7 +21,8 @@ public:
 
     // The registry goes through Wine (WineRegistry) rather than user.reg.
     bool registryThroughWine() const;
-    // Told when Wine sets the prefix up before its first registry write.
+    // Told when Wine sets the prefix up: before the first registry write or
+    // the first Windows program in a prefix Wine never ran in.
     void setWineProgress(std::function<void(const QString&)> progress);
 
 private:

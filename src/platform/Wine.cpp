@@ -235,12 +235,17 @@ Result run(const QString& prefix, const QStringList& arguments, int timeoutMs)
     return r;
 }
 
+QString bootingMessage(const QString& prefix)
+{
+    return QStringLiteral("Wine priprema direktorijum %1 (prvi put, traje nekoliko desetina sekundi)").arg(prefix);
+}
+
 bool boot(const QString& prefix, const std::function<void(const QString&)>& progress, QString* error)
 {
     if (booted(prefix))
         return true;
     if (progress)
-        progress(QStringLiteral("Wine priprema direktorijum %1 (prvi put, traje nekoliko sekundi)").arg(prefix));
+        progress(bootingMessage(prefix));
     QDir().mkpath(prefix);
     const Result r = run(prefix, {QStringLiteral("wineboot"), QStringLiteral("--init")}, 300000);
     if (r.finished && r.exitCode == 0 && QFileInfo::exists(prefix + QStringLiteral("/system.reg")))

@@ -67,6 +67,9 @@ struct Result {
 // needed) and waits at most timeoutMs; never through a shell.
 Result run(const QString& prefix, const QStringList& arguments, int timeoutMs = 120000);
 
+// The progress line while Wine sets a prefix up.
+QString bootingMessage(const QString& prefix);
+
 // Sets the prefix up when Wine has never run in it (`wineboot --init`),
 // telling `progress` first. False with a message when it failed.
 bool boot(const QString& prefix, const std::function<void(const QString&)>& progress, QString* error);

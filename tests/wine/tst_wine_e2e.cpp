@@ -1,0 +1,380 @@
+// The launcher against Debian's real Wine, end to end: the unattended
+// installation with the Windows sample setup program in a prefix Wine never
+// ran in and without a display; the five regional values as the Windows
+// Tarvel.exe reads them through the registry functions, with no server, while
+// another Windows program keeps one running, and after it ended; a shortcut's
+// Exec line started as a desktop starts it; an upgrade refused while
+// Tarvel.exe runs; and user.reg written without Wine, kept by Wine's first
+// start.
+//
+// One prefix is set up by Wine once (that takes tens of seconds) and copied
+// for the cases that need a prefix Wine has run in. Every prefix lives under
+// the suite's temporary folder; at the end only their own servers are ended.
+#include "DesktopEntry.h"
+#include "install/WorkstationSetup.h"
+#include "platform/LinuxWorkstation.h"
+#include "platform/VirtualDisplay.h"
+#include "platform/Wine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+const QString kProbeOut = QStringLiteral("C:\\proba.txt");
+
+// The five values as the launcher writes them.
+QMap<QString, QString> expectedValues()
+{
+    QMap<QString, QString> m;
+    for (const install::RegionalValue& v : install::kRegionalValues)
+        m.insert(QString::fromLatin1(v.name), QString::fromLatin1(v.data));
+    return m;
+}
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), from, to});
+    return cp.waitForFinished(120000) && cp.exitCode() == 0;
+}
+
+struct Run {
+    int code = -1;
+    QByteArray out, err;
+};
+
+}  // namespace
+
+class TestWineEndToEnd : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root_;
+    QString programs_;  // the Windows setup.exe and Tarvel.exe the medium gets
+    QString medium_;    // root/medium: build/medium with those programs in Tarvel
+    QString template_;  // a prefix Wine has set up
+    std::unique_ptr<VirtualDisplay> display_;
+    QStringList prefixes_;  // every prefix of the suite, for their servers' end
+
+    // What Wine kept of values written into user.reg before its first start.
+    QMap<QString, QString> keptAtFirstStart_;
+    QString firstStartError_;
+
+    QString installed_;  // the prefix of the installation case, for the cases after it
+
+    QProcessEnvironment environment(const QString& caseDir, bool display = true) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("TARVEL_REGISTRY"));  // through Wine, as on a workstation
+        env.insert(QStringLiteral("WINEPREFIX"), caseDir + "/prefix");
+        env.insert(QStringLiteral("HOME"), caseDir + "/home");
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), caseDir + "/home/.config");
+        env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        env.insert(QStringLiteral("TARVEL_SETUP_DELAY_MS"), QStringLiteral("500"));
+        if (!display) {
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        }
+        if (const QProcessEnvironment w = wine::environment(caseDir + "/prefix"); w.contains("WINELOADER"))
+            env.insert(QStringLiteral("WINELOADER"), w.value(QStringLiteral("WINELOADER")));
+        return env;
+    }
+
+    QString newCase(const QString& name, bool fromTemplate)
+    {
+        const QString dir = root_.filePath(name);
+        QDir().mkpath(dir + "/home");
+        if (fromTemplate)
+            copyTree(template_, dir + "/prefix");
+        else
+            QDir().mkpath(dir + "/prefix");
+        prefixes_ << dir + "/prefix";
+        return dir;
+    }
+
+    Run run(const QString& program, const QStringList& args, const QProcessEnvironment& env, int timeoutMs = 240000,
+            const QByteArray& input = {}) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        Run r;
+        if (!p.waitForStarted(10000))
+            return r;
+        if (!input.isEmpty())
+            p.write(input);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished(3000);
+        }
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return r;
+    }
+
+    Run launcher(const QStringList& args, const QProcessEnvironment& env, const QByteArray& input = {}) const
+    {
+        return run(medium_ + "/_Start", args, env, 300000, input);
+    }
+
+    Run wineRun(const QStringList& args, const QProcessEnvironment& env, int timeoutMs = 60000) const
+    {
+        return run(wine::program(), args, env, timeoutMs);
+    }
+
+    // Tarvel.exe (the package's, or the medium's when none is installed)
+    // run through Wine; what it read, by name.
+    QMap<QString, QString> probe(const QProcessEnvironment& env, const QString& exe)
+    {
+        const QString out = env.value("WINEPREFIX") + "/drive_c/proba.txt";
+        QFile::remove(out);
+        const Run r = wineRun({exe, "/out", kProbeOut}, env);
+        QMap<QString, QString> values;
+        QFile f(out);
+        if (r.code != 0 || !f.open(QIODevice::ReadOnly))
+            return values;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QString l = QString::fromLatin1(line).trimmed();
+            const qsizetype eq = l.indexOf('=');
+            if (eq > 0)
+                values.insert(l.left(eq), l.mid(eq + 1));
+        }
+        return values;
+    }
+
+    static void compareRead(const QMap<QString, QString>& read)
+    {
+        const QMap<QString, QString> want = expectedValues();
+        for (auto it = want.begin(); it != want.end(); ++it) {
+            QCOMPARE(read.value(it.key()), it.value());
+            // What the package's formats come from: the locale functions.
+            QCOMPARE(read.value("locale." + it.key()), it.value());
+        }
+    }
+
+    // Waits for the prefix's server to end (it then writes user.reg).
+    void waitForServerEnd(const QProcessEnvironment& env)
+    {
+        run(QStandardPaths::findExecutable("wineserver"), {"-w"}, env, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!wine::serverRunning(env.value("WINEPREFIX")), 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("TARVEL_REGISTRY");
+        if (wine::program().isEmpty())
+            QSKIP("Wine is not installed (bash scripts/deps.sh installs it)");
+        const QString bin = QStringLiteral(TARVEL_BINARY_DIR);
+        if (wine::bits32() == wine::Bits32::Runs && QFile::exists(bin + "/medium-windows/Tarvel/setup.exe")) {
+            programs_ = bin + "/medium-windows/Tarvel";
+            qInfo("Windows programs: the 32-bit ones of build/medium-windows");
+        } else if (QFile::exists(bin + "/windows64/setup.exe")) {
+            programs_ = bin + "/windows64";
+            qInfo("Windows programs: the 64-bit twins (build/windows64): this machine's Wine runs no 32-bit "
+                  "programs");
+        } else {
+            QSKIP("No Windows sample setup program was built (install g++-mingw-w64-i686 and "
+                  "g++-mingw-w64-x86-64)");
+        }
+        QVERIFY(root_.isValid());
+        medium_ = root_.filePath("medium");
+        QVERIFY(copyTree(QStringLiteral(TARVEL_MEDIUM_DIR), medium_));
+        for (const QString name : {"setup.exe", "Tarvel.exe"}) {
+            QFile::remove(medium_ + "/Tarvel/" + name);
+            QVERIFY(QFile::copy(programs_ + "/" + name, medium_ + "/Tarvel/" + name));
+        }
+
+        // The display the Windows programs' windows go to.
+        if (!VirtualDisplay::sessionHasDisplay()) {
+            QString why;
+            display_ = VirtualDisplay::start(&why);
+            QVERIFY2(display_, qPrintable(why));
+        }
+
+        // The template prefix: the five values written into user.reg the
+        // way the launcher writes them without Wine, then Wine's first start.
+        const QString dir = newCase("template", false);
+        template_ = dir + "/prefix";
+        const QProcessEnvironment env = environment(dir);
+        {
+            qputenv("WINEPREFIX", QFile::encodeName(template_));
+            qputenv("TARVEL_WINE", "none");
+            LinuxWorkstation ws;
+            qunsetenv("TARVEL_WINE");
+            QList<FileError> failures;
+            install::WriteRegionalFormats(ws.ws(), &failures);
+            QVERIFY(failures.isEmpty());
+        }
+        QElapsedTimer t;
+        t.start();
+        QString error;
+        QVERIFY2(wine::boot(template_, {}, &error), qPrintable(error));
+        qInfo("Wine set the prefix up in %.1f s", t.elapsed() / 1000.0);
+        for (const auto& [name, value] : expectedValues().asKeyValueRange()) {
+            const Run q = wineRun({"reg", "query", "HKCU\\Control Panel\\International", "/v", name}, env);
+            const QString text = QString::fromLocal8Bit(q.out);
+            const qsizetype at = text.indexOf("REG_SZ");
+            keptAtFirstStart_.insert(name, at < 0 ? QString() : text.mid(at + 6).trimmed());
+        }
+        // The template then holds Wine's own values, so that every case shows
+        // what the launcher wrote.
+        for (const QString& name : expectedValues().keys())
+            wineRun({"reg", "delete", "HKCU\\Control Panel\\International", "/v", name, "/f"}, env);
+        waitForServerEnd(env);
+    }
+
+    void cleanupTestCase()
+    {
+        // Only the servers of this suite's own prefixes.
+        const QString wineserver = QStandardPaths::findExecutable("wineserver");
+        for (const QString& prefix : prefixes_) {
+            if (!wine::serverRunning(prefix))
+                continue;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("WINEPREFIX", prefix);
+            run(wineserver, {"-k"}, env, 30000);
+        }
+        display_.reset();
+    }
+
+    // Without Wine, user.reg is written directly; Wine's first start in the
+    // prefix keeps the values (the session's LocaleName comes with them).
+    void wineFirstStartKeepsValuesWrittenWithoutWine()
+    {
+        QCOMPARE(keptAtFirstStart_, expectedValues());
+    }
+
+    // A prefix Wine never ran in, no display: the launcher starts a virtual
+    // display for the setup program's window, Wine sets the prefix up (a step
+    // of its own), and the values go in through Wine.
+    void installUnattendedWithoutDisplay()
+    {
+        const QString dir = newCase("install", false);
+        const QProcessEnvironment env = environment(dir, false);
+        const Run r = launcher({"install", "--accept-terms"}, env);
+        QVERIFY2(r.code == 0, r.out + r.err);
+        QVERIFY2(r.out.contains("korak: Wine priprema direktorijum"), r.out);
+        QVERIFY(QFileInfo(dir + "/prefix/drive_c/tarvel/Prog/Tarvel.exe").isFile());
+
+        // Read by the package's own Tarvel.exe, through Wine (the server of
+        // the installation may still run).
+        compareRead(probe(environment(dir), "C:\\tarvel\\Prog\\Tarvel.exe"));
+        // And once every server has ended: in user.reg, read again.
+        waitForServerEnd(env);
+        const QByteArray userReg = [&] {
+            QFile f(dir + "/prefix/user.reg");
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(userReg.contains("\"sShortDate\"=\"dd.MM.yy\""));
+        compareRead(probe(environment(dir), "C:\\tarvel\\Prog\\Tarvel.exe"));
+
+        // Wine linked the prefix's desktop to the home folder (there was no
+        // desktop folder); the shortcuts went to the XDG desktop all the same.
+        QVERIFY(QFileInfo(dir + "/home/Desktop/Tarvel.desktop").isFile());
+        QVERIFY(!QFileInfo::exists(dir + "/home/Tarvel.desktop"));
+        installed_ = dir;
+    }
+
+    // While another Windows program keeps the prefix's server running, the
+    // values still hold: when the installation ends, while the server runs,
+    // and after it ended and wrote its copy of the registry.
+    void valuesHoldWhileServerRuns()
+    {
+        const QString dir = newCase("server", true);
+        const QProcessEnvironment env = environment(dir);
+        QProcess other;
+        other.setProcessEnvironment(env);
+        other.start(wine::program(), {medium_ + "/Tarvel/Tarvel.exe", "/out", "C:\\drugi.txt", "/stay", "600000"});
+        QVERIFY(other.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir + "/prefix/drive_c/drugi.txt"), 60000);
+        QVERIFY(wine::serverRunning(dir + "/prefix"));
+
+        const Run r = launcher({"install", "--accept-terms"}, env);
+        QVERIFY2(r.code == 0, r.out + r.err);
+        QVERIFY(other.state() == QProcess::Running);
+        QVERIFY(wine::serverRunning(dir + "/prefix"));
+        compareRead(probe(env, "C:\\tarvel\\Prog\\Tarvel.exe"));
+
+        other.kill();
+        other.waitForFinished(10000);
+        waitForServerEnd(env);
+        compareRead(probe(env, "C:\\tarvel\\Prog\\Tarvel.exe"));
+    }
+
+    // The Tarvel shortcut's Exec line, run as a desktop runs it (no
+    // WINEPREFIX of its own), starts Tarvel.exe in the installation's prefix;
+    // while it runs, an upgrade is refused.
+    void shortcutStartsTarvelAndUpgradeIsRefused()
+    {
+        if (installed_.isEmpty())
+            QSKIP("the installation case did not finish");
+        bool ok = false;
+        const QMap<QString, QString> keys = readEntry(installed_ + "/home/Desktop/Tarvel.desktop", &ok);
+        QVERIFY(ok);
+        const std::optional<QStringList> argv = parseExec(unescapeValue(keys.value("Exec")));
+        QVERIFY(argv && !argv->isEmpty());
+
+        QProcessEnvironment desktop = QProcessEnvironment::systemEnvironment();
+        desktop.remove("WINEPREFIX");
+        desktop.remove("TARVEL_REGISTRY");
+        desktop.insert("HOME", installed_ + "/home");
+        desktop.insert("TARVEL_PROBE_STAY_MS", "600000");  // Tarvel.exe stays open
+        const QString written = installed_ + "/prefix/drive_c/tarvel/Prog/Regionalno.txt";
+        QFile::remove(written);
+        QProcess shortcut;
+        shortcut.setProcessEnvironment(desktop);
+        shortcut.setWorkingDirectory(unescapeValue(keys.value("Path")));
+        shortcut.start(argv->first(), argv->mid(1));
+        QVERIFY(shortcut.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(written), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(written).size() > 0, 10000);
+        QFile f(written);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY2(text.contains("sShortDate=dd.MM.yy"), text);
+
+        // Tarvel.exe runs from c:\tarvel: the upgrade refuses (exit code 2).
+        const Run r = launcher({"upgrade", "--type", "0"}, environment(installed_));
+        QCOMPARE(r.code, 2);
+        shortcut.waitForFinished(1000);
+        QProcessEnvironment env = environment(installed_);
+        run(QStandardPaths::findExecutable("wineserver"), {"-k"}, env, 30000);
+        QVERIFY(QFileInfo(installed_ + "/prefix/drive_c/tarvel/Prog/Tarvel.exe").isFile());
+    }
+
+    // Where the machine's Wine runs no 32-bit programs, the 32-bit setup
+    // program is refused with what is missing, not left to Wine's hint.
+    void setup32RefusedWhereWineRunsNone()
+    {
+        if (wine::bits32() == wine::Bits32::Runs)
+            QSKIP("this machine runs 32-bit Windows programs (the installation cases used them)");
+        const QString setup32 = QStringLiteral(TARVEL_BINARY_DIR) + "/medium-windows/Tarvel/setup.exe";
+        if (!QFile::exists(setup32))
+            QSKIP("no 32-bit Windows setup program was built (g++-mingw-w64-i686)");
+        const QString dir = newCase("bits32", true);
+        const QString medium32 = dir + "/medium";
+        QVERIFY(copyTree(medium_, medium32));
+        QFile::remove(medium32 + "/Tarvel/setup.exe");
+        QVERIFY(QFile::copy(setup32, medium32 + "/Tarvel/setup.exe"));
+        const Run r = run(medium32 + "/_Start", {"install", "--accept-terms"}, environment(dir));
+        QCOMPARE(r.code, 3);
+        QVERIFY2(r.err.contains("32-bitni Windows program"), r.err);
+        QVERIFY2(r.err.contains(wine::bits32() == wine::Bits32::CannotRun ? "ia32_emulation=on" : "wine32:i386"),
+                 r.err);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWineEndToEnd)
+#include "tst_wine_e2e.moc"
