@@ -116,6 +116,8 @@ void separateProgramOutput()
     ::close(devnull);
 }
 
+void printStep(const QString& text) { writeOut(runOut, QStringLiteral("korak: ") + text + QLatin1Char('\n')); }
+
 void holdQtMessages()
 {
     qInstallMessageHandler(toRunLog);

@@ -44,6 +44,10 @@ void separateProgramOutput();
 // as typed, "_Start upgrade --type 1").
 QString runEndLine(const QString& what, int code);
 
+// One step line ("korak: <text>") on the run's own standard output, for what
+// happens outside the windows (Wine setting a prefix up).
+void printStep(const QString& text);
+
 // Runs the command. The workstation is the bare Linux one; the run wraps it
 // for the log itself. programDir: the folder of the launcher's program file
 // (empty: the application's own). rules: the windows' fixed texts.

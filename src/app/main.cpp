@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     if (cl.unattended()) {
         // Wine sets a prefix it never ran in up before the first registry
         // value: a step of its own, as it takes a while.
-        workstation.setWineProgress([](const QString& text) { print(stdout, QStringLiteral("korak: ") + text + '\n'); });
+        workstation.setWineProgress(app::printStep);
         return app::runUnattended(cl, bare, flows, app::windowMessageRules(), {},
                                   [](frmMain& main) { return upgrade::resumeInterrupted(main); });
     }

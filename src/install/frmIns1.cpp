@@ -161,7 +161,7 @@ void frmIns1::WORK()
     const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_);
     if (r != shell::setup::WaitResult::FolderAppeared) {
         main_.messages().notice(this, shell::Icon::Exclamation,
-                                shell::setup::messageFor(r) + QLatin1Char('\n') + takeBackMade());
+                                shell::setup::messageFor(r, setup_) + QLatin1Char('\n') + takeBackMade());
         reportFailures(QString());
         closeWindow();
         return;

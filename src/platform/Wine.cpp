@@ -201,8 +201,10 @@ bool serverRunning(const QString& prefix)
 
 bool booted(const QString& prefix)
 {
-    return QFileInfo::exists(prefix + QStringLiteral("/system.reg")) &&
-           QFileInfo::exists(prefix + QStringLiteral("/.update-timestamp"));
+    // Its server writes system.reg only when it saves (every little while,
+    // and when it ends); until then, it runs.
+    return QFileInfo::exists(prefix + QStringLiteral("/.update-timestamp")) &&
+           (QFileInfo::exists(prefix + QStringLiteral("/system.reg")) || serverRunning(prefix));
 }
 
 Result run(const QString& prefix, const QStringList& arguments, int timeoutMs)
@@ -248,7 +250,7 @@ bool boot(const QString& prefix, const std::function<void(const QString&)>& prog
         progress(bootingMessage(prefix));
     QDir().mkpath(prefix);
     const Result r = run(prefix, {QStringLiteral("wineboot"), QStringLiteral("--init")}, 300000);
-    if (r.finished && r.exitCode == 0 && QFileInfo::exists(prefix + QStringLiteral("/system.reg")))
+    if (r.finished && r.exitCode == 0 && booted(prefix))
         return true;
     if (error) {
         const QString why = !r.started    ? QStringLiteral("program wine nije moguce pokrenuti")

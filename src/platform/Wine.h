@@ -54,7 +54,8 @@ bool serverRunning(const QString& prefix);
 // The lock files looked at, for tests and messages.
 QStringList serverLocks(const QString& prefix);
 
-// Wine has set the prefix up (its system.reg and its update stamp exist).
+// Wine has set the prefix up: its update stamp is there, and its system.reg
+// or the server that is yet to write it.
 bool booted(const QString& prefix);
 
 struct Result {

@@ -91,4 +91,12 @@ QString messageFor(WaitResult r)
     return {};
 }
 
+QString messageFor(WaitResult r, const std::shared_ptr<platform::ProgramHandle>& setup)
+{
+    QString text = messageFor(r);
+    if (r == WaitResult::NotStarted && setup && !setup->error().isEmpty())
+        text += QLatin1Char('\n') + setup->error();
+    return text;
+}
+
 }  // namespace shell::setup

@@ -27,5 +27,8 @@ WaitResult waitForPackageFolder(platform::Workstation& ws,
 
 // The messages for the two failures, exactly as shown to the user.
 QString messageFor(WaitResult r);
+// The same, followed on a line of its own by why the setup program did not
+// start when its handle says (for example that the 32-bit Wine is missing).
+QString messageFor(WaitResult r, const std::shared_ptr<platform::ProgramHandle>& setup);
 
 }  // namespace shell::setup

@@ -188,7 +188,7 @@ void GenerationWindow::DOO()
         journal_->setupStarted(setup_->pid(), setup_->startTime());
     const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws, setup_);
     if (r != shell::setup::WaitResult::FolderAppeared) {
-        QString text = shell::setup::messageFor(r);
+        QString text = shell::setup::messageFor(r, setup_);
         // Setup created nothing: the previous package goes back in place.
         if (!Module1::FolderExists(ws, kPackage) && undoRotation(files, rotation_)) {
             rotation_ = {};
