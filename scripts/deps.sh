@@ -16,9 +16,10 @@ pkgs=("${runtime[@]}" "${build[@]}")
 deploy=(ansible-core ansible-lint)
 pkgs+=("${deploy[@]}")
 # Wine, which runs the package's Windows programs (wine32, for the 32-bit ones,
-# needs the i386 architecture), and the mingw-w64 compilers that build the
-# Windows sample setup program and Tarvel.exe.
-wine=(wine wine64 wine32:i386 g++-mingw-w64-i686 g++-mingw-w64-x86-64)
+# needs the i386 architecture); for building and testing, the mingw-w64
+# compilers that build the Windows sample setup program and Tarvel.exe, and
+# xdotool, which gives the Wine suite's windowed installation its input events.
+wine=(wine wine64 wine32:i386 g++-mingw-w64-i686 g++-mingw-w64-x86-64 xdotool)
 pkgs+=("${wine[@]}")
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

@@ -1,10 +1,15 @@
 #include "Wine.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <clocale>
@@ -225,7 +230,25 @@ Result run(const QString& prefix, const QStringList& arguments, int timeoutMs)
         return r;
     }
     r.started = true;
-    if (!p.waitForFinished(timeoutMs)) {
+    bool finished = false;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+        QGuiApplication::platformName() != QLatin1String("offscreen") &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        // Shown windows keep painting while Wine works (it takes a second or
+        // more a call); what the user does waits until it is done.
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(timeoutMs);
+        if (p.state() != QProcess::NotRunning)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        finished = p.state() == QProcess::NotRunning;
+    } else {
+        finished = p.waitForFinished(timeoutMs);
+    }
+    if (!finished) {
         p.kill();
         p.waitForFinished(1000);
         r.output = p.readAll();

@@ -338,8 +338,12 @@ void tst_install_run::setupEndsWithoutFolder()
     r.clickInstall();
 
     QCOMPARE(r.driver.seen, (QStringList{"frmUslov", "frmIns1"}));
+    // A setup program that cannot be run is named, with why.
+    const QString why = mode.isEmpty() ? QStringLiteral("\nFajl %1\\Tarvel\\setup.exe nije program koji se moze pokrenuti.")
+                                             .arg(r.main->APath)
+                                       : QString();
     const QString expected =
-        shell::setup::messageFor(shell::setup::WaitResult(result)) + '\n' + kTakenBack;
+        shell::setup::messageFor(shell::setup::WaitResult(result)) + why + '\n' + kTakenBack;
     QCOMPARE(r.notices(), QStringList{expected});
     QCOMPARE(r.messages.shown.last().icon, int(shell::Icon::Exclamation));
     // What the run made (C:\TR99 with the manual) is gone again, so the next

@@ -4,8 +4,8 @@
 // Tarvel.exe reads them through the registry functions, with no server, while
 // another Windows program keeps one running, and after it ended; a shortcut's
 // Exec line started as a desktop starts it; an upgrade refused while
-// Tarvel.exe runs; and user.reg written without Wine, kept by Wine's first
-// start.
+// Tarvel.exe runs; one installation through the windows with real input
+// events; and user.reg written without Wine, kept by Wine's first start.
 //
 // One prefix is set up by Wine once (that takes tens of seconds) and copied
 // for the cases that need a prefix Wine has run in. Every prefix lives under
@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -352,6 +353,93 @@ private slots:
         QProcessEnvironment env = environment(installed_);
         run(QStandardPaths::findExecutable("wineserver"), {"-k"}, env, 30000);
         QVERIFY(QFileInfo(installed_ + "/prefix/drive_c/tarvel/Prog/Tarvel.exe").isFile());
+    }
+
+    // One installation through the windows, with real input events (XTEST,
+    // through xdotool) on the suite's display: the main menu's Instalacija,
+    // "&Da", the terms ticked and confirmed, setup's own window, "&Ok", and
+    // the finish window without the read-me. Click points are the controls'
+    // places in their .ui files (pixels from the window's corner).
+    void installThroughTheWindows()
+    {
+        const QString xdotool = QStandardPaths::findExecutable("xdotool");
+        if (xdotool.isEmpty())
+            QSKIP("xdotool is not installed (bash scripts/deps.sh installs it)");
+        if (!display_)
+            QSKIP("the input events would go to the session's own display; the suite runs this case only on "
+                  "a virtual display of its own (run it without DISPLAY)");
+        const QString dir = newCase("windows", true);
+        QProcessEnvironment env = environment(dir);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        QProcess launcher;
+        launcher.setProcessEnvironment(env);
+        launcher.start(medium_ + "/_Start", {});
+        QVERIFY(launcher.waitForStarted(10000));
+        const auto endLauncher = qScopeGuard([&] {
+            launcher.kill();
+            launcher.waitForFinished(5000);
+        });
+
+        const QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
+        // The first window whose title matches, waited for.
+        auto window = [&](const QString& title, int timeoutMs) {
+            QElapsedTimer t;
+            t.start();
+            do {
+                const Run r = run(xdotool, {"search", "--name", title}, x, 10000);
+                const QByteArray id = r.out.split('\n').first().trimmed();
+                if (r.code == 0 && !id.isEmpty())
+                    return QString::fromLatin1(id);
+                QTest::qWait(250);
+            } while (t.elapsed() < timeoutMs);
+            return QString();
+        };
+        auto click = [&](const QString& w, int px, int py) {
+            return run(xdotool, {"mousemove", "--window", w, QString::number(px), QString::number(py), "click", "1"},
+                       x, 10000)
+                       .code == 0;
+        };
+
+        const QString main = window("^Tarvel 04 .*- AutoRun$", 30000);
+        QVERIFY(!main.isEmpty());
+        QTest::qWait(500);
+        QVERIFY(click(main, 90, 116));  // lblT_0 "Instalacija" (56,104 92x24)
+        // The question, "&Da" (Command1 of frmPoruka at 304,8 97x25).
+        const QString question = window("^Tarvel04 - AutoRun$", 30000);
+        QVERIFY(!question.isEmpty());
+        QTest::qWait(500);
+        QVERIFY(click(question, 352, 20));
+        const QString terms = window("^Upozorenje !$", 30000);
+        QVERIFY(!terms.isEmpty());
+        QTest::qWait(500);
+        QVERIFY(click(terms, 20, 304));   // Check1 "Prihvatam" (8,296 153x17)
+        QTest::qWait(300);
+        QVERIFY(click(terms, 340, 308));  // Command1 "&Potvrdi" (288,296 105x25)
+        // Setup runs in its own window (Wine's) while "Instalacija..." waits.
+        const QString working = window("^Instalacija\\.\\.\\.$", 30000);
+        QVERIFY(!working.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir + "/prefix/drive_c/tarvel/Prog/Tarvel.exe").isFile(), 120000);
+        QTest::qWait(3000);  // the "&Ok" shows once setup and everything it started ended
+        const QString finish = [&] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 120000) {
+                click(working, 276, 92);  // Command1 "&Ok" (224,80 105x25)
+                const QString f = window("^Instalacija - Zavrsetak$", 2000);
+                if (!f.isEmpty())
+                    return f;
+            }
+            return QString();
+        }();
+        QVERIFY(!finish.isEmpty());
+        QTest::qWait(500);
+        QVERIFY(click(finish, 30, 132));   // Check1, the read-me, cleared (16,124 361x17)
+        QTest::qWait(300);
+        QVERIFY(click(finish, 332, 182));  // Command1 "&Izlaz" (280,170 105x25)
+        QTRY_VERIFY_WITH_TIMEOUT(window("^Instalacija - Zavrsetak$", 500).isEmpty(), 10000);
+
+        compareRead(probe(environment(dir), "C:\\tarvel\\Prog\\Tarvel.exe"));
+        QVERIFY(QFileInfo(dir + "/home/Desktop/Tarvel.desktop").isFile());
     }
 
     // Where the machine's Wine runs no 32-bit programs, the 32-bit setup
