@@ -94,9 +94,21 @@ class TestWineEndToEnd : public QObject {
     {
         const QString dir = root_.filePath(name);
         QDir().mkpath(dir + "/home");
-        if (fromTemplate)
+        if (fromTemplate) {
             copyTree(template_, dir + "/prefix");
-        else
+            // Wine linked the template's user folders (Desktop, Documents,
+            // ...) to the template's home: they follow to this case's home.
+            const QString templateHome = QFileInfo(template_).path() + "/home";
+            for (const QFileInfo& user : QDir(dir + "/prefix/drive_c/users").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                for (const QFileInfo& link : QDir(user.filePath()).entryInfoList(QDir::System | QDir::AllEntries | QDir::NoDotAndDotDot)) {
+                    const QString target = link.symLinkTarget();
+                    if (!link.isSymLink() || !target.startsWith(templateHome))
+                        continue;
+                    QFile::remove(link.filePath());
+                    QFile::link(dir + "/home" + target.mid(templateHome.size()), link.filePath());
+                }
+            }
+        } else
             QDir().mkpath(dir + "/prefix");
         prefixes_ << dir + "/prefix";
         return dir;
@@ -209,6 +221,10 @@ private slots:
         const QString dir = newCase("template", false);
         template_ = dir + "/prefix";
         const QProcessEnvironment env = environment(dir);
+        // Wine links the user's folders to the home of the run that sets the
+        // prefix up: the suite's own, never the real one.
+        qputenv("HOME", QFile::encodeName(dir + "/home"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir + "/home/.config"));
         {
             qputenv("WINEPREFIX", QFile::encodeName(template_));
             qputenv("TARVEL_WINE", "none");
@@ -386,7 +402,7 @@ private slots:
             QElapsedTimer t;
             t.start();
             do {
-                const Run r = run(xdotool, {"search", "--name", title}, x, 10000);
+                const Run r = run(xdotool, {"search", "--onlyvisible", "--name", title}, x, 10000);
                 const QByteArray id = r.out.split('\n').first().trimmed();
                 if (r.code == 0 && !id.isEmpty())
                     return QString::fromLatin1(id);
@@ -439,7 +455,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window("^Instalacija - Zavrsetak$", 500).isEmpty(), 10000);
 
         compareRead(probe(environment(dir), "C:\\tarvel\\Prog\\Tarvel.exe"));
-        QVERIFY(QFileInfo(dir + "/home/Desktop/Tarvel.desktop").isFile());
+        QTRY_VERIFY2(QFileInfo(dir + "/home/Desktop/Tarvel.desktop").isFile(),
+                     qPrintable(QDir(dir + "/prefix/drive_c/users").entryList().join(' ') + " | " +
+                                QDir(dir + "/home").entryList().join(' ') + " | " +
+                                QDir(dir + "/home/Desktop").entryList().join(' ')));
     }
 
     // Where the machine's Wine runs no 32-bit programs, the 32-bit setup
