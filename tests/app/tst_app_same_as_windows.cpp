@@ -218,6 +218,9 @@ void tst_app_same_as_windows::upgrade()
     qputenv("TARVEL_SETUP_DELAY_MS", "100");
     // Both workstations start installed, with the user's own settings.
     auto prepare = [](TestEnv& env, const QString& medium) {
+        // The database tool is a stand-in Windows program: a stand-in Wine
+        // takes it, so that no real Wine sets the test's prefix up half-way.
+        env.writeRecorder(QStringLiteral("wine"));
         QVERIFY(fakes::copyTree(QStringLiteral(TARVEL_MEDIUM_DIR), medium));
         QCOMPARE(runLauncher(medium, {"install", "--accept-terms"}), 0);
         QVERIFY(TestEnv::writeFile(env.driveC() + "/tarvel/Prog/user.ini", "korisnikova podesavanja"));
