@@ -139,17 +139,7 @@ struct Box {
 void waitForLeftovers(const QString& medium)
 {
     for (int round = 0; round < 600; ++round) {
-        bool any = false;
-        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-            bool ok = false;
-            const qint64 n = pid.toLongLong(&ok);
-            if (!ok || n == ::getpid())
-                continue;
-            QFile f("/proc/" + pid + "/cmdline");
-            if (f.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(f.readAll()).contains(medium))
-                any = true;
-        }
-        if (!any)
+        if (TestEnv::processesNaming(medium).isEmpty())
             return;
         QThread::msleep(100);
     }

@@ -95,15 +95,8 @@ struct Box {
 // command line naming the sandbox's medium.
 void killLeftovers(const QString& medium)
 {
-    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
-        bool ok = false;
-        const qint64 n = pid.toLongLong(&ok);
-        if (!ok || n == ::getpid())
-            continue;
-        QFile f("/proc/" + pid + "/cmdline");
-        if (f.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(f.readAll()).contains(medium))
-            ::kill(pid_t(n), SIGKILL);
-    }
+    for (const qint64 n : TestEnv::processesNaming(medium))
+        ::kill(pid_t(n), SIGKILL);
 }
 
 QString describe(const Result& r)

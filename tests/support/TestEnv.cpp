@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 TestEnv::TestEnv()
 {
     hadPrefix_ = qEnvironmentVariableIsSet("WINEPREFIX");
@@ -92,4 +94,19 @@ QByteArray TestEnv::readFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QList<qint64> TestEnv::processesNaming(const QString& text)
+{
+    QList<qint64> found;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        bool ok = false;
+        const qint64 n = pid.toLongLong(&ok);
+        if (!ok || n == ::getpid())
+            continue;
+        QFile f("/proc/" + pid + "/cmdline");
+        if (f.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(f.readAll()).contains(text))
+            found.append(n);
+    }
+    return found;
 }

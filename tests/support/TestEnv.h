@@ -3,6 +3,7 @@
 // object lives (make a fresh platform::LinuxWorkstation after creating it).
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,6 +30,10 @@ public:
     // Writes a file (creating folders) under root-relative or absolute path.
     static bool writeFile(const QString& path, const QByteArray& data);
     static QByteArray readFile(const QString& path);
+
+    // Process ids, other than this process, whose command line contains `text`
+    // (a launcher or setup program started from a test's own medium).
+    static QList<qint64> processesNaming(const QString& text);
 
 private:
     QTemporaryDir dir_;
