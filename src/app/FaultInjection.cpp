@@ -16,6 +16,18 @@ namespace {
         ::pause();
 }
 
+// Stops the launcher until the test sends SIGCONT (a test changes the
+// machine meanwhile, e.g. fills the disk), or kills it.
+bool holdInstead = false;
+
+void act()
+{
+    if (holdInstead)
+        ::kill(::getpid(), SIGSTOP);
+    else
+        die();
+}
+
 // The tree copy engine's loops, with each file copied into the package's
 // database counted.
 class CountingLoop : public platform::TreeLoop {
@@ -26,8 +38,8 @@ public:
     {
         const bool ok = inner_->copyFile(i, e, y);
         if (inner_->fileTarget(i).startsWith(QLatin1String("c:\\tarvel\\baza\\"), Qt::CaseInsensitive) &&
-            --left_ <= 0)
-            die();
+            --left_ == 0)
+            act();
         return ok;
     }
     bool deleteFile(qsizetype i, QString* e) override { return inner_->deleteFile(i, e); }
@@ -67,7 +79,11 @@ platform::Workstation install(const platform::Workstation& ws)
 {
     if (qEnvironmentVariable("TARVEL_FAULT_TEST") != QLatin1String("1"))
         return ws;
-    const QString at = qEnvironmentVariable("TARVEL_FAULT_KILL_AT");
+    QString at = qEnvironmentVariable("TARVEL_FAULT_KILL_AT");
+    if (at.isEmpty()) {
+        at = qEnvironmentVariable("TARVEL_FAULT_STOP_AT");
+        holdInstead = true;
+    }
     if (at.isEmpty())
         return ws;
     platform::Workstation out = ws;
@@ -78,7 +94,7 @@ platform::Workstation install(const platform::Workstation& ws)
     }
     upgrade::journalObserver() = [at](const QString& line) {
         if (line.startsWith(at))
-            die();
+            act();
     };
     return out;
 }

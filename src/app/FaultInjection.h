@@ -8,6 +8,9 @@
 //   "rename c:\tarvel c:\1tarvel", "done database", "end", ...): right after
 //   that line is on disk;
 //   "copy:N": after the N-th file copied into "c:\tarvel\baza".
+// TARVEL_FAULT_STOP_AT (used when KILL_AT is not set) names a moment in the
+// same way, where the launcher stops itself with SIGSTOP instead, once, so
+// that a test can change the machine before it goes on (SIGCONT).
 #pragma once
 
 #include "platform/Platform.h"

@@ -150,9 +150,16 @@ const QList<SettingsRow>& settingsRows()
 }
 
 void KK(const Files& files, const QString& A, const QString& txt, const QString& txt2,
-        QStringList& list)
+        QStringList& list, QList<FileError>* failures)
 {
-    const QList<platform::Entry> entries = files.list(A, platform::ListWhat::Files);
+    bool listed = false;
+    const QList<platform::Entry> entries = files.list(A, platform::ListWhat::Files, false, &listed);
+    if (!listed && failures) {
+        const qsizetype cut = A.lastIndexOf(QLatin1Char('\\'));
+        const QString folder = cut > 0 ? A.left(cut) : A;
+        if (files.isFolder(folder))
+            failures->append({folder, QStringLiteral("sadrzaj foldera nije moguce procitati")});
+    }
     for (const platform::Entry& e : entries) {
         const QString trimmed = e.name.trimmed();
         if (e.name.isEmpty() || trimmed == QLatin1String(".") || trimmed == QLatin1String(".."))

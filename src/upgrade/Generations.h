@@ -83,9 +83,11 @@ const QList<SettingsRow>& settingsRows();
 
 // Appends to `list` the pairs (txt & name, txt2 & name) for the files that
 // the listing of pattern A gives: files directly in the folder, hidden and
-// system ones left out, in the order listed.
+// system ones left out, in the order listed. A folder that exists but
+// cannot be listed is added to `failures` when given: its bitmaps are not
+// carried, and that must not pass for a folder without any.
 void KK(const platform::Files& files, const QString& A, const QString& txt, const QString& txt2,
-        QStringList& list);
+        QStringList& list, QList<platform::FileError>* failures = nullptr);
 
 // Add-on routing: names whose last three characters, lower-cased, are "sql"
 // go to "c:\tarvel\prog\security\", all others to "c:\tarvel\prog\".

@@ -52,8 +52,17 @@ int frmUPG::restoreSettings()
     platform::Workstation& ws = main_.ws();
     QList<FileError> failures;
     for (const upgrade::SettingsRow& row : upgrade::settingsRows()) {
-        if (!modFonts::FileExists(ws, row.backup))
-            continue;  // the file setup installed stays as it is
+        if (!modFonts::FileExists(ws, row.backup)) {
+            // The file setup installed stays as it is; unless the user's
+            // folder cannot be read, which hides whether the file is there.
+            const QString folder = row.backup.left(row.backup.lastIndexOf(QLatin1Char('\\')));
+            bool listed = true;
+            if (ws.files->isFolder(folder))
+                ws.files->list(folder, platform::ListWhat::Files, true, &listed);
+            if (!listed)
+                failures << FileError{row.backup, QStringLiteral("folder nije moguce procitati")};
+            continue;
+        }
         // The copy replaces the new package's file in one step, so a failing
         // copy leaves setup's file in place rather than no file at all.
         QString error;
@@ -66,13 +75,14 @@ int frmUPG::restoreSettings()
 
 void frmUPG::KK(const QString& A, const QString& txt, const QString& txt2)
 {
-    upgrade::KK(*main_.ws().files, A, txt, txt2, List1);
+    upgrade::KK(*main_.ws().files, A, txt, txt2, List1, &listFailures_);
 }
 
 int frmUPG::copyPairs()
 {
     platform::Workstation& ws = main_.ws();
-    QList<FileError> failures;
+    // A folder that could not be listed counts as bitmaps not carried.
+    QList<FileError> failures = listFailures_;
     const int pairs = int(List1.size() / 2);
     Status(0);
     for (int k = 0; k < pairs; ++k) {
@@ -148,6 +158,7 @@ void frmUPG::wrk()
 
     // 2. The bitmap pairs of the two folders.
     List1.clear();
+    listFailures_.clear();
     KK(QStringLiteral("c:\\1tarvel\\prog\\*.bmp"), QStringLiteral("c:\\1tarvel\\prog\\"),
        QStringLiteral("c:\\tarvel\\prog\\"));
     KK(QStringLiteral("c:\\1tarvel\\prog\\trgovina\\*.bmp"),

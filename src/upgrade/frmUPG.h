@@ -43,4 +43,5 @@ private:
     std::unique_ptr<Ui::frmUPG> ui;
     QStringList missing_;
     QList<platform::FileError> addOnFailures_;
+    QList<platform::FileError> listFailures_;  // bitmap folders that could not be listed
 };

@@ -11,7 +11,12 @@
 
 #include <QtTest>
 
+#include <QDirIterator>
+#include <QElapsedTimer>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/mount.h>
@@ -73,20 +78,36 @@ struct Box {
         return ok && before.size() > databaseFiles;
     }
 
-    Result run(const QString& program, const QStringList& args, const QMap<QString, QString>& extra = {})
+    // Starts a program of the medium; `unprivileged` runs it as a user who
+    // is not root (root reads and renames whatever the modes say), owning the
+    // sandbox, so that permissions hold as they do for the operator.
+    std::unique_ptr<QProcess> launch(const QString& program, const QStringList& args,
+                                     const QMap<QString, QString>& extra = {}, bool unprivileged = false)
     {
-        QProcess p;
+        auto p = std::make_unique<QProcess>();
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.remove("QT_QPA_PLATFORM");
+        e.remove("XDG_RUNTIME_DIR");
         e.insert("TARVEL_SETUP_DELAY_MS", "100");
         for (auto it = extra.begin(); it != extra.end(); ++it)
             e.insert(it.key(), it.value());
-        p.setProcessEnvironment(e);
-        p.start(medium + '/' + program, args);
+        p->setProcessEnvironment(e);
+        if (unprivileged && ::geteuid() == 0) {
+            p->start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                            medium + '/' + program} + args);
+        } else {
+            p->start(medium + '/' + program, args);
+        }
+        if (p->waitForStarted())
+            p->closeWriteChannel();
+        return p;
+    }
+
+    static Result finish(QProcess& p)
+    {
         Result r;
-        if (!p.waitForStarted())
+        if (p.error() == QProcess::FailedToStart)
             return r;
-        p.closeWriteChannel();
         if (!p.waitForFinished(240000)) {
             p.kill();
             p.waitForFinished();
@@ -97,6 +118,12 @@ struct Box {
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
         return r;
+    }
+
+    Result run(const QString& program, const QStringList& args, const QMap<QString, QString>& extra = {},
+               bool unprivileged = false)
+    {
+        return finish(*launch(program, args, extra, unprivileged));
     }
 
     Result killedAt(const QStringList& args, const QString& at, const QMap<QString, QString>& extra = {})
@@ -133,7 +160,62 @@ struct Box {
     }
 
     bool journal() const { return QFileInfo::exists(env.prefix() + "/.tarvel04-journal"); }
+    QByteArray journalText() const { return TestEnv::readFile(env.prefix() + "/.tarvel04-journal"); }
+
+    // The sandbox handed to the user an unprivileged run is made by, when
+    // the tests run as root.
+    bool giveToUser() const
+    {
+        return ::geteuid() != 0 || QProcess::execute("chown", {"-R", "65534:65534", env.root()}) == 0;
+    }
+
+    // Drive C on a tmpfs of the given size, unmounted when the returned
+    // guard goes; null when it cannot be mounted (not root).
+    struct Mounted {
+        QByteArray at;
+        ~Mounted() { ::umount2(at.constData(), MNT_DETACH); }
+    };
+    std::unique_ptr<Mounted> smallDriveC(const char* size) const
+    {
+        const QByteArray drive = QFile::encodeName(env.driveC());
+        if (::mount("tmpfs", drive.constData(), "tmpfs", 0, QByteArray("size=").append(size).constData()) != 0)
+            return nullptr;
+        QDir().mkpath(env.driveC() + "/windows");
+        auto m = std::make_unique<Mounted>();
+        m->at = drive;
+        return m;
+    }
+
+    // The launcher's run log, wherever the prefix keeps its local settings.
+    QByteArray runLog() const
+    {
+        QDirIterator it(env.driveC(), {"launcher.log"}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? TestEnv::readFile(it.next()) : QByteArray();
+    }
 };
+
+bool waitUntil(const std::function<bool()>& condition, int ms = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// The state letter of a process, as /proc/<pid>/stat gives it ('T': stopped).
+char processState(qint64 pid)
+{
+    const QByteArray stat = TestEnv::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close > 0 && close + 2 < stat.size() ? stat.at(close + 2) : '?';
+}
+
+// What the C library calls an error, in the launcher's language as in ours.
+QString reasonText(int err) { return QString::fromLocal8Bit(::strerror(err)); }
 
 // Programs a killed launcher left running (its setup program).
 void waitForLeftovers(const QString& medium)
@@ -159,10 +241,17 @@ private slots:
     void setupStillRunning();
     void tooDeepDatabaseFolder();
     void unreadableDatabaseFolder();
+    void unlistableProgramFolder_data();
+    void unlistableProgramFolder();
     void leftoverProbe();
     void packageOnlyAsGeneration1();
-    void immutablePackage();
+    void renameRefused_data();
+    void renameRefused();
+    void setupLeftStagingFolder();
+    void endedBySignal_data();
+    void endedBySignal();
     void shortDisk();
+    void diskFillsDuringCarryOver();
 };
 
 void tst_app_resume::initTestCase()
@@ -303,19 +392,60 @@ void tst_app_resume::tooDeepDatabaseFolder()
 
 void tst_app_resume::unreadableDatabaseFolder()
 {
-    if (::geteuid() == 0)
-        QSKIP("root reads every folder whatever its mode; the too-deep folder covers the same path");
+    // Run by a user who cannot read it (root reads every folder whatever its mode).
     Box b;
     QVERIFY(b.ready);
     QVERIFY(b.makePackage(6));
     QVERIFY(TestEnv::writeFile(b.c("tarvel/Baza/Zakljucano/tajno.db"), "tajno"));
+    QVERIFY(b.giveToUser());
     QVERIFY(QFile::setPermissions(b.c("tarvel/Baza/Zakljucano"), QFileDevice::Permissions()));
-    const Result r = b.run("_Start", kUpgrade);
+    const Result r = b.run("_Start", kUpgrade, {}, true);
     QFile::setPermissions(b.c("1tarvel/Baza/Zakljucano"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     RUN_IS(r, 1);
-    QVERIFY(r.err.contains("Zakljucano"));
+    QVERIFY2(r.err.contains("Zakljucano") && r.err.contains("nisu preneti svi podaci"), qPrintable(describe(r)));
     QVERIFY(!r.err.contains("uspesno"));
     QVERIFY(QFileInfo::exists(b.c("3tarvel")));
+    QVERIFY(QFileInfo(b.c("1tarvel/Baza/Zakljucano/tajno.db")).isFile());
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
+}
+
+void tst_app_resume::unlistableProgramFolder_data()
+{
+    QTest::addColumn<QString>("folder");     // made unlistable in the user's package
+    QTest::addColumn<QString>("kind");       // what the message says was not carried
+    QTest::addColumn<QString>("named");      // and where
+    QTest::newRow("program folder: its bitmaps") << "Prog" << "(bitmape)" << "c:\\1tarvel\\prog";
+    // The settings file is named in another letter case than the launcher
+    // asks for, so it can only be found by listing its folder.
+    QTest::newRow("security folder: a settings file") << "Prog/Security" << "(podesavanja)"
+                                                      << "C:\\1tarvel\\prog\\security\\KOVRIN.ini";
+}
+
+void tst_app_resume::unlistableProgramFolder()
+{
+    // A folder of the user's package can be entered but not listed: what is
+    // in it cannot be found, which is not the same as nothing there.
+    QFETCH(QString, folder);
+    QFETCH(QString, kind);
+    QFETCH(QString, named);
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage(6));
+    QVERIFY(QFile::rename(b.c("tarvel/Prog/Security/KOVRIN.ini"), b.c("tarvel/Prog/Security/kovrin.ini")));
+    b.before = fixture::snapshot(b.c("tarvel"));
+    QVERIFY(b.giveToUser());
+    QVERIFY(QFile::setPermissions(b.c("tarvel/" + folder), QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const Result r = b.run("_Start", kUpgrade, {}, true);
+    QFile::setPermissions(b.c("1tarvel/" + folder), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    RUN_IS(r, 1);
+    QVERIFY2(r.err.contains(kind) && r.err.contains(named), qPrintable(describe(r)));
+    QVERIFY(r.err.contains("nisu preneti svi podaci"));
+    QVERIFY(!r.err.contains("uspesno"));
+    QVERIFY(QFileInfo::exists(b.c("3tarvel")));
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
+    // What could be reached was carried: the database.
+    for (const QString& rel : b.notCarried())
+        QVERIFY2(rel.startsWith("Prog/"), qPrintable(rel));
 }
 
 void tst_app_resume::leftoverProbe()
@@ -359,23 +489,132 @@ void tst_app_resume::packageOnlyAsGeneration1()
     QVERIFY(b.notCarried().isEmpty());
 }
 
-void tst_app_resume::immutablePackage()
+void tst_app_resume::renameRefused_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("reason");  // the error the system gives
+    QTest::newRow("immutable folder") << "immutable" << EPERM;
+    QTest::newRow("read-only drive") << "read-only" << EROFS;
+    QTest::newRow("drive not writable for the user") << "no permission" << EACCES;
+}
+
+void tst_app_resume::renameRefused()
+{
+    // A rename the system refuses is named with its reason; the user is not
+    // sent after running programs, and nothing moves.
+    QFETCH(QString, how);
+    QFETCH(int, reason);
     Box b;
     QVERIFY(b.ready);
     QVERIFY(b.makePackage(3));
-    QProcess chattr;
-    chattr.start("chattr", {"+i", b.c("tarvel")});
-    if (!chattr.waitForFinished() || chattr.exitStatus() != QProcess::NormalExit || chattr.exitCode() != 0)
-        QSKIP("chattr +i is not available here (needs root and e2fsprogs)");
-    const Result r = b.run("_Start", kUpgrade);
-    QProcess::execute("chattr", {"-i", b.c("tarvel")});
+    const QString drive = b.env.driveC();
+    const QByteArray driveName = QFile::encodeName(drive);
+    bool unprivileged = false;
+    std::function<void()> undo = [] {};
+    if (how == "immutable") {
+        if (QProcess::execute("chattr", {"+i", b.c("tarvel")}) != 0)
+            QSKIP("chattr +i is not available here (needs root and e2fsprogs)");
+        undo = [&] { QProcess::execute("chattr", {"-i", b.c("tarvel")}); };
+    } else if (how == "read-only") {
+        if (::mount(driveName.constData(), driveName.constData(), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("a read-only bind mount needs root (CI runs as root)");
+        undo = [driveName] { ::umount2(driveName.constData(), MNT_DETACH); };
+        if (::mount(nullptr, driveName.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            undo();
+            QFAIL("the bind mount could not be made read-only");
+        }
+    } else {
+        // Drive C belongs to the user but is not writable; the prefix is.
+        QVERIFY(b.giveToUser());
+        QVERIFY(QFile::setPermissions(drive, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
+        undo = [drive] { QFile::setPermissions(drive, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); };
+        unprivileged = true;
+    }
+    const Result r = b.run("_Start", kUpgrade, {}, unprivileged);
+    undo();
     RUN_IS(r, 2);
     QVERIFY2(r.err.contains("Folder C:\\tarvel nije moguce preimenovati"), qPrintable(describe(r)));
+    QVERIFY2(r.err.contains(reasonText(reason)), qPrintable(describe(r)));
     QVERIFY(r.err.contains("zasticen od upisa"));
     QVERIFY(!r.err.contains("Molim zatvorite"));
     QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+    QVERIFY(!QFileInfo::exists(b.c("tarvel4")));
     QVERIFY(!b.journal());
+}
+
+void tst_app_resume::setupLeftStagingFolder()
+{
+    // Setup dies half-way, leaving its staging folder: the package is put
+    // back, and the message names what setup left instead of saying that
+    // nothing changed.
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage(3));
+    const QStringList topBefore = QDir(b.env.driveC()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    auto p = b.launch("_Start", kUpgrade, {{"TARVEL_SETUP_DELAY_MS", "6000"}});
+    const auto staging = [&] {
+        return QDir(b.env.driveC()).entryList({".tarvel-setup-*"}, QDir::Dirs | QDir::Hidden);
+    };
+    QVERIFY2(waitUntil([&] { return !staging().isEmpty(); }), "setup made no staging folder");
+    const QList<qint64> setup = TestEnv::processesNaming(b.medium + "/Tarvel/setup");
+    QVERIFY(!setup.isEmpty());
+    for (qint64 pid : setup)
+        ::kill(pid_t(pid), SIGKILL);
+    const Result r = Box::finish(*p);
+    RUN_IS(r, 3);
+    const QString left = QStringLiteral("C:\\") + staging().value(0);
+    QVERIFY2(r.err.contains("Prethodna instalacija je vracena u C:\\tarvel. Program za instalaciju je "
+                            "ostavio na disku C: " + left),
+             qPrintable(describe(r)));
+    QVERIFY(!r.err.contains("nista nije promenjeno"));
+    QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+    QVERIFY(!b.journal());
+    // Nothing else on drive C is new.
+    QStringList topAfter = QDir(b.env.driveC()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    topAfter.removeAll(staging().value(0));
+    topAfter.removeAll("users");  // the launcher's own run log
+    QCOMPARE(topAfter.join(","), topBefore.join(","));
+}
+
+void tst_app_resume::endedBySignal_data()
+{
+    QTest::addColumn<int>("sig");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP (terminal closed)") << int(SIGHUP);
+}
+
+void tst_app_resume::endedBySignal()
+{
+    // Ended by a signal while setup works: the launcher says so in its log
+    // and exits with 128 + the signal, its journal whole; setup goes on in
+    // its own group, and the next start waits for it and puts the package back.
+    QFETCH(int, sig);
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage(10));
+    auto p = b.launch("_Start", kUpgrade, {{"TARVEL_SETUP_DELAY_MS", "5000"}});
+    QVERIFY2(waitUntil([&] { return b.journalText().contains("\nsetup "); }), "setup was not started");
+    QVERIFY(::kill(pid_t(p->processId()), sig) == 0);
+    const Result r = Box::finish(*p);
+    RUN_IS(r, 128 + sig);
+    QVERIFY2(b.runLog().contains("prekinuto signalom"), b.runLog().constData());
+    const QByteArray journal = b.journalText();
+    QVERIFY2(journal.startsWith("tarvel04-journal 1\n") && journal.contains("\nrotated\n") &&
+                 journal.contains("\nsetup ") && !journal.contains("done setup"),
+             journal.constData());
+    QVERIFY2(!TestEnv::processesNaming(b.medium + "/Tarvel/setup").isEmpty(), "setup ended with the launcher");
+    QVERIFY(b.lost().isEmpty());
+
+    const Result resumed = b.run("_Start", kUpgrade);
+    RUN_IS(resumed, 1);
+    QVERIFY2(resumed.err.contains("jos radi"), qPrintable(describe(resumed)));
+    QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+    QVERIFY(!b.journal());
+    const Result again = b.run("_Start", kUpgrade);
+    RUN_IS(again, 0);
+    QVERIFY(b.notCarried().isEmpty());
+    QVERIFY(b.lost().isEmpty());
 }
 
 void tst_app_resume::shortDisk()
@@ -384,14 +623,9 @@ void tst_app_resume::shortDisk()
     // the first rename and names both figures.
     Box b;
     QVERIFY(b.ready);
-    const QString drive = b.env.driveC();
-    if (::mount("tmpfs", QFile::encodeName(drive).constData(), "tmpfs", 0, "size=400k") != 0)
+    const auto mounted = b.smallDriveC("400k");
+    if (!mounted)
         QSKIP("mounting a small file system needs root (CI runs as root)");
-    struct Unmount {
-        QString d;
-        ~Unmount() { ::umount2(QFile::encodeName(d).constData(), MNT_DETACH); }
-    } unmount{drive};
-    QDir().mkpath(drive + "/windows");
     QVERIFY(b.makePackage(0));
     // Most of what is left is taken by the user's database.
     QVERIFY(TestEnv::writeFile(b.c("tarvel/Baza/Velika.db"), QByteArray(150 * 1024, 'v')));
@@ -403,6 +637,57 @@ void tst_app_resume::shortDisk()
     QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
     QVERIFY(!QFileInfo::exists(b.c("3tarvel")));
     QVERIFY(!b.journal());
+}
+
+void tst_app_resume::diskFillsDuringCarryOver()
+{
+    // There was room when the upgrade began; the disk fills after the
+    // settings were carried (something else wrote meanwhile). The database
+    // copy names the file it could not write, leaves no half-written file,
+    // and the run does not say it succeeded.
+    Box b;
+    QVERIFY(b.ready);
+    const QString drive = b.env.driveC();
+    const auto mounted = b.smallDriveC("8m");
+    if (!mounted)
+        QSKIP("mounting a small file system needs root (CI runs as root)");
+    QVERIFY(b.makePackage(60));
+
+    auto p = b.launch("_Start-faults", kUpgrade,
+                      {{"TARVEL_FAULT_TEST", "1"}, {"TARVEL_FAULT_STOP_AT", "done settings"}});
+    QVERIFY2(waitUntil([&] { return processState(p->processId()) == 'T'; }), "the launcher did not stop");
+    {
+        QFile filler(drive + "/zauzeto.bin");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(64 * 1024, 'z');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        QByteArray small(512, 'z');
+        while (filler.write(small) == small.size() && filler.flush()) {
+        }
+    }
+    QVERIFY(::kill(pid_t(p->processId()), SIGCONT) == 0);
+    const Result r = Box::finish(*p);
+    RUN_IS(r, 1);
+    QVERIFY2(r.err.contains("(baza)") && r.err.contains(reasonText(ENOSPC)), qPrintable(describe(r)));
+    QVERIFY(r.err.contains("nisu preneti svi podaci"));
+    QVERIFY(!r.err.contains("uspesno"));
+    QVERIFY(QFileInfo::exists(b.c("3tarvel")));
+    QVERIFY(!b.journal());
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
+    // Nothing half-written: every file of the new database is the user's
+    // file, whole, or one that setup installed; no temporary file is left.
+    const fixture::TreeSums now = fixture::snapshot(b.c("tarvel/Baza"));
+    QVERIFY(!now.isEmpty());
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        const QString rel = "Baza/" + it.key();
+        if (b.before.contains(rel))
+            QVERIFY2(b.before.value(rel) == it.value(), qPrintable(rel + " is not the user's file"));
+        else
+            QVERIFY2(QStringList({"Baza/Glavna.db", "Baza/Sifarnik.db", "Baza/Arhiva/2003.db", "Baza/Arhiva/2004.db"})
+                         .contains(rel),
+                     qPrintable(rel + " was left behind"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_app_resume)

@@ -183,11 +183,19 @@ public:
     explicit FlakyFiles(platform::Files& real) : r(real) {}
     QList<int> failing;  // numbers of the renames that fail
     int renames = 0;
+    QStringList unlistable;  // folders whose listing fails as without read permission
 
     bool exists(const QString& p) const override { return r.exists(p); }
     bool isFolder(const QString& p) const override { return r.isFolder(p); }
     QList<platform::Entry> list(const QString& p, platform::ListWhat w, bool h, bool* ok) const override
     {
+        for (const QString& folder : unlistable)
+            if (p.compare(folder, Qt::CaseInsensitive) == 0 ||
+                p.startsWith(folder + QLatin1Char('\\'), Qt::CaseInsensitive)) {
+                if (ok)
+                    *ok = false;
+                return {};
+            }
         return r.list(p, w, h, ok);
     }
     platform::Attributes attributes(const QString& p) const override { return r.attributes(p); }

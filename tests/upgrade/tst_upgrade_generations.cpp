@@ -51,6 +51,7 @@ private slots:
     void settingsRowsReachOneFile();
     void bitmapPairs();
     void bitmapPairsWithoutFolder();
+    void bitmapFolderUnlistable();
     void addOnRouting_data();
     void addOnRouting();
 
@@ -347,6 +348,31 @@ void TestGenerations::bitmapPairsWithoutFolder()
     KK(*lw.ws().files, "c:\\1tarvel\\prog\\trgovina\\*.bmp", "a\\", "b\\", list);
     KK(*lw.ws().files, "c:\\1tarvel\\prog\\*.bmp", "a\\", "b\\", list);
     QVERIFY(list.isEmpty());
+}
+
+void TestGenerations::bitmapFolderUnlistable()
+{
+    // A folder that exists but cannot be listed is a failure; a folder that
+    // does not exist is not, and a list without failures stays as it was.
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    fixture::makeOldPackage(env.driveC() + "/1tarvel");
+    FlakyFiles files(*lw.ws().files);
+    files.unlistable << "c:\\1tarvel\\prog";
+    QStringList list;
+    QList<platform::FileError> failures;
+    KK(files, "c:\\1tarvel\\prog\\*.bmp", "a\\", "b\\", list, &failures);
+    KK(files, "c:\\1tarvel\\prog\\nema\\*.bmp", "a\\", "b\\", list, &failures);
+    QVERIFY(list.isEmpty());
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures[0].path, QStringLiteral("c:\\1tarvel\\prog"));
+    QVERIFY(!failures[0].reason.isEmpty());
+
+    files.unlistable.clear();
+    failures.clear();
+    KK(files, "c:\\1tarvel\\prog\\trgovina\\*.bmp", "a\\", "b\\", list, &failures);
+    QCOMPARE(list.size(), 4);
+    QVERIFY(failures.isEmpty());
 }
 
 void TestGenerations::addOnRouting_data()
