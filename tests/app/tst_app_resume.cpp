@@ -265,30 +265,35 @@ void tst_app_resume::killedAt_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("at");
     QTest::addColumn<int>("resumedCode");  // the run after the kill
+    QTest::addColumn<QStringList>("next");  // the command of that run
 
     // Before any rename took place: the put-back finds nothing to move (2).
-    QTest::newRow("upgrade: journal begun") << kUpgrade << "begun" << 2;
-    QTest::newRow("upgrade: 2 to 3 written") << kUpgrade << "rename c:\\2tarvel" << 2;
+    QTest::newRow("upgrade: journal begun") << kUpgrade << "begun" << 2 << kUpgrade;
+    QTest::newRow("upgrade: 2 to 3 written") << kUpgrade << "rename c:\\2tarvel" << 2 << kUpgrade;
     // Before setup has ended with the package folder: put back (1).
-    QTest::newRow("upgrade: 1 to 2 written") << kUpgrade << "rename c:\\1tarvel" << 1;
-    QTest::newRow("upgrade: package to 1 written") << kUpgrade << "rename c:\\tarvel" << 1;
-    QTest::newRow("upgrade: rotated") << kUpgrade << "rotated" << 1;
-    QTest::newRow("upgrade: setup started") << kUpgrade << "setup" << 1;
+    QTest::newRow("upgrade: 1 to 2 written") << kUpgrade << "rename c:\\1tarvel" << 1 << kUpgrade;
+    QTest::newRow("upgrade: package to 1 written") << kUpgrade << "rename c:\\tarvel" << 1 << kUpgrade;
+    QTest::newRow("upgrade: rotated") << kUpgrade << "rotated" << 1 << kUpgrade;
+    QTest::newRow("upgrade: setup started") << kUpgrade << "setup" << 1 << kUpgrade;
     // After it: the carry-over is finished (0).
-    QTest::newRow("upgrade: setup ended") << kUpgrade << "done setup" << 0;
-    QTest::newRow("upgrade: settings carried") << kUpgrade << "done settings" << 0;
-    QTest::newRow("upgrade: database half copied") << kUpgrade << "copy:25" << 0;
-    QTest::newRow("upgrade: database carried") << kUpgrade << "done database" << 0;
-    QTest::newRow("upgrade: bitmaps carried") << kUpgrade << "done bitmaps" << 0;
-    QTest::newRow("upgrade: add-ons carried") << kUpgrade << "done addons" << 0;
-    QTest::newRow("upgrade: oldest removed") << kUpgrade << "done oldest" << 0;
+    QTest::newRow("upgrade: setup ended") << kUpgrade << "done setup" << 0 << kUpgrade;
+    QTest::newRow("upgrade: settings carried") << kUpgrade << "done settings" << 0 << kUpgrade;
+    QTest::newRow("upgrade: database half copied") << kUpgrade << "copy:25" << 0 << kUpgrade;
+    QTest::newRow("upgrade: database carried") << kUpgrade << "done database" << 0 << kUpgrade;
+    QTest::newRow("upgrade: bitmaps carried") << kUpgrade << "done bitmaps" << 0 << kUpgrade;
+    QTest::newRow("upgrade: add-ons carried") << kUpgrade << "done addons" << 0 << kUpgrade;
+    QTest::newRow("upgrade: oldest removed") << kUpgrade << "done oldest" << 0 << kUpgrade;
     // The journal is gone: the next run is an ordinary upgrade (0).
-    QTest::newRow("upgrade: ended") << kUpgrade << "end" << 0;
+    QTest::newRow("upgrade: ended") << kUpgrade << "end" << 0 << kUpgrade;
 
-    QTest::newRow("reinstall: rotated") << kReinstall << "rotated" << 1;
-    QTest::newRow("reinstall: setup started") << kReinstall << "setup" << 1;
-    QTest::newRow("reinstall: setup ended") << kReinstall << "done setup" << 0;
-    QTest::newRow("reinstall: oldest removed") << kReinstall << "done oldest" << 0;
+    QTest::newRow("reinstall: rotated") << kReinstall << "rotated" << 1 << kUpgrade;
+    QTest::newRow("reinstall: setup started") << kReinstall << "setup" << 1 << kUpgrade;
+    QTest::newRow("reinstall: setup ended") << kReinstall << "done setup" << 0 << kUpgrade;
+    // The next start asks for a reinstallation: the interrupted run still comes first.
+    QTest::newRow("upgrade: database half copied, then reinstall") << kUpgrade << "copy:25" << 0 << kReinstall;
+    QTest::newRow("reinstall: setup started, then reinstall") << kReinstall << "setup" << 1 << kReinstall;
+    QTest::newRow("reinstall: setup ended, then reinstall") << kReinstall << "done setup" << 0 << kReinstall;
+    QTest::newRow("reinstall: oldest removed") << kReinstall << "done oldest" << 0 << kUpgrade;
 }
 
 void tst_app_resume::killedAt()
@@ -296,6 +301,7 @@ void tst_app_resume::killedAt()
     QFETCH(QStringList, args);
     QFETCH(QString, at);
     QFETCH(int, resumedCode);
+    QFETCH(QStringList, next);
     Box b;
     QVERIFY(b.ready);
     QVERIFY(b.makePackage());
@@ -306,7 +312,7 @@ void tst_app_resume::killedAt()
     waitForLeftovers(b.medium);
 
     // Any command: the interrupted run comes first, and ends as its journal says.
-    const Result resumed = b.run("_Start", kUpgrade);
+    const Result resumed = b.run("_Start", next);
     RUN_IS(resumed, resumedCode);
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
     QVERIFY(!b.journal());
