@@ -238,6 +238,8 @@ private slots:
     void initTestCase();
     void killedAt_data();
     void killedAt();
+    void resumeKilled_data();
+    void resumeKilled();
     void setupStillRunning();
     void tooDeepDatabaseFolder();
     void unreadableDatabaseFolder();
@@ -332,6 +334,62 @@ void tst_app_resume::killedAt()
     QVERIFY2(again.err.contains("Tarvel 04 je uspesno UPGRADE-ovan !"), qPrintable(describe(again)));
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
     if (args == kUpgrade || resumedCode == 1)
+        QVERIFY2(b.notCarried().isEmpty(), qPrintable(b.notCarried().join('\n')));
+}
+
+void tst_app_resume::resumeKilled_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("firstAt");   // where the run is killed
+    QTest::addColumn<QString>("secondAt");  // where the start that resumes it is killed
+    QTest::addColumn<int>("thirdCode");     // the start after both
+    QTest::newRow("upgrade: put-back killed") << kUpgrade << "rotated" << "putback" << 1;
+    QTest::newRow("upgrade: finished carry-over killed in the database")
+        << kUpgrade << "done setup" << "copy:10" << 0;
+    QTest::newRow("upgrade: finished carry-over killed after the database")
+        << kUpgrade << "done settings" << "done database" << 0;
+    QTest::newRow("reinstall: put-back killed") << kReinstall << "rotated" << "putback" << 1;
+    QTest::newRow("reinstall: finishing killed") << kReinstall << "done setup" << "done oldest" << 0;
+}
+
+void tst_app_resume::resumeKilled()
+{
+    // The start that finishes or puts back an interrupted run is killed in
+    // its turn: the next one still ends it, and nothing is lost.
+    QFETCH(QStringList, args);
+    QFETCH(QString, firstAt);
+    QFETCH(QString, secondAt);
+    QFETCH(int, thirdCode);
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage());
+    const Result first = b.killedAt(args, firstAt);
+    QVERIFY2(first.killed, qPrintable(describe(first)));
+    waitForLeftovers(b.medium);
+    const Result second = b.killedAt(kUpgrade, secondAt);
+    QVERIFY2(second.killed, qPrintable(describe(second)));
+    QVERIFY2(second.err.contains("Pronadjen je prekinut"), qPrintable(describe(second)));
+    QVERIFY(b.journal());
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
+    waitForLeftovers(b.medium);
+
+    const Result third = b.run("_Start", kUpgrade);
+    RUN_IS(third, thirdCode);
+    QVERIFY2(third.err.contains("Pronadjen je prekinut"), qPrintable(describe(third)));
+    QVERIFY(!b.journal());
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
+    if (thirdCode == 0 && args == kUpgrade)
+        QVERIFY2(b.notCarried().isEmpty(), qPrintable(b.notCarried().join('\n')));
+    if (thirdCode != 0)
+        QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+
+    // A reinstallation that ended leaves the user's data in c:\1tarvel
+    // only, as any reinstallation does: the upgrade after it carries
+    // setup's fresh package, so only an upgrade or a put-back is compared.
+    const Result again = b.run("_Start", kUpgrade);
+    RUN_IS(again, 0);
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
+    if (args == kUpgrade || thirdCode == 1)
         QVERIFY2(b.notCarried().isEmpty(), qPrintable(b.notCarried().join('\n')));
 }
 
