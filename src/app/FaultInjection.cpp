@@ -30,15 +30,30 @@ void act()
 
 // The tree copy engine's loops, with each file copied into the package's
 // database counted.
+// What is counted: whole files copied, or event passes made inside a file
+// that is being copied (the moment when it is half-written).
+enum class Count { Files, PassesWithinFile };
+
 class CountingLoop : public platform::TreeLoop {
 public:
-    CountingLoop(std::unique_ptr<platform::TreeLoop> inner, int& left) : inner_(std::move(inner)), left_(left) {}
+    CountingLoop(std::unique_ptr<platform::TreeLoop> inner, Count what, int& left)
+        : inner_(std::move(inner)), what_(what), left_(left)
+    {
+    }
     bool makeFolder(qsizetype i, QString* e) override { return inner_->makeFolder(i, e); }
     bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
     {
+        const bool database =
+            inner_->fileTarget(i).startsWith(QLatin1String("c:\\tarvel\\baza\\"), Qt::CaseInsensitive);
+        if (what_ == Count::PassesWithinFile && database) {
+            return inner_->copyFile(i, e, [&] {
+                if (--left_ == 0)
+                    act();
+                y();
+            });
+        }
         const bool ok = inner_->copyFile(i, e, y);
-        if (inner_->fileTarget(i).startsWith(QLatin1String("c:\\tarvel\\baza\\"), Qt::CaseInsensitive) &&
-            --left_ == 0)
+        if (what_ == Count::Files && database && --left_ == 0)
             act();
         return ok;
     }
@@ -49,12 +64,13 @@ public:
 
 private:
     std::unique_ptr<platform::TreeLoop> inner_;
+    Count what_;
     int& left_;
 };
 
 class CountingWalk : public platform::TreeWalk {
 public:
-    CountingWalk(platform::TreeWalk& inner, int killAfter) : inner_(inner), left_(killAfter) {}
+    CountingWalk(platform::TreeWalk& inner, Count what, int after) : inner_(inner), what_(what), left_(after) {}
     bool scan(const QString& root, platform::ScannedTree& tree, const std::function<void()>& after) override
     {
         return inner_.scan(root, tree, after);
@@ -65,11 +81,12 @@ public:
         std::unique_ptr<platform::TreeLoop> l = inner_.loop(tree, folderRoot, fileRoot, error);
         if (!l)
             return l;
-        return std::make_unique<CountingLoop>(std::move(l), left_);
+        return std::make_unique<CountingLoop>(std::move(l), what_, left_);
     }
 
 private:
     platform::TreeWalk& inner_;
+    Count what_;
     int left_;
 };
 
@@ -87,8 +104,10 @@ platform::Workstation install(const platform::Workstation& ws)
     if (at.isEmpty())
         return ws;
     platform::Workstation out = ws;
-    if (at.startsWith(QLatin1String("copy:"))) {
-        static CountingWalk walk(*ws.trees, at.mid(5).toInt());
+    if (at.startsWith(QLatin1String("copy:")) || at.startsWith(QLatin1String("within:"))) {
+        const bool within = at.startsWith(QLatin1String("within:"));
+        static CountingWalk walk(*ws.trees, within ? Count::PassesWithinFile : Count::Files,
+                                 at.mid(at.indexOf(QLatin1Char(':')) + 1).toInt());
         out.trees = &walk;
         return out;
     }

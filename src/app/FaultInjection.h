@@ -7,7 +7,9 @@
 //   a journal line's start, as the journal writes it ("rotated", "setup",
 //   "rename c:\tarvel c:\1tarvel", "done database", "end", ...): right after
 //   that line is on disk;
-//   "copy:N": after the N-th file copied into "c:\tarvel\baza".
+//   "copy:N": after the N-th file copied into "c:\tarvel\baza";
+//   "within:N": at the N-th event pass made while a file is being copied
+//   into "c:\tarvel\baza" (the file is half-written there).
 // TARVEL_FAULT_STOP_AT (used when KILL_AT is not set) names a moment in the
 // same way, where the launcher stops itself with SIGSTOP instead, once, so
 // that a test can change the machine before it goes on (SIGCONT).

@@ -1,5 +1,7 @@
 #include "SignalEnd.h"
 
+#include "engine/TreeLoops.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -44,6 +46,10 @@ void endOnSignals(std::function<void(const QString&)> note)
         return;
     auto* notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read);
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        // A file half-copied is finished first: the byte stays in the pipe,
+        // and the notifier fires again at the next event pass.
+        if (engine::passingWithinFile())
+            return;
         unsigned char byte = 0;
         if (::read(pipeFds[0], &byte, 1) != 1)
             return;

@@ -47,6 +47,19 @@ quint8 shownValue(int done, int total)
 }
 
 namespace {
+int withinFileDepth = 0;  // the window's thread only, as every event pass
+}  // namespace
+
+void passWithinFile()
+{
+    ++withinFileDepth;
+    QCoreApplication::processEvents();
+    --withinFileDepth;
+}
+
+bool passingWithinFile() { return withinFileDepth > 0; }
+
+namespace {
 
 void pass() { QCoreApplication::processEvents(); }
 
@@ -180,7 +193,7 @@ QList<platform::FileError> replicate(platform::Workstation& ws, const ScanList& 
 
     if (view.passesAround)
         pass();
-    const auto yield = [] { pass(); };
+    const auto yield = [] { passWithinFile(); };
     for (qsizetype i = 0; i < N; ++i) {
         pass();
         const ScanList::Entry e = list2.entry(i);

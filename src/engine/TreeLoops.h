@@ -35,6 +35,13 @@ QList<platform::FileError> replicate(platform::Workstation& ws, const ScanList& 
 QList<platform::FileError> removeTree(platform::Workstation& ws, const ScanList& list1,
                                       const ScanList& list2, const LoopView& view);
 
+// The event pass made while one file is being copied. During it
+// passingWithinFile() is true, and a signal that ends the launcher waits
+// for the next pass between files, so no half-written temporary file is
+// ever left in the target folder.
+void passWithinFile();
+bool passingWithinFile();
+
 // The value shown after `done` of `total` entries: the running total (the
 // step 100 / total added `done` times in floating point) rounded to the
 // nearest whole number, a half going to the even neighbour.

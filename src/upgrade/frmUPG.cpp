@@ -91,7 +91,7 @@ int frmUPG::copyPairs()
         const QString& to = List1.at(2 * k + 1);
         lblInf->setText(from);
         QString error;
-        if (!ws.files->copyFile(from, to, &error, [] { QCoreApplication::processEvents(); }))
+        if (!ws.files->copyFile(from, to, &error, engine::passWithinFile))
             failures << FileError{to, error};
         Status(engine::shownValue(k + 1, pairs));
     }
@@ -125,7 +125,7 @@ void frmUPG::Copy_PlusFiles(const QString& strDirName)
         // deleted beforehand, so a failing copy leaves the package's file.
         QString error;
         if (!ws.files->copyFile(D + QLatin1Char('\\') + name, target, &error,
-                                [] { QCoreApplication::processEvents(); }))
+                                engine::passWithinFile))
             addOnFailures_ << FileError{target, error};
         Status(engine::shownValue(i + 1, m));
     }

@@ -252,6 +252,7 @@ private slots:
     void setupLeftStagingFolder();
     void endedBySignal_data();
     void endedBySignal();
+    void signalWithinFile();
     void shortDisk();
     void diskFillsDuringCarryOver();
 };
@@ -679,6 +680,45 @@ void tst_app_resume::endedBySignal()
     RUN_IS(again, 0);
     QVERIFY(b.notCarried().isEmpty());
     QVERIFY(b.lost().isEmpty());
+}
+
+void tst_app_resume::signalWithinFile()
+{
+    // SIGTERM while a database file is half-written: the launcher ends after
+    // that file, so no temporary file is left in the user's new package, and
+    // the next start finishes the carry-over.
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage(6));
+    QByteArray big(16 << 20, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char('a' + (i * 7919) % 26);
+    QVERIFY(TestEnv::writeFile(b.c("tarvel/Baza/Velika.db"), big));
+    b.before = fixture::snapshot(b.c("tarvel"));
+    const auto temporaries = [&] {
+        QStringList found;
+        QDirIterator it(b.c("tarvel"), {".~*.tmp"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    };
+
+    auto p = b.launch("_Start-faults", kUpgrade, {{"TARVEL_FAULT_TEST", "1"}, {"TARVEL_FAULT_STOP_AT", "within:1"}});
+    QVERIFY2(waitUntil([&] { return processState(p->processId()) == 'T'; }), "the launcher did not stop");
+    QVERIFY2(!temporaries().isEmpty(), "no file is half-written at the stop");
+    QVERIFY(::kill(pid_t(p->processId()), SIGTERM) == 0);
+    QVERIFY(::kill(pid_t(p->processId()), SIGCONT) == 0);
+    const Result r = Box::finish(*p);
+    RUN_IS(r, 128 + SIGTERM);
+    QVERIFY2(temporaries().isEmpty(), qPrintable(temporaries().join('\n')));
+    QVERIFY(b.journal());
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
+
+    const Result resumed = b.run("_Start", kUpgrade);
+    RUN_IS(resumed, 0);
+    QVERIFY(resumed.err.contains("Tarvel 04 je uspesno UPGRADE-ovan !"));
+    QVERIFY2(b.notCarried().isEmpty(), qPrintable(b.notCarried().join('\n')));
+    QVERIFY(temporaries().isEmpty());
 }
 
 void tst_app_resume::shortDisk()
