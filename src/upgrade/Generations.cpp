@@ -155,9 +155,8 @@ void KK(const Files& files, const QString& A, const QString& txt, const QString&
     bool listed = false;
     const QList<platform::Entry> entries = files.list(A, platform::ListWhat::Files, false, &listed);
     if (!listed && failures) {
-        const qsizetype cut = A.lastIndexOf(QLatin1Char('\\'));
-        const QString folder = cut > 0 ? A.left(cut) : A;
-        if (files.isFolder(folder))
+        const QString folder = A.left(A.lastIndexOf(QLatin1Char('\\')));
+        if (cannotList(files, folder))
             failures->append({folder, QStringLiteral("sadrzaj foldera nije moguce procitati")});
     }
     for (const platform::Entry& e : entries) {
@@ -207,6 +206,15 @@ QStringList remainingEntries(const Files& files, const QString& folder)
     QStringList out;
     collect(files, folder, out);
     return out;
+}
+
+bool cannotList(const Files& files, const QString& folder)
+{
+    if (!files.isFolder(folder))
+        return false;
+    bool listed = false;
+    files.list(folder, platform::ListWhat::Files, true, &listed);
+    return !listed;
 }
 
 bool isSymLink(const Files& files, const QString& winPath)

@@ -105,6 +105,10 @@ QStringList remainingEntries(const platform::Files& files, const QString& folder
 // True when the entry itself is a symbolic link (not what it points to).
 bool isSymLink(const platform::Files& files, const QString& winPath);
 
+// True when the folder exists but cannot be listed: what is in it cannot be
+// found, which is not the same as nothing there.
+bool cannotList(const platform::Files& files, const QString& folder);
+
 // Removes "c:\3tarvel" with the given lists already walked: the folder
 // itself, or tells the user which entries stayed. Returns true when gone.
 bool removeOldestFolder(platform::Workstation& ws, shell::Messages& messages, QWidget* owner);

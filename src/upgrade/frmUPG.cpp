@@ -55,11 +55,7 @@ int frmUPG::restoreSettings()
         if (!modFonts::FileExists(ws, row.backup)) {
             // The file setup installed stays as it is; unless the user's
             // folder cannot be read, which hides whether the file is there.
-            const QString folder = row.backup.left(row.backup.lastIndexOf(QLatin1Char('\\')));
-            bool listed = true;
-            if (ws.files->isFolder(folder))
-                ws.files->list(folder, platform::ListWhat::Files, true, &listed);
-            if (!listed)
+            if (upgrade::cannotList(*ws.files, row.backup.left(row.backup.lastIndexOf(QLatin1Char('\\')))))
                 failures << FileError{row.backup, QStringLiteral("folder nije moguce procitati")};
             continue;
         }
