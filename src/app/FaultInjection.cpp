@@ -1,5 +1,6 @@
 #include "FaultInjection.h"
 
+#include "platform/ForwardingTrees.h"
 #include "upgrade/Journal.h"
 
 #include <csignal>
@@ -16,8 +17,8 @@ namespace {
         ::pause();
 }
 
-// Stops the launcher until the test sends SIGCONT (a test changes the
-// machine meanwhile, e.g. fills the disk), or kills it.
+// Set when the test asked for a stop (SIGSTOP: the test changes the machine,
+// e.g. fills the disk, then sends SIGCONT) rather than a kill.
 bool holdInstead = false;
 
 void act()
@@ -28,19 +29,17 @@ void act()
         die();
 }
 
-// The tree copy engine's loops, with each file copied into the package's
-// database counted.
-// What is counted: whole files copied, or event passes made inside a file
-// that is being copied (the moment when it is half-written).
+// What is counted in the tree copy engine's loops: whole files copied into
+// the package's database, or event passes made inside such a file while it
+// is being copied (the moment when it is half-written).
 enum class Count { Files, PassesWithinFile };
 
-class CountingLoop : public platform::TreeLoop {
+class CountingLoop : public platform::ForwardingTreeLoop {
 public:
     CountingLoop(std::unique_ptr<platform::TreeLoop> inner, Count what, int& left)
-        : inner_(std::move(inner)), what_(what), left_(left)
+        : ForwardingTreeLoop(std::move(inner)), what_(what), left_(left)
     {
     }
-    bool makeFolder(qsizetype i, QString* e) override { return inner_->makeFolder(i, e); }
     bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
     {
         const bool database =
@@ -57,35 +56,23 @@ public:
             act();
         return ok;
     }
-    bool deleteFile(qsizetype i, QString* e) override { return inner_->deleteFile(i, e); }
-    bool removeFolder(qsizetype i, QString* e) override { return inner_->removeFolder(i, e); }
-    QString folderTarget(qsizetype i) const override { return inner_->folderTarget(i); }
-    QString fileTarget(qsizetype i) const override { return inner_->fileTarget(i); }
 
 private:
-    std::unique_ptr<platform::TreeLoop> inner_;
     Count what_;
     int& left_;
 };
 
-class CountingWalk : public platform::TreeWalk {
+class CountingWalk : public platform::ForwardingTrees {
 public:
-    CountingWalk(platform::TreeWalk& inner, Count what, int after) : inner_(inner), what_(what), left_(after) {}
-    bool scan(const QString& root, platform::ScannedTree& tree, const std::function<void()>& after) override
+    CountingWalk(platform::TreeWalk& real, Count what, int after) : ForwardingTrees(real), what_(what), left_(after) {}
+
+protected:
+    std::unique_ptr<platform::TreeLoop> wrap(std::unique_ptr<platform::TreeLoop> inner) override
     {
-        return inner_.scan(root, tree, after);
-    }
-    std::unique_ptr<platform::TreeLoop> loop(const platform::ScannedTree& tree, const QString& folderRoot,
-                                             const QString& fileRoot, QString* error) override
-    {
-        std::unique_ptr<platform::TreeLoop> l = inner_.loop(tree, folderRoot, fileRoot, error);
-        if (!l)
-            return l;
-        return std::make_unique<CountingLoop>(std::move(l), what_, left_);
+        return std::make_unique<CountingLoop>(std::move(inner), what_, left_);
     }
 
 private:
-    platform::TreeWalk& inner_;
     Count what_;
     int left_;
 };

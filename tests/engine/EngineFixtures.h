@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "support/ForwardingTrees.h"
+#include "platform/ForwardingTrees.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +54,7 @@ inline QStringList split(const QString& s)
 // Forwards to the real tree walk; the hooks let a test act at a point of a
 // scan or a loop: before the scan, at the end of the n-th folder visit
 // (counted from 1), and before each copy or deletion of a file.
-class HookedTrees : public fakes::ForwardingTrees {
+class HookedTrees : public platform::ForwardingTrees {
 public:
     using ForwardingTrees::ForwardingTrees;
     std::function<void()> beforeScan;
@@ -81,7 +81,7 @@ protected:
     }
 
 private:
-    class Loop : public fakes::ForwardingTreeLoop {
+    class Loop : public platform::ForwardingTreeLoop {
     public:
         Loop(std::unique_ptr<platform::TreeLoop> inner, HookedTrees& hooks)
             : ForwardingTreeLoop(std::move(inner)), hooks_(hooks)

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "support/ForwardingTrees.h"
+#include "platform/ForwardingTrees.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -88,9 +88,9 @@ private:
 
 // The tree copy engine's walks over the real ones; a copy by a loop whose
 // target ends with one of the FailingFiles' failCopyTo fails the same way.
-class FailingTrees : public ForwardingTrees {
+class FailingTrees : public platform::ForwardingTrees {
 public:
-    FailingTrees(platform::TreeWalk& real, FailingFiles& files) : ForwardingTrees(real), files_(files) {}
+    FailingTrees(platform::TreeWalk& real, FailingFiles& files) : platform::ForwardingTrees(real), files_(files) {}
 
 protected:
     std::unique_ptr<platform::TreeLoop> wrap(std::unique_ptr<platform::TreeLoop> inner) override
@@ -99,7 +99,7 @@ protected:
     }
 
 private:
-    class Loop : public ForwardingTreeLoop {
+    class Loop : public platform::ForwardingTreeLoop {
     public:
         Loop(std::unique_ptr<platform::TreeLoop> inner, FailingFiles& files)
             : ForwardingTreeLoop(std::move(inner)), files_(files)

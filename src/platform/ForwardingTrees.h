@@ -1,14 +1,15 @@
-// A tree walk that forwards every call to a real one, for test stand-ins
-// that change one or two of its operations.
+// A tree walk that forwards every call to a real one, for stand-ins that
+// change one or two of its operations (the tests' fakes, the fault-injecting
+// launcher).
 #pragma once
 
-#include "platform/Platform.h"
+#include "Platform.h"
 
 #include <memory>
 
-namespace fakes {
+namespace platform {
 
-class ForwardingTreeLoop : public platform::TreeLoop {
+class ForwardingTreeLoop : public TreeLoop {
 public:
     explicit ForwardingTreeLoop(std::unique_ptr<platform::TreeLoop> inner) : inner_(std::move(inner)) {}
     bool makeFolder(qsizetype i, QString* e) override { return inner_->makeFolder(i, e); }
@@ -26,7 +27,7 @@ protected:
 };
 
 // Forwards the scan; loops are made by `wrap` around the real loop.
-class ForwardingTrees : public platform::TreeWalk {
+class ForwardingTrees : public TreeWalk {
 public:
     explicit ForwardingTrees(platform::TreeWalk& real) : real_(real) {}
     bool scan(const QString& root, platform::ScannedTree& tree, const std::function<void()>& after) override
@@ -48,4 +49,4 @@ protected:
     platform::TreeWalk& real_;
 };
 
-}  // namespace fakes
+}  // namespace platform
