@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "Package.h"
+#include "Switches.h"
 
 #include <pwd.h>
 #include <sys/types.h>
@@ -41,9 +42,6 @@ using sample::program;
 
 namespace {
 
-constexpr int kDefaultDelayMs = 2500;
-constexpr int kDefaultForkDelayMs = 1500;
-constexpr int kMaxDelayMs = 10 * 60 * 1000;
 constexpr const char* kPackageFolder = "tarvel";
 constexpr const char* kStagingPrefix = ".tarvel-setup-";
 
@@ -287,19 +285,6 @@ int install(int delayMs)
     return 0;
 }
 
-std::optional<int> delayFromEnvironment(int fallback)
-{
-    const std::string text = env("TARVEL_SETUP_DELAY_MS");
-    if (text.empty())
-        return fallback;
-    if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const int v = std::stoi(text);
-    if (v > kMaxDelayMs)
-        return std::nullopt;
-    return v;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -315,11 +300,12 @@ int main(int argc, char** argv)
 
     const std::string mode = env("TARVEL_SETUP_MODE");
     const bool fork = mode == "fork";
-    if (!mode.empty() && mode != "normal" && mode != "fail" && mode != "nofolder" && !fork) {
+    if (!sample::knownMode(mode)) {
         complain("nepoznata vrednost TARVEL_SETUP_MODE: " + mode + " (vidi --help)");
         return 2;
     }
-    const std::optional<int> delay = delayFromEnvironment(fork ? kDefaultForkDelayMs : kDefaultDelayMs);
+    const std::optional<int> delay =
+        sample::delayFrom(env("TARVEL_SETUP_DELAY_MS"), fork ? sample::kDefaultForkDelayMs : sample::kDefaultDelayMs);
     if (!delay) {
         complain("TARVEL_SETUP_DELAY_MS mora biti broj milisekundi od 0 do 600000");
         return 2;

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "WinPlaces.h"
+
 namespace {
 
 std::string env(const char* name)
@@ -37,15 +39,6 @@ std::string localeValue(LCTYPE type)
     return GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buf, sizeof buf) > 0 ? std::string(buf) : std::string("-");
 }
 
-std::string ownFolder()
-{
-    char buf[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
-    std::string s(buf, n);
-    const size_t sep = s.find_last_of("\\/");
-    return sep == std::string::npos ? std::string(".") : s.substr(0, sep);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -60,7 +53,7 @@ int main(int argc, char** argv)
             stay = argv[++i];
     }
     if (out.empty())
-        out = ownFolder() + "\\Regionalno.txt";
+        out = sample::ownFolder() + "\\Regionalno.txt";
 
     struct Name {
         const char* value;

@@ -20,12 +20,11 @@
 #include <vector>
 
 #include "Package.h"
+#include "Switches.h"
+#include "WinPlaces.h"
 
 namespace {
 
-constexpr int kDefaultDelayMs = 2500;
-constexpr int kDefaultForkDelayMs = 1500;
-constexpr int kMaxDelayMs = 10 * 60 * 1000;
 const char* const kDrive = "C:\\";
 const char* const kPackage = "C:\\tarvel";
 
@@ -216,20 +215,11 @@ bool readFile(const std::string& path, std::string* out)
     return ok;
 }
 
-std::string ownFolder()
-{
-    char buf[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
-    std::string s(buf, n);
-    const size_t sep = s.find_last_of("\\/");
-    return sep == std::string::npos ? std::string(".") : s.substr(0, sep);
-}
-
 int install(int delayMs)
 {
     std::string why;
     std::string tarvelExe;
-    const std::string source = ownFolder() + "\\Tarvel.exe";
+    const std::string source = sample::ownFolder() + "\\Tarvel.exe";
     if (!readFile(source, &tarvelExe)) {
         complain("ne mogu da procitam " + source + ": " + lastError());
         return 1;
@@ -270,17 +260,6 @@ int install(int delayMs)
     return 0;
 }
 
-int delayFromEnvironment(int fallback)
-{
-    const std::string text = env("TARVEL_SETUP_DELAY_MS");
-    if (text.empty())
-        return fallback;
-    if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        return -1;
-    const int v = std::atoi(text.c_str());
-    return v > kMaxDelayMs ? -1 : v;
-}
-
 // The child of mode=fork: the same program, told by its environment.
 bool startChild()
 {
@@ -314,12 +293,13 @@ int main(int argc, char** argv)
     const std::string mode = env("TARVEL_SETUP_MODE");
     const bool child = env("TARVEL_SETUP_CHILD") == "1";
     const bool fork = mode == "fork" && !child;
-    if (!mode.empty() && mode != "normal" && mode != "fail" && mode != "nofolder" && mode != "fork") {
+    if (!sample::knownMode(mode)) {
         complain("nepoznata vrednost TARVEL_SETUP_MODE: " + mode + " (vidi /?)");
         return 2;
     }
-    const int delay = delayFromEnvironment(mode == "fork" ? kDefaultForkDelayMs : kDefaultDelayMs);
-    if (delay < 0) {
+    const std::optional<int> delay =
+        sample::delayFrom(env("TARVEL_SETUP_DELAY_MS"), mode == "fork" ? sample::kDefaultForkDelayMs : sample::kDefaultDelayMs);
+    if (!delay) {
         complain("TARVEL_SETUP_DELAY_MS mora biti broj milisekundi od 0 do 600000");
         return 2;
     }
@@ -340,8 +320,8 @@ int main(int argc, char** argv)
     }
     if (mode == "nofolder") {
         say("Tarvel 04 - instalacija je prekinuta, nista nije instalirano.");
-        wait(delay);
+        wait(*delay);
         return 0;
     }
-    return install(delay);
+    return install(*delay);
 }
