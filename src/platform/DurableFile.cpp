@@ -1,11 +1,12 @@
 #include "DurableFile.h"
 
+#include "BoundedRead.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::durable {
@@ -86,29 +87,8 @@ bool remove(const QString& unixPath, QString* error)
 
 std::optional<QByteArray> read(const QString& unixPath, qint64 limit)
 {
-    const int fd = ::open(QFile::encodeName(unixPath).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > limit) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray data;
-    data.resize(qsizetype(st.st_size));
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    ::close(fd);
-    data.truncate(done);
-    return data;
+    const ReadResult r = readBounded(QFile::encodeName(unixPath), limit, {.followLinks = false});
+    return r.ok() ? std::optional<QByteArray>(r.data) : std::nullopt;
 }
 
 }  // namespace platform::durable

@@ -1,6 +1,7 @@
-// The launcher's own small state files beside the prefix (the record of the
-// installed version) and the files it only reads to report on (the run log,
-// another run's journal). Unix paths: these files live outside drive C.
+// Reading the end of the launcher's own small files beside the prefix (the
+// record of the installed version) and of the files it only reads to report
+// on (the run log, another run's journal); they are written by DurableFile.h.
+// Unix paths: these files live outside drive C.
 #pragma once
 
 #include <QByteArray>
@@ -9,12 +10,6 @@
 #include <optional>
 
 namespace platform::statefile {
-
-// Replaces the file whole and durably: the data goes to a temporary name in
-// the same folder, is flushed to the disk, renamed over the file, and the
-// folder is flushed too. After a crash the file holds either the old or the
-// new content, never a part. The folder must exist.
-bool writeDurably(const QString& unixFile, const QByteArray& data, QString* error = nullptr);
 
 // The end of a file: at most maxBytes of it, starting at the first line that
 // begins inside that window (a cut line is left out). The file is opened

@@ -1,6 +1,7 @@
 #include "InstalledVersion.h"
 
 #include "frmMain.h"
+#include "platform/DurableFile.h"
 #include "platform/StateFile.h"
 
 namespace shell::installed {
@@ -64,7 +65,7 @@ bool write(platform::Workstation& ws, const QString& aPath, const QString& run, 
     r.version = mediumVersion(*ws.files, aPath).value_or(QString());
     r.run = run;
     r.time = QDateTime::currentDateTimeUtc();
-    return platform::statefile::writeDurably(recordFile(ws.paths->prefix()), format(r), error);
+    return platform::durable::write(recordFile(ws.paths->prefix()), format(r), error);
 }
 
 std::optional<Record> read(const QString& prefix, bool* exists)
