@@ -68,6 +68,7 @@ class TestWineEndToEnd : public QObject {
 
     // What Wine kept of values written into user.reg before its first start.
     QMap<QString, QString> keptAtFirstStart_;
+    QStringList firstStartQueries_;  // what each reg query said, for a failure's message
     QString firstStartError_;
 
     QString installed_;  // the prefix of the installation case, for the cases after it
@@ -244,6 +245,10 @@ private slots:
             const QString text = QString::fromLocal8Bit(q.out);
             const qsizetype at = text.indexOf("REG_SZ");
             keptAtFirstStart_.insert(name, at < 0 ? QString() : text.mid(at + 6).trimmed());
+            firstStartQueries_ << QStringLiteral("%1: exit %2, out [%3], err [%4]")
+                                      .arg(name)
+                                      .arg(q.code)
+                                      .arg(text.trimmed(), QString::fromLocal8Bit(q.err).trimmed());
         }
         // The template then holds Wine's own values, so that every case shows
         // what the launcher wrote.
@@ -270,6 +275,8 @@ private slots:
     // prefix keeps the values (the session's LocaleName comes with them).
     void wineFirstStartKeepsValuesWrittenWithoutWine()
     {
+        if (keptAtFirstStart_ != expectedValues())
+            qWarning().noquote() << firstStartQueries_.join('\n');
         QCOMPARE(keptAtFirstStart_, expectedValues());
     }
 
