@@ -17,6 +17,7 @@
 #include "platform/Wine.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -423,38 +424,89 @@ private slots:
                        .code == 0;
         };
 
+        // The launcher's run log, as far as it has been written.
+        auto runLog = [&] {
+            QByteArray text;
+            QDirIterator logs(dir + "/prefix/drive_c/users", {"launcher.log"}, QDir::Files,
+                              QDirIterator::Subdirectories);
+            while (logs.hasNext()) {
+                QFile f(logs.next());
+                if (f.open(QIODevice::ReadOnly))
+                    text += f.readAll();
+            }
+            return text;
+        };
+        // What the screen and the launcher showed, for a failure's message:
+        // the visible windows' titles, the launcher's output and run log,
+        // and a picture of the display kept in the build folder.
+        QElapsedTimer since;
+        since.start();
+        auto describe = [&](const QString& step) {
+            QStringList lines{QStringLiteral("at %1 s, waiting for %2").arg(since.elapsed() / 1000.0).arg(step)};
+            const Run ids = run(xdotool, {"search", "--onlyvisible", "--name", "."}, x, 10000);
+            for (const QByteArray& id : ids.out.split('\n')) {
+                if (id.trimmed().isEmpty())
+                    continue;
+                const Run n = run(xdotool, {"getwindowname", QString::fromLatin1(id.trimmed())}, x, 10000);
+                lines << "window " + QString::fromLatin1(id.trimmed()) + ": " + QString::fromUtf8(n.out.trimmed());
+            }
+            lines << "launcher out: " + QString::fromUtf8(launcher.readAllStandardOutput());
+            lines << "launcher err: " + QString::fromUtf8(launcher.readAllStandardError());
+            lines << "run log:\n" + QString::fromUtf8(runLog().right(4000));
+            const QString picture = QStringLiteral(TARVEL_BINARY_DIR) + "/Testing/wine-windows.png";
+            QDir().mkpath(QFileInfo(picture).path());
+            if (const QString import = QStandardPaths::findExecutable("import"); !import.isEmpty() &&
+                run(import, {"-window", "root", picture}, x, 30000).code == 0)
+                lines << "the display: " + picture;
+            return lines.join('\n');
+        };
+
         const QString main = window("^Tarvel 04 .*- AutoRun$", 30000);
-        QVERIFY(!main.isEmpty());
+        if (main.isEmpty())
+            QFAIL(qPrintable(describe("the main menu")));
         QTest::qWait(500);
         QVERIFY(click(main, 90, 116));  // lblT_0 "Instalacija" (56,104 92x24)
         // The question, "&Da" (Command1 of frmPoruka at 304,8 97x25).
         const QString question = window("^Tarvel04 - AutoRun$", 30000);
-        QVERIFY(!question.isEmpty());
+        if (question.isEmpty())
+            QFAIL(qPrintable(describe("the question")));
         QTest::qWait(500);
         QVERIFY(click(question, 352, 20));
         const QString terms = window("^Upozorenje !$", 30000);
-        QVERIFY(!terms.isEmpty());
+        if (terms.isEmpty())
+            QFAIL(qPrintable(describe("the terms")));
         QTest::qWait(500);
         QVERIFY(click(terms, 20, 304));   // Check1 "Prihvatam" (8,296 153x17)
         QTest::qWait(300);
         QVERIFY(click(terms, 340, 308));  // Command1 "&Potvrdi" (288,296 105x25)
         // Setup runs in its own window (Wine's) while "Instalacija..." waits.
         const QString working = window("^Instalacija\\.\\.\\.$", 30000);
-        QVERIFY(!working.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(dir + "/prefix/drive_c/tarvel/Prog/Tarvel.exe").isFile(), 120000);
-        QTest::qWait(3000);  // the "&Ok" shows once setup and everything it started ended
+        if (working.isEmpty())
+            QFAIL(qPrintable(describe("Instalacija...")));
+        if (!QTest::qWaitFor([&] { return QFileInfo(dir + "/prefix/drive_c/tarvel/Prog/Tarvel.exe").isFile(); },
+                             120000))
+            QFAIL(qPrintable(describe("setup's Tarvel.exe")));
+        qInfo("setup's Tarvel.exe after %.1f s", since.elapsed() / 1000.0);
+        // The "&Ok" shows once the package folder is there; it is clicked
+        // once setup has ended (the run log says so), and again only while
+        // the run log shows no sign of it (the security tools' folder made
+        // after it): a click sent blindly could land on the finish window,
+        // which may open under the pointer at any moment.
+        if (!QTest::qWaitFor([&] { return runLog().contains("program zavrsen: "); }, 120000))
+            QFAIL(qPrintable(describe("the end of setup in the run log")));
         const QString finish = [&] {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 120000) {
+            const auto taken = [&] { return runLog().contains("TR99\\Security"); };
+            for (int attempt = 0; attempt < 5 && !taken(); ++attempt) {
+                QTest::qWait(1000);
                 click(working, 276, 92);  // Command1 "&Ok" (224,80 105x25)
-                const QString f = window("^Instalacija - Zavrsetak$", 2000);
-                if (!f.isEmpty())
-                    return f;
+                if (QTest::qWaitFor(taken, 15000))
+                    break;
             }
-            return QString();
+            return window("^Instalacija - Zavrsetak$", 180000);
         }();
-        QVERIFY(!finish.isEmpty());
+        if (finish.isEmpty())
+            QFAIL(qPrintable(describe("the finish window")));
+        qInfo("the finish window after %.1f s", since.elapsed() / 1000.0);
         QTest::qWait(500);
         QVERIFY(click(finish, 30, 132));   // Check1, the read-me, cleared (16,124 361x17)
         QTest::qWait(300);
