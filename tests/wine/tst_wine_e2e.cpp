@@ -242,7 +242,12 @@ private slots:
         QVERIFY2(wine::boot(template_, {}, &error), qPrintable(error));
         qInfo("Wine set the prefix up in %.1f s", t.elapsed() / 1000.0);
         for (const auto& [name, value] : expectedValues().asKeyValueRange()) {
-            const Run q = wineRun({"reg", "query", "HKCU\\Control Panel\\International", "/v", name}, env);
+            const QStringList query{"reg", "query", "HKCU\\Control Panel\\International", "/v", name};
+            Run q = wineRun(query, env);
+            // A query that did not end (a busy machine) says nothing of the
+            // value: it is asked once more, with more time.
+            if (q.code == -1)
+                q = wineRun(query, env, 180000);
             const QString text = QString::fromLocal8Bit(q.out);
             const qsizetype at = text.indexOf("REG_SZ");
             keptAtFirstStart_.insert(name, at < 0 ? QString() : text.mid(at + 6).trimmed());
