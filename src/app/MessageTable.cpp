@@ -31,8 +31,8 @@ QList<OutcomeRule> windowMessageRules()
         {QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !"), Outcome::Refusal, true},
         {upgrade::inUseMessage(Run::Upgrade), Outcome::Refusal, false},
         {upgrade::inUseMessage(Run::Reinstall), Outcome::Refusal, false},
-        {upgrade::threeGenerationsMessage(Run::Upgrade), Outcome::Refusal, false},
-        {upgrade::threeGenerationsMessage(Run::Reinstall), Outcome::Refusal, false},
+        {upgrade::threeGenerationsMessage(Run::Upgrade), Outcome::Refusal, true},
+        {upgrade::threeGenerationsMessage(Run::Reinstall), Outcome::Refusal, true},
         // The system refused a rename (read-only, no permission, immutable).
         {QStringLiteral("Folder C:\\tarvel nije moguce preimenovati"), Outcome::Refusal, true},
         {upgrade::probeLeftMessage(Run::Upgrade), Outcome::Refusal, false},

@@ -160,7 +160,10 @@ void GenerationWindow::DOO()
     // With all three generations present nothing would rotate, and the run
     // would take an older backup for the package's last state.
     if (threeGenerations(files)) {
-        stop(int(shell::Icon::Exclamation), threeGenerationsMessage(run_));
+        QString text = threeGenerationsMessage(run_);
+        if (holdsNotCarried(files, kGen3))
+            text += QLatin1Char('\n') + keptOldestMessage();
+        stop(int(shell::Icon::Exclamation), text);
         return;
     }
 
@@ -244,6 +247,14 @@ void GenerationWindow::scanOldestOrEnd(quint8 KO)
         if (!ws.files->deleteFile(kGen3, &error))
             removeOldestFolder(ws, main_.messages(), this);
         Status(101);
+        stepDone(step::kOldest);
+        ending();
+        return;
+    }
+    // A generation holding data an upgrade did not carry stays until the
+    // user has taken the data (and the note) out of it.
+    if (holdsNotCarried(*ws.files, kGen3)) {
+        notice(int(shell::Icon::Exclamation), keptOldestMessage());
         stepDone(step::kOldest);
         ending();
         return;

@@ -3,6 +3,7 @@
 #include "shell/Messages.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLocale>
 #include <QThread>
 
@@ -231,6 +232,34 @@ bool isSymLink(const Files& files, const QString& winPath)
         if (e.name.compare(name, Qt::CaseInsensitive) == 0)
             return e.isSymLink;
     return false;
+}
+
+bool writeNotCarriedNote(Files& files, const QString& generation, const QStringList& missing, QString* error)
+{
+    QStringList lines;
+    lines << QStringLiteral("UPGRADE Tarvel-a 04 od %1 nije preneo sve podatke iz ovog foldera u C:\\tarvel:")
+                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    for (const QString& m : missing)
+        lines << QStringLiteral("- ") + m;
+    lines << QStringLiteral("Koji su to fajlovi, pise u dnevniku rada (launcher.log).");
+    lines << QStringLiteral("Dok ovaj fajl postoji, ovaj folder se ne brise kao najstarija rezervna kopija.");
+    lines << QStringLiteral("Kada podatke prenesete u C:\\tarvel, obrisite ovaj fajl.");
+    // Windows line ends: the note is read with the workstation's own editor.
+    return files.writeFile(generation + QLatin1Char('\\') + kNotCarriedNote,
+                           (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), error);
+}
+
+bool holdsNotCarried(const Files& files, const QString& generation)
+{
+    return files.exists(generation + QLatin1Char('\\') + kNotCarriedNote);
+}
+
+QString keptOldestMessage()
+{
+    return QStringLiteral("Najstarija rezervna kopija C:\\3tarvel nije obrisana: u njoj su podaci koje jedan "
+                          "raniji UPGRADE nije preneo (vidi C:\\3tarvel\\") +
+           kNotCarriedNote +
+           QStringLiteral("). Kada ih prenesete u C:\\tarvel, obrisite taj fajl ili C:\\3tarvel.");
 }
 
 bool removeOldestFolder(platform::Workstation& ws, shell::Messages& messages, QWidget* owner)

@@ -109,6 +109,19 @@ bool isSymLink(const platform::Files& files, const QString& winPath);
 // found, which is not the same as nothing there.
 bool cannotList(const platform::Files& files, const QString& folder);
 
+// A generation that holds data an upgrade did not carry over carries a
+// note of that, in a text file of its own at its top. The note moves with
+// the generation through every rotation; while it is there, the generation
+// is never removed as the oldest one.
+inline const QString kNotCarriedNote = QStringLiteral("NIJE-PRENETO.txt");
+// Writes the note into `generation`: what was not carried (`missing`, the
+// lines of the run's message), when, and what the user can do.
+bool writeNotCarriedNote(platform::Files& files, const QString& generation, const QStringList& missing,
+                         QString* error = nullptr);
+bool holdsNotCarried(const platform::Files& files, const QString& generation);
+// "c:\3tarvel" holds a note: the oldest generation is kept, and why.
+QString keptOldestMessage();
+
 // Removes "c:\3tarvel" with the given lists already walked: the folder
 // itself, or tells the user which entries stayed. Returns true when gone.
 bool removeOldestFolder(platform::Workstation& ws, shell::Messages& messages, QWidget* owner);

@@ -216,7 +216,18 @@ void frmUPG::ending()
     if (missing_.isEmpty()) {
         notice(int(shell::Icon::Information), QStringLiteral("Tarvel 04 je uspesno UPGRADE-ovan !"));
     } else {
-        notice(int(shell::Icon::Exclamation), notCarriedMessage(missing_));
+        // The generation with the user's data says so itself, so that no
+        // later run removes it as the oldest one.
+        QString error;
+        QString text = notCarriedMessage(missing_);
+        if (upgrade::writeNotCarriedNote(*ws.files, upgrade::kGen1, missing_, &error))
+            text += QStringLiteral("\nSta nije preneto, zapisano je u C:\\1tarvel\\") + upgrade::kNotCarriedNote +
+                    QStringLiteral("; dok taj fajl postoji, C:\\1tarvel se ne brise kao najstarija kopija.");
+        else
+            text += QStringLiteral("\nBelesku C:\\1tarvel\\") + upgrade::kNotCarriedNote +
+                    QStringLiteral(" nije moguce upisati (") + error +
+                    QStringLiteral("); sacuvajte C:\\1tarvel sami pre sledeceg UPGRADE-a.");
+        notice(int(shell::Icon::Exclamation), text);
     }
     endJournal();
 

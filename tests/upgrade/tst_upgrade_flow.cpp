@@ -160,6 +160,8 @@ private slots:
     void setupFails_data();
     void setupFails();
     void copyFailuresReported();
+    void notCarriedGenerationKept_data();
+    void notCarriedGenerationKept();
     void noPackage_data();
     void noPackage();
     void journalLeftByAnotherRun();
@@ -659,13 +661,82 @@ void TestUpgradeFlow::copyFailuresReported()
     QCOMPARE(texts[5], QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali nisu preneti svi podaci:\n"
                                       "- podesavanja: 1\n- baza: 1\n- bitmape: 1\n"
                                       "Originali su sacuvani u C:\\1tarvel.\n"
-                                      "Najstarija rezervna kopija nije obrisana."));
+                                      "Najstarija rezervna kopija nije obrisana.\n"
+                                      "Sta nije preneto, zapisano je u C:\\1tarvel\\NIJE-PRENETO.txt; dok taj "
+                                      "fajl postoji, C:\\1tarvel se ne brise kao najstarija kopija."));
     QCOMPARE(s.msgs.shown[5].icon, int(shell::Icon::Exclamation));
+    // The generation with the user's data carries the note of what stayed behind.
+    const QByteArray note = fixture::get(s.c("1tarvel/NIJE-PRENETO.txt"));
+    QVERIFY2(note.contains("\r\n- podesavanja: 1\r\n- baza: 1\r\n- bitmape: 1\r\n"), note);
+    QVERIFY2(note.contains("obrisite ovaj fajl"), note);
     // The rest still came over, and the tool still starts for type 1.
     QCOMPARE(fixture::get(s.c("tarvel/Prog/tr99.ini")), fixture::get(s.c("1tarvel/Prog/tr99.ini")));
     QCOMPARE(fixture::get(s.c("tarvel/Baza/Glavna.db")), fixture::get(s.c("1tarvel/Baza/Glavna.db")));
     QTRY_VERIFY(!s.env.recorded("wine").isEmpty());
     QCOMPARE(s.lost(before), QStringList());
+}
+
+void TestUpgradeFlow::notCarriedGenerationKept_data()
+{
+    QTest::addColumn<bool>("reinstallation");  // the runs after the one that did not carry
+    QTest::newRow("upgrades after it") << false;
+    QTest::newRow("reinstallations after it") << true;
+}
+
+void TestUpgradeFlow::notCarriedGenerationKept()
+{
+    // A run that could not carry the user's database leaves it in C:\1tarvel.
+    // The runs after it carry from the new package, which lacks it, and
+    // rotate the generation with the data towards C:\3tarvel: there it is
+    // kept, not removed as the oldest, until the user has taken the data.
+    QFETCH(bool, reinstallation);
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    const fixture::TreeSums before = s.sums("tarvel");
+    s.atOk = [&] { fixture::put(s.c("tarvel/Baza/Moja.db/x"), "in the way"); };
+    s.upgrade(0);
+    s.atOk = {};
+    QVERIFY2(s.msgs.texts().last().startsWith(frmUPG::kNotCarriedHead), qPrintable(s.msgs.texts().last()));
+    QVERIFY(QFileInfo::exists(s.c("1tarvel/NIJE-PRENETO.txt")));
+    const fixture::TreeSums userData = s.sums("1tarvel");
+
+    // One more run; the notices it showed (its questions answered yes).
+    auto later = [&] {
+        const qsizetype shown = s.msgs.shown.size();
+        if (reinstallation)
+            s.reinstall();
+        else
+            s.upgrade(0);
+        QStringList notices;
+        for (qsizetype i = shown; i < s.msgs.shown.size(); ++i)
+            if (!s.msgs.shown[i].question)
+                notices << s.msgs.shown[i].text;
+        return notices;
+    };
+    const QString done = reinstallation ? kReinstalled : kUpgraded;
+    const upgrade::Run run = reinstallation ? upgrade::Run::Reinstall : upgrade::Run::Upgrade;
+
+    // The second run: the generation moves to C:\2tarvel, note and all.
+    QCOMPARE(later(), QStringList{done});
+    QCOMPARE(s.sums("2tarvel"), userData);
+    // The third: it has become the oldest, and stays.
+    const QStringList third = later();
+    QCOMPARE(third, (QStringList{upgrade::keptOldestMessage(), done}));
+    QCOMPARE(s.sums("3tarvel"), userData);
+    QVERIFY(QFileInfo(s.c("3tarvel/Baza/Moja.db")).isFile());
+    // The fourth is refused for the three generations, and says why the
+    // oldest is still there.
+    QCOMPARE(later(), QStringList{upgrade::threeGenerationsMessage(run) + "\n" + upgrade::keptOldestMessage()});
+    QCOMPARE(s.sums("3tarvel"), userData);
+    QCOMPARE(s.lost(before), QStringList());
+
+    // Once the user has taken the data and deleted the note, the oldest
+    // generation goes as usual (the refusal's C:\3tarvel aside, by hand).
+    QVERIFY(QFile::remove(s.c("3tarvel/NIJE-PRENETO.txt")));
+    QVERIFY(QFile::rename(s.c("3tarvel"), s.c("kopija")));
+    QVERIFY(QFile::rename(s.c("2tarvel"), s.c("3tarvel")));
+    QCOMPARE(later(), QStringList{done});
+    QVERIFY(!QFileInfo::exists(s.c("3tarvel")));
 }
 
 void TestUpgradeFlow::noPackage_data()
