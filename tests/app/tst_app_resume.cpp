@@ -243,6 +243,7 @@ private slots:
     void setupStillRunning();
     void tooDeepDatabaseFolder();
     void unreadableDatabaseFolder();
+    void notCarriedKeptThroughLaterRuns();
     void unlistableProgramFolder_data();
     void unlistableProgramFolder();
     void leftoverProbe();
@@ -471,6 +472,46 @@ void tst_app_resume::unreadableDatabaseFolder()
     QVERIFY(!r.err.contains("uspesno"));
     QVERIFY(QFileInfo::exists(b.c("3tarvel")));
     QVERIFY(QFileInfo(b.c("1tarvel/Baza/Zakljucano/tajno.db")).isFile());
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
+}
+
+void tst_app_resume::notCarriedKeptThroughLaterRuns()
+{
+    // The run that could not read a database folder leaves the user's data
+    // in C:\1tarvel with a note. The later runs rotate that generation to
+    // C:\3tarvel, where it stays instead of being removed as the oldest.
+    Box b;
+    QVERIFY(b.ready);
+    QVERIFY(b.makePackage(6));
+    QVERIFY(TestEnv::writeFile(b.c("tarvel/Baza/Zakljucano/tajno.db"), "tajno"));
+    b.before = fixture::snapshot(b.c("tarvel"));
+    QVERIFY(b.giveToUser());
+    QVERIFY(QFile::setPermissions(b.c("tarvel/Baza/Zakljucano"), QFileDevice::Permissions()));
+    Result r = b.run("_Start", kUpgrade, {}, true);
+    RUN_IS(r, 1);
+    QVERIFY2(r.err.contains("NIJE-PRENETO.txt"), qPrintable(describe(r)));
+    QVERIFY(QFile::setPermissions(b.c("1tarvel/Baza/Zakljucano"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(QFileInfo(b.c("1tarvel/NIJE-PRENETO.txt")).isFile());
+
+    // Three generations: refused until the user removes C:\3tarvel (the
+    // oldest, without a note).
+    r = b.run("_Start", kUpgrade, {}, true);
+    RUN_IS(r, 2);
+    QVERIFY(QDir(b.c("3tarvel")).removeRecursively());
+    r = b.run("_Start", kUpgrade, {}, true);
+    RUN_IS(r, 0);
+    QVERIFY(QFileInfo(b.c("2tarvel/NIJE-PRENETO.txt")).isFile());
+    // The generation with the data is the oldest now: kept, and said (1).
+    r = b.run("_Start", kUpgrade, {}, true);
+    RUN_IS(r, 1);
+    QVERIFY2(r.err.contains("C:\\3tarvel nije obrisana") && r.err.contains("uspesno"), qPrintable(describe(r)));
+    QCOMPARE(TestEnv::readFile(b.c("3tarvel/Baza/Zakljucano/tajno.db")), QByteArray("tajno"));
+    // And the next run's refusal says why it is still there.
+    r = b.run("_Start", kReinstall, {}, true);
+    RUN_IS(r, 2);
+    QVERIFY2(r.err.contains("Postoje tri rezervne kopije") && r.err.contains("NIJE-PRENETO.txt"),
+             qPrintable(describe(r)));
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
 }
 
