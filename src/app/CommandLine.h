@@ -11,19 +11,20 @@
 // standard input, never from the command line.
 #pragma once
 
+#include "run/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace app {
 
-// Exit codes of an unattended run.
-enum ExitCode : int {
-    kExitDone = 0,         // the flow ran to its end
-    kExitFailed = 1,       // failed after the workstation was changed
-    kExitRefused = 2,      // refused before any change
-    kExitSetupFailed = 3,  // setup could not be started or did not create the package folder
-    kExitUsage = 64,       // unknown or conflicting arguments
-};
+// Exit codes of an unattended run: the run core's one table.
+using run::ExitCode;
+using run::kExitDone;
+using run::kExitFailed;
+using run::kExitRefused;
+using run::kExitSetupFailed;
+using run::kExitUsage;
 
 enum class Command { Window, Install, Upgrade, Reinstall, Status, Help, Version };
 

@@ -16,30 +16,8 @@ QString iconWord(shell::Icon icon)
     return QStringLiteral("poruka");
 }
 
-Outcome classify(const QList<OutcomeRule>& rules, const QString& text)
-{
-    for (const auto& r : rules) {
-        if (r.text.isEmpty())
-            continue;
-        if (r.prefix ? text.startsWith(r.text) : text == r.text)
-            return r.outcome;
-    }
-    return Outcome::None;
-}
-
-int exitCodeFor(const RunFacts& f)
-{
-    if (f.success)
-        return f.problems > 0 ? 1 : 0;
-    if (f.setupFailed)
-        return 3;
-    if (!f.changed)
-        return 2;
-    return 1;
-}
-
-ConsoleMessages::ConsoleMessages(QList<OutcomeRule> rules, std::function<void(const QString&)> print)
-    : rules_(std::move(rules)), print_(std::move(print))
+ConsoleMessages::ConsoleMessages(std::function<void(const QString&)> print)
+    : print_(std::move(print))
 {
     if (!print_) {
         print_ = [](const QString& line) {
@@ -70,15 +48,6 @@ void ConsoleMessages::notice(QWidget*, shell::Icon icon, const QString& text)
 {
     shown_ << text;
     print(iconWord(icon) + QStringLiteral(": ") + text);
-    switch (classify(rules_, text)) {
-    case Outcome::Refusal: refusal_ = true; break;
-    case Outcome::SetupFailed: setupFailed_ = true; break;
-    case Outcome::Success: success_ = true; break;
-    case Outcome::None:
-        if (icon == shell::Icon::Exclamation || icon == shell::Icon::Critical)
-            ++problems_;
-        break;
-    }
 }
 
 }  // namespace app

@@ -1,20 +1,23 @@
 #include "Unattended.h"
 
-#include "AutoDriver.h"
+#include "ConsoleTalk.h"
 #include "InstanceLock.h"
 #include "LoggingWorkstation.h"
 #include "platform/BoundedRead.h"
 #include "SignalEnd.h"
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
+#include "run/Resume.h"
+#include "shell/Module1.h"
 #include "shell/frmMain.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
-#include <QMouseEvent>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <utility>
 #include <fcntl.h>
@@ -59,18 +62,6 @@ QString firstLine(const QByteArray& data)
     return QString::fromUtf8(data.left(end));
 }
 
-QString exitMeaning(int code)
-{
-    switch (code) {
-    case kExitDone: return QStringLiteral("zavrseno");
-    case kExitFailed: return QStringLiteral("neuspeh posle izmena (vidi launcher.log)");
-    case kExitRefused: return QStringLiteral("odbijeno, bez izmena");
-    case kExitSetupFailed: return QStringLiteral("program za instalaciju nije napravio C:\\Tarvel");
-    default: break;
-    }
-    return {};
-}
-
 // Qt's own warnings go to the run log, not between the windows' messages.
 platform::RunLog* qtLog = nullptr;
 
@@ -92,7 +83,7 @@ void toRunLog(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 QString runEndLine(const QString& what, int code)
 {
-    return QStringLiteral("kraj (") + what + QStringLiteral("): izlazni kod %1, %2").arg(code).arg(exitMeaning(code));
+    return QStringLiteral("kraj (") + what + QStringLiteral("): izlazni kod %1, %2").arg(code).arg(run::exitMeaning(code));
 }
 
 void separateProgramOutput()
@@ -168,25 +159,82 @@ QString readPassword(const CommandLine& cl, QString* error)
     return pw;
 }
 
-int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flows& flows,
-                  const QList<OutcomeRule>& windowRules, const QString& programDir,
-                  const std::function<bool(frmMain&)>& resume)
+namespace {
+
+// What a run without windows does when it meets an interrupted one: the
+// console's wait, and the run finished forward by its steps.
+run::ResumeFront consoleFront(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath)
+{
+    run::ResumeFront front;
+    front.waitWhile = [&talk](const std::function<bool()>& stillRunning) {
+        talk.step(QStringLiteral("ceka se kraj programa za instalaciju"));
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!stillRunning())
+                loop.quit();
+        });
+        poll.start(100);
+        if (stillRunning())
+            loop.exec();
+    };
+    front.finishInstallation = [&ws, &talk, aPath](const upgrade::Journal& j) {
+        return finishInstallation(ws, talk, aPath, j);
+    };
+    front.finishGenerations = [&ws, &talk, aPath](const upgrade::Journal& j) {
+        return finishGenerations(ws, talk, aPath, j);
+    };
+    return front;
+}
+
+run::Outcome runCommand(const CommandLine& cl, platform::Workstation& ws, ConsoleTalk& talk,
+                        const QString& aPath, const QString& password,
+                        const std::function<void(const QString&)>& err)
+{
+    const bool installed = Module1::FolderExists(ws, QStringLiteral("c:\\Tarvel"));
+    switch (cl.command) {
+    case Command::Install:
+        if (installed) {
+            talk.notice(run::Say::AlreadyInstalled, shell::Icon::Exclamation, kAlreadyInstalledText);
+            return run::Outcome::Refused;
+        }
+        return installWithoutWindows(ws, talk, aPath, cl.acceptTerms, err);
+    case Command::Reinstall:
+        if (!installed) {
+            talk.notice(run::Say::NotInstalled, shell::Icon::Exclamation, kNotInstalledText);
+            return run::Outcome::Refused;
+        }
+        return reinstallWithoutWindows(ws, talk, aPath, cl.acceptTerms, err);
+    case Command::Upgrade:
+        return upgradeWithoutWindows(ws, talk, aPath, cl.type, password, err);
+    default:
+        break;
+    }
+    return run::Outcome::Refused;
+}
+
+}  // namespace
+
+int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QString& programDir)
 {
     const bool terminal = ::isatty(::fileno(runOut));
     auto err = [](const QString& line) { writeOut(stderr, line + QLatin1Char('\n')); };
     auto out = [](const QString& line) { writeOut(runOut, line + QLatin1Char('\n')); };
 
-    AutoDriver::Options options;
-    options.acceptTerms = cl.acceptTerms;
-    options.type = cl.type;
+    QString password;
     if (cl.needsPassword()) {
         QString why;
-        options.password = readPassword(cl, &why);
-        if (options.password.isEmpty()) {
+        password = readPassword(cl, &why);
+        if (password.isEmpty()) {
             err(QStringLiteral("greska: ") + why);
             return kExitUsage;
         }
     }
+    struct Forget {
+        QString& p;
+        // The password is not left in memory longer than the run.
+        ~Forget() { p.fill(QLatin1Char(' ')); p.clear(); }
+    } forget{password};
 
     bare.paths->ensurePrefix();
     platform::RunLog log(platform::RunLog::defaultFile(bare));
@@ -234,94 +282,31 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, shell::Flo
         writeOut(runOut, QStringLiteral("\r") + line.leftJustified(79) + (text.isEmpty() ? QStringLiteral("\r") : QString()));
     }) : std::function<void(const QString&)>());
 
-    QList<OutcomeRule> rules = windowRules;
-    rules.append({kAlreadyInstalledText, Outcome::Refusal, false});
-    rules.append({kNotInstalledText, Outcome::Refusal, false});
-    rules.append({InstanceLock::kBusyText, Outcome::Refusal, false});
-    ConsoleMessages console(rules, err);
+    ConsoleMessages console(err);
     console.beforePrint = [&progress] { progress.clearLine(); };
     LoggingMessages messages(console, &log);
+    ConsoleTalk talk(ws, messages, progress);
 
     log.write(QStringLiteral("pocetak: ") + what + QStringLiteral(" (bez prozora), prefiks ") +
               bare.paths->prefix());
 
-    int code = kExitRefused;
-    {
-        frmMain main(ws, messages, flows, programDir);
-        // An interrupted upgrade or reinstallation comes first; the command
-        // asked for is not started on top of it.
-        bool resumed = false;
-        if (resume) {
-            AutoDriver driver(options, *ws.files, &progress);
-            main.show();
-            driver.start();
-            resumed = resume(main);
-            driver.stop();
-            logging.programs().poll();
-        }
-        const bool installed = ws.files->exists(QStringLiteral("c:\\Tarvel"));
-        if (resumed) {
-            RunFacts facts;
-            facts.success = console.sawSuccess();
-            facts.setupFailed = console.sawSetupFailure();
-            facts.refused = console.sawRefusal();
-            facts.changed = logging.changes().any();
-            facts.problems = console.problems() + logging.changes().faults();
-            code = exitCodeFor(facts);
-            err(QStringLiteral("upozorenje: trazena komanda nije pokrenuta; pokrenite je ponovo"));
-        } else if (cl.command == Command::Install && installed) {
-            messages.notice(&main, shell::Icon::Exclamation, kAlreadyInstalledText);
-        } else if (cl.command == Command::Reinstall && !installed) {
-            messages.notice(&main, shell::Icon::Exclamation, kNotInstalledText);
-        } else {
-            AutoDriver driver(options, *ws.files, &progress);
-            options.password.fill(QLatin1Char(' '));
-            logging.programs().onStarted = [&driver](const QString& program,
-                                                     const std::shared_ptr<platform::ProgramHandle>& h) {
-                if (program.endsWith(QLatin1String("\\Tarvel\\setup.exe"), Qt::CaseInsensitive))
-                    driver.setSetupHandle(h);
-            };
-            main.show();
-            driver.start();
+    const QString aPath = frmMain::aPathOf(
+        ws.paths->toWindows(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir));
+    // An interrupted run comes first; the command asked for is not started
+    // on top of it.
+    std::optional<run::Outcome> outcome = run::resumeInterrupted(ws, talk, consoleFront(ws, talk, aPath));
+    if (outcome)
+        err(QStringLiteral("upozorenje: trazena komanda nije pokrenuta; pokrenite je ponovo"));
+    else
+        outcome = runCommand(cl, ws, talk, aPath, password, err);
+    logging.programs().poll();
+    // A write that failed where no step looked counts as a problem too.
+    if (*outcome == run::Outcome::Done && logging.changes().faults() > 0)
+        outcome = run::Outcome::DoneWithProblems;
+    const int code = run::exitCode(*outcome);
 
-            // The operator's click on the main menu's entry.
-            const QString entry = cl.command == Command::Upgrade ? QStringLiteral("lblT_1") : QStringLiteral("lblT_0");
-            auto* label = main.findChild<QLabel*>(entry);
-            if (!label) {
-                err(QStringLiteral("greska: stavka glavnog menija nije pronadjena: ") + entry);
-                return kExitFailed;
-            }
-            progress.step(label->text());
-            const QPointF at(label->width() / 2.0, label->height() / 2.0);
-            QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(label, &press);
-            QCoreApplication::sendEvent(label, &release);
-
-            driver.stop();
-            logging.programs().onStarted = {};
-            logging.programs().poll();
-
-            RunFacts facts;
-            facts.success = console.sawSuccess() || driver.finishReached();
-            facts.setupFailed = console.sawSetupFailure();
-            facts.refused = console.sawRefusal() || driver.passwordRefused() ||
-                            (cl.command != Command::Upgrade && !main.boolExept) ||
-                            (cl.command == Command::Upgrade && main.bytUpgradeType == 255);
-            facts.changed = logging.changes().any();
-            facts.problems = console.problems() + logging.changes().faults();
-            code = exitCodeFor(facts);
-            if (driver.passwordRefused())
-                err(QStringLiteral("greska: sifra nije prihvacena, UPGRADE je otkazan"));
-            else if (cl.command != Command::Upgrade && !main.boolExept && !facts.changed)
-                err(QStringLiteral("greska: uslovi koriscenja nisu prihvaceni (--accept-terms)"));
-        }
-        main.hide();
-    }
     progress.clearLine();
-    out(QStringLiteral("kraj: izlazni kod %1 (%2)").arg(code).arg(exitMeaning(code)));
+    out(QStringLiteral("kraj: izlazni kod %1 (%2)").arg(code).arg(run::exitMeaning(code)));
     log.write(runEndLine(what, code));
     return code;
 }

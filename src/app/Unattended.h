@@ -1,8 +1,7 @@
-// An unattended run: the window program's own code on Qt's offscreen
-// platform, with the main-menu entry clicked for the operator and every
-// window answered by the AutoDriver. Nothing is shown and nothing sounds;
-// progress goes to standard output, the windows' messages to standard error,
-// and every change to the run log. The result is the exit code.
+// An unattended run: the run core's steps with the console as their front
+// end. Nothing is shown and nothing sounds; progress goes to standard
+// output, the messages to standard error, and every change to the run log.
+// The exit code is a function of the run's typed outcome.
 #pragma once
 
 #include "CommandLine.h"
@@ -14,8 +13,6 @@
 #include <functional>
 
 namespace platform { struct Workstation; }
-namespace shell { class Flows; }
-class frmMain;
 
 namespace app {
 
@@ -48,13 +45,11 @@ QString runEndLine(const QString& what, int code);
 // happens outside the windows (Wine setting a prefix up).
 void printStep(const QString& text);
 
-// Runs the command. The workstation is the bare Linux one; the run wraps it
-// for the log itself. programDir: the folder of the launcher's program file
-// (empty: the application's own). rules: the windows' fixed texts.
-// resume: run before the command; true when it found an interrupted run (and
-// dealt with it), which then decides the exit code instead of the command.
-int runUnattended(const CommandLine& cl, platform::Workstation& ws, shell::Flows& flows,
-                  const QList<OutcomeRule>& rules, const QString& programDir = {},
-                  const std::function<bool(frmMain&)>& resume = {});
+// Runs the command through the run core, without windows: no widget is
+// made and no display platform is loaded. The workstation is the bare Linux
+// one; the run wraps it for the log itself. programDir: the folder of the
+// launcher's program file (empty: the application's own). An interrupted
+// run found first is finished or put back instead, and decides the code.
+int runUnattended(const CommandLine& cl, platform::Workstation& ws, const QString& programDir = {});
 
 }  // namespace app

@@ -1,12 +1,12 @@
 // Start-up. Without arguments: prepare the common controls and show the main
-// menu. With a command (install, upgrade, reinstall): the same windows run
-// unattended on the offscreen platform (Unattended.h). `status` only reads
-// the prefix: no display, no window, nothing written (Status.h).
+// menu. With a command (install, upgrade, reinstall): the run core's steps
+// with the console as their front end, without a display platform
+// (Unattended.h). `status` only reads the prefix: no display, no window,
+// nothing written (Status.h).
 #include "AppFlows.h"
 #include "CommandLine.h"
 #include "InstanceLock.h"
 #include "LoggingWorkstation.h"
-#include "MessageTable.h"
 #include "SignalEnd.h"
 #include "Status.h"
 #include "Unattended.h"
@@ -34,6 +34,18 @@ void print(FILE* f, const QString& text)
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
     std::fflush(f);
+}
+
+// The prefix made ready, and in the fault-injection build the wrappers
+// that stop the launcher where a test asks.
+platform::Workstation bareWorkstation(platform::LinuxWorkstation& workstation)
+{
+    workstation.ws().paths->ensurePrefix();
+#ifdef TARVEL_FAULT_INJECTION
+    return app::faults::install(workstation.ws());
+#else
+    return workstation.ws();
+#endif
 }
 
 }  // namespace
@@ -70,37 +82,33 @@ int main(int argc, char** argv)
             print(stderr, QStringLiteral("greska: prefiks nije moguce procitati: ") + report.error + QStringLiteral("\n"));
         return app::status::exitCode(report);
     }
-    // An unattended run shows nothing: the windows live on the offscreen platform.
+    // An unattended run shows nothing and makes no window: no display
+    // platform is loaded.
     if (cl.unattended()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
         app::holdQtMessages();
         // Output piped into a program that ends early (| head) must not end
         // the run half-way: the lines are then lost, the work goes on.
         std::signal(SIGPIPE, SIG_IGN);
         app::separateProgramOutput();
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(shell::kAppTitle);
+        platform::LinuxWorkstation workstation;
+        platform::Workstation bare = bareWorkstation(workstation);
+        app::endOnSignals({});
+        // Wine sets a prefix it never ran in up before the first registry
+        // value: a step of its own, as it takes a while.
+        workstation.setWineProgress(app::printStep);
+        return app::runUnattended(cl, bare);
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(shell::kAppTitle);
 
     platform::LinuxWorkstation workstation;
-    workstation.ws().paths->ensurePrefix();
-#ifdef TARVEL_FAULT_INJECTION
-    platform::Workstation bare = app::faults::install(workstation.ws());
-#else
-    platform::Workstation bare = workstation.ws();
-#endif
+    platform::Workstation bare = bareWorkstation(workstation);
     AppFlows flows;
     Module1::InitControls();
     app::endOnSignals({});
-
-    if (cl.unattended()) {
-        // Wine sets a prefix it never ran in up before the first registry
-        // value: a step of its own, as it takes a while.
-        workstation.setWineProgress(app::printStep);
-        return app::runUnattended(cl, bare, flows, app::windowMessageRules(), {},
-                                  [](frmMain& main) { return upgrade::resumeInterrupted(main); });
-    }
 
     // The window program: every change goes to the run log, and each flow
     // holds the prefix's lock while it runs.

@@ -14,33 +14,6 @@
 
 namespace engine {
 
-QString scanPrefix(const QString& root)
-{
-    QString p = root;
-    while (p.endsWith(QLatin1Char('\\')) || p.endsWith(QLatin1Char('/')))
-        p.chop(1);
-    return p;
-}
-
-void handOver(quint8 KO, const std::shared_ptr<const platform::ScannedTree>& tree, qsizetype folders,
-              qsizetype files, ScanList& recv1, ScanList& recv2)
-{
-    switch (KO) {
-    case 1:
-    case 4:
-        recv1.append(tree, ScanList::Kind::Folders, ScanList::Form::Relative, folders);
-        recv2.append(tree, ScanList::Kind::Files, ScanList::Form::Relative, files);
-        break;
-    case 2:
-    case 3:
-        recv1.append(tree, ScanList::Kind::Folders, ScanList::Form::Full, folders);
-        recv2.append(tree, ScanList::Kind::Files, ScanList::Form::Full, files);
-        break;
-    default:
-        break;
-    }
-}
-
 bool scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& Putanj,
           ScanList& list1, ScanList& list2, QList<platform::FileError>* problems)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ScanList.h"
+#include "TreeScan.h"
 #include "WorkingWindow.h"
 
 #include "platform/Platform.h"
@@ -61,14 +62,4 @@ namespace engine {
 bool scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& Putanj,
           ScanList& list1, ScanList& list2, QList<platform::FileError>* problems = nullptr);
 
-// The prefix of the entries under `root`: the root without a trailing
-// backslash, so a drive root "D:\" gives "D:" and its files are "D:\name".
-QString scanPrefix(const QString& root);
-
-// The hand-over of the first `folders` folders and `files` files of the tree
-// to the receiver chosen by KO: relative form for 1 and 4 (List2 in pairs:
-// full path, relative path), full form for 2 and 3, nothing for any other
-// value. Appends, never clears.
-void handOver(quint8 KO, const std::shared_ptr<const platform::ScannedTree>& tree, qsizetype folders,
-              qsizetype files, ScanList& recv1, ScanList& recv2);
 }  // namespace engine

@@ -20,4 +20,12 @@ void showInstall(frmMain& main)
     window->exec();
 }
 
+run::Outcome finishInterrupted(frmMain& main, const upgrade::Journal& j)
+{
+    auto window = std::make_unique<frmIns1>(main, &main);
+    window->resumeFrom(j);
+    window->exec();
+    return window->outcome();
+}
+
 }  // namespace install

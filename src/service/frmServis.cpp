@@ -1,9 +1,8 @@
 #include "frmServis.h"
 #include "ui_frmServis.h"
 
-#include "LumarKriptModul.h"
+#include "PasswordCheck.h"
 #include "ServiceArt.h"
-#include "ServiceSecrets.h"
 #include "platform/Platform.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"
@@ -19,10 +18,6 @@
 #include <memory>
 
 namespace {
-
-const QString kWrongPassword = QStringLiteral("POGRESNA SIFRA !") + QChar(10) +
-                               QStringLiteral("Pristup zabranjen !");
-const QString kUnreadableFile = QStringLiteral("Fajl sa sifrom nije moguce procitati !");
 
 // Every character of the password box shows as "*", whatever the desktop style.
 class StarPasswordStyle : public QProxyStyle {
@@ -46,16 +41,6 @@ public:
         : QObject(owner), handle(std::move(h)) {}
     std::shared_ptr<platform::ProgramHandle> handle;
 };
-
-// The first line of a file: up to the first carriage return or line feed, or
-// to the end of the file.
-QByteArray firstLine(const QByteArray& data)
-{
-    qsizetype end = 0;
-    while (end < data.size() && data.at(end) != '\r' && data.at(end) != '\n')
-        ++end;
-    return data.left(end);
-}
 
 }  // namespace
 
@@ -86,14 +71,7 @@ frmServis::~frmServis() { delete ui; }
 
 std::optional<QByteArray> frmServis::GetPassword() const
 {
-    platform::Workstation& ws = main_.ws();
-    const QString path = main_.APath + QStringLiteral("\\Info.ini");
-    if (!modFonts::FileExists(ws, path))
-        return service::defaultPassword();
-    const std::optional<QByteArray> data = ws.files->readFile(path);
-    if (!data || data->isEmpty())
-        return std::nullopt;
-    return LumarKriptModul::Decrypt(firstLine(*data), service::cipherKey());
+    return service::GetPassword(main_.ws(), main_.APath);
 }
 
 void frmServis::Command1_Click()
@@ -101,19 +79,15 @@ void frmServis::Command1_Click()
     if (ui->Text1->text().isEmpty())
         return;
 
-    const std::optional<QByteArray> expected = GetPassword();
-    if (!expected) {
-        main_.messages().notice(this, shell::Icon::Critical, kUnreadableFile);
+    switch (service::checkPassword(main_.ws(), main_.APath, ui->Text1->text())) {
+    case service::PasswordCheck::Accepted:
+        break;
+    case service::PasswordCheck::FileUnreadable:
+        main_.messages().notice(this, shell::Icon::Critical, service::kUnreadableFile);
         ui->Text1->setFocus(Qt::OtherFocusReason);
         return;
-    }
-
-    // Compared in the workstation's code page, exactly: case kept, nothing
-    // trimmed. A typed character that the code page cannot hold never matches.
-    bool encodable = true;
-    const QByteArray typed = platform::codepage::encode(ui->Text1->text(), &encodable);
-    if (!encodable || typed != *expected) {
-        main_.messages().notice(this, shell::Icon::Critical, kWrongPassword);
+    case service::PasswordCheck::Wrong:
+        main_.messages().notice(this, shell::Icon::Critical, service::kWrongPassword);
         ui->Text1->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -1,17 +1,15 @@
 #include "GenerationWindow.h"
 
 #include "Art.h"
+#include "frmBB.h"
 #include "engine/OkHandOff.h"
 #include "engine/ProgressBox.h"
 #include "engine/StepTimer.h"
-#include "engine/TreeLoops.h"
 #include "engine/frmSearch.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"
-#include "shell/Setup.h"
 #include "shell/frmMain.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -19,12 +17,16 @@
 namespace upgrade {
 
 using engine::StepTimer;
+using Next = run::GenerationRun::Next;
 
-GenerationWindow::GenerationWindow(frmMain& main, Run run)
+GenerationWindow::GenerationWindow(frmMain& main, Run run, int type)
     : WorkingWindow(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::MSWindowsFixedSizeDialogHint),
+      List1(run_.List1),
+      OldestList1(run_.OldestList1),
+      OldestList2(run_.OldestList2),
       main_(main),
-      run_(run)
+      run_(main.ws(), *this, main.APath, run, type)
 {
     setWindowIcon(art::windowIcon());
     Timer1 = new StepTimer(this, StepTimer::Disarm::BeforeStep, [this] { DOO(); }, true);
@@ -61,224 +63,74 @@ void GenerationWindow::Status(quint8 v)
     emit statusShown(v);
 }
 
-void GenerationWindow::notice(int icon, const QString& text)
+bool GenerationWindow::ask(run::Say, const QString& text)
 {
-    main_.messages().notice(this, static_cast<shell::Icon>(icon), text);
+    return Module1::ShowPoruka(main_.messages(), this, text, QString(), 4, QStringLiteral("&Da"),
+                               QStringLiteral("&Ne"), QString(), 0) == 1;
 }
 
-void GenerationWindow::resumeFrom(const Journal& j)
+void GenerationWindow::notice(run::Say, shell::Icon icon, const QString& text)
 {
-    journal_ = std::make_unique<JournalKeeper>(*main_.ws().paths, j);
-    rotation_ = {};
-    resuming_ = true;
+    main_.messages().notice(this, icon, text);
 }
 
-void GenerationWindow::stepDone(const QString& step, int failures)
+void GenerationWindow::info(const QString& line) { lblInf->setText(line); }
+
+bool GenerationWindow::scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
+                            QList<platform::FileError>* problems)
 {
-    if (journal_)
-        journal_->done(step, failures);
+    return engine::scan(main_.ws(), this, KO, root, list1, list2, problems);
 }
 
-void GenerationWindow::endJournal()
+void GenerationWindow::restoringDatabase(const std::function<void(run::Conversation&)>& work)
 {
-    if (journal_)
-        journal_->end();
-    journal_.reset();
+    frmBB bb(main_, this, work);
+    bb.exec();
 }
 
-void GenerationWindow::stop(int icon, const QString& text)
-{
-    // The journal goes before the message: the workstation is as the
-    // message says whether or not it is ever answered.
-    endJournal();
-    notice(icon, text);
-    finish();
-}
+void GenerationWindow::resumeFrom(const Journal& j) { run_.resumeFrom(j); }
 
 void GenerationWindow::DOO()
 {
-    platform::Workstation& ws = main_.ws();
-    platform::Files& files = *ws.files;
-
-    if (resuming_) {
-        // Setup had ended with the package folder: the carry-over goes on
-        // with what the journal does not mark as done, as after "&Ok".
+    switch (run_.begin()) {
+    case Next::End:
+        finish();
+        return;
+    case Next::Go:
+        // A resumed run: the carry-over goes on with what the journal does
+        // not mark as done, as after "&Ok".
         Picture1->show();
         Timer2->arm();
         return;
-    }
-
-    // An interrupted run (its journal) is finished or put back at the
-    // launcher's start; a new run never starts on top of it.
-    const Interrupted found = findInterrupted(ws);
-    if (found.kind == Interrupted::Kind::Journal || found.kind == Interrupted::Kind::Damaged) {
-        notice(int(shell::Icon::Exclamation), interruptedElsewhereMessage(run_));
-        finish();
+    case Next::OfferOk:
+        // The form gives lblInf its size; the button waits without the focus.
+        engine::offerOk(Picture1, Command1, lblInf, run_.prompt(),
+                        {.fit = engine::InfoFit::AsLaidOut, .focusOk = false});
+        emit okOffered();
         return;
     }
-    if (!Module1::FolderExists(ws, kPackage)) {
-        QString text = QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !");
-        if (found.kind == Interrupted::Kind::PackageMissing)
-            text += QStringLiteral("\nPrethodna instalacija postoji kao C:\\1tarvel: zatvorite program i "
-                                   "pokrenite ga ponovo, pa ce biti vracena u C:\\tarvel.");
-        notice(int(shell::Icon::Exclamation), text);
-        finish();
-        return;
-    }
-    if (files.exists(kProbe) || files.isFolder(kProbe)) {
-        notice(int(shell::Icon::Exclamation), probeLeftMessage(run_));
-        finish();
-        return;
-    }
-    const QString shortText = shortOfSpace(files, main_.APath, run_);
-    if (!shortText.isEmpty()) {
-        notice(int(shell::Icon::Exclamation), shortText);
-        finish();
-        return;
-    }
-
-    // The journal exists before the first rename.
-    Journal j;
-    j.run = run_;
-    j.type = run_ == Run::Upgrade ? main_.bytUpgradeType : 0;
-    journal_ = std::make_unique<JournalKeeper>(*ws.paths, j);
-    QString journalError;
-    if (!journal_->begin(&journalError)) {
-        journal_.reset();
-        notice(int(shell::Icon::Exclamation),
-               QStringLiteral("Zapis o toku nije moguce napraviti (") + journalError +
-                   QStringLiteral(").\nNista nije promenjeno."));
-        finish();
-        return;
-    }
-
-    if (ProveraDaLiJePokrenut(ws, main_.messages(), this, run_)) {
-        endJournal();
-        finish();
-        return;
-    }
-    // With all three generations present nothing would rotate, and the run
-    // would take an older backup for the package's last state.
-    if (threeGenerations(files)) {
-        QString text = threeGenerationsMessage(run_);
-        if (holdsNotCarried(files, kGen3))
-            text += QLatin1Char('\n') + keptOldestMessage();
-        stop(int(shell::Icon::Exclamation), text);
-        return;
-    }
-
-    QString packageError;
-    rotation_ = rotate(files, journal_.get(), &packageError);
-    if (!rotation_.movedPackage) {
-        // Setup must never run over the installed folder without a backup.
-        const bool back = undoRotation(files, rotation_);
-        rotation_ = {};
-        QString text = QStringLiteral("Folder C:\\tarvel nije moguce preimenovati u C:\\1tarvel, "
-                                      "pa rezervna kopija ne bi postojala.\n");
-        if (!packageError.isEmpty())
-            text += packageError + QLatin1Char('\n');
-        text += back ? QStringLiteral("Nista nije promenjeno. ")
-                     : QStringLiteral("Rezervne kopije nije bilo moguce vratiti na svoja mesta. ");
-        text += renameAdvice(run_);
-        stop(int(shell::Icon::Exclamation), text);
-        return;
-    }
-    journal_->rotated();
-
-    const QStringList before = topLevelOfC(files);
-    setup_ = shell::setup::start(ws, main_.APath);
-    if (setup_ && setup_->started())
-        journal_->setupStarted(setup_->pid(), setup_->startTime());
-    const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws, setup_);
-    if (r != shell::setup::WaitResult::FolderAppeared) {
-        QString text = shell::setup::messageFor(r, setup_);
-        // Setup created nothing: the previous package goes back in place.
-        if (!Module1::FolderExists(ws, kPackage) && undoRotation(files, rotation_)) {
-            rotation_ = {};
-            const QStringList left = newTopLevel(before, topLevelOfC(files));
-            if (left.isEmpty())
-                text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno.");
-            else
-                text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel. Program za "
-                                       "instalaciju je ostavio na disku C: ") +
-                        left.join(QStringLiteral(", ")) + QLatin1Char('.');
-            stop(int(shell::Icon::Exclamation), text);
-        } else {
-            text += QStringLiteral("\nPrethodna instalacija je sacuvana kao C:\\1tarvel.");
-            // The journal stays: the next start puts the rotation back once
-            // nothing of setup runs any more.
-            journal_.reset();
-            notice(int(shell::Icon::Exclamation), text);
-            finish();
-        }
-        return;
-    }
-
-    // The form gives lblInf its size; the button waits without the focus.
-    engine::offerOk(Picture1, Command1, lblInf, prompt(),
-                    {.fit = engine::InfoFit::AsLaidOut, .focusOk = false});
-    emit okOffered();
 }
 
 void GenerationWindow::Command1_Click()
 {
     if (!Command1 || Command1->isHidden() || Timer2->armed() || Timer2->running())
         return;
-    // The press is the sign that setup has ended with the package folder.
-    stepDone(step::kSetup);
+    run_.setupEnded();
     engine::takeOk(Picture1, Command1, lblInf, Timer2, engine::InfoFit::AsLaidOut);
 }
 
-void GenerationWindow::scanOldestOrEnd(quint8 KO)
+void GenerationWindow::wrk()
 {
-    platform::Workstation& ws = main_.ws();
-    if (!stepToDo(step::kOldest) || !Module1::FolderExists(ws, kGen3)) {
-        stepDone(step::kOldest);
-        ending();
-        return;
-    }
-    OldestList1.clear();
-    OldestList2.clear();
-    // A generation that is only a link to somewhere else: the link goes,
-    // never what it points to.
-    if (isSymLink(*ws.files, kGen3)) {
-        Status(0);
-        QString error;
-        if (!ws.files->deleteFile(kGen3, &error))
-            removeOldestFolder(ws, main_.messages(), this);
-        Status(101);
-        stepDone(step::kOldest);
-        ending();
-        return;
-    }
-    // A generation holding data an upgrade did not carry stays until the
-    // user has taken the data (and the note) out of it.
-    if (holdsNotCarried(*ws.files, kGen3)) {
-        notice(int(shell::Icon::Exclamation), keptOldestMessage());
-        stepDone(step::kOldest);
-        ending();
-        return;
-    }
-    engine::scan(ws, this, KO, kGen3, OldestList1, OldestList2);
-    Status(0);
-    Timer3->arm();
+    if (run_.carryOver() == Next::Go)
+        Timer3->arm();
+    else
+        finish();
 }
 
 void GenerationWindow::Brisi()
 {
-    platform::Workstation& ws = main_.ws();
-    if (OldestList1.isEmpty() && OldestList2.isEmpty()) {
-        Status(101);  // nothing listed: there is no step to take
-    } else {
-        engine::LoopView view;
-        view.status = [this](quint8 v) { Status(v); };
-        view.info = [this](const QString& s) { lblInf->setText(s); };
-        // Failures leave entries behind; removeOldestFolder names them.
-        engine::removeTree(ws, OldestList1, OldestList2, view);
-    }
-    removeOldestFolder(ws, main_.messages(), this);
-    stepDone(step::kOldest);
-    ending();
+    run_.removeOldest();
+    finish();
 }
 
 }  // namespace upgrade

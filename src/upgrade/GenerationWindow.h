@@ -1,11 +1,12 @@
 // What frmUPG and frmREI share: the layout's working parts (lblInf, the
-// progress box, "&Ok"), the step timers, DOO (the in-use test, the rotation
-// of the backup generations and the hand-off to setup), the "&Ok" click and
-// Brisi (the removal of the oldest generation). Each window adds its own wrk
-// and ending.
+// progress box, "&Ok") and the step timers that show the run core's
+// upgrade or reinstallation (run::GenerationRun): DOO on Timer1, the "&Ok"
+// click, wrk on Timer2 and Brisi (the removal of the oldest generation) on
+// Timer3. The window is the run's conversation: its bar, its info line, the
+// scanner, the old-database window and the message boxes.
 #pragma once
 
-#include "Generations.h"
+#include "run/GenerationRun.h"
 #include "engine/ScanList.h"
 #include "engine/WorkingWindow.h"
 
@@ -22,23 +23,25 @@ namespace platform { class ProgramHandle; }
 
 namespace upgrade {
 
-class GenerationWindow : public engine::WorkingWindow {
+class GenerationWindow : public engine::WorkingWindow, private run::Conversation {
     Q_OBJECT
 public:
     ~GenerationWindow() override;
 
-    // The work lists (never shown): the bitmap pairs in List1; the scan lists
-    // of "c:\3tarvel" in the full form in OldestList1 (folders) and
-    // OldestList2 (files), which the removal walks.
-    QStringList List1;
-    engine::ScanList OldestList1;
-    engine::ScanList OldestList2;
+    // The work lists (never shown), the run's own: the bitmap pairs in List1;
+    // the scan lists of "c:\3tarvel" in the full form in OldestList1
+    // (folders) and OldestList2 (files), which the removal walks.
+    QStringList& List1;
+    engine::ScanList& OldestList1;
+    engine::ScanList& OldestList2;
 
     // The package's setup program as DOO started it (null before).
-    std::shared_ptr<platform::ProgramHandle> setupHandle() const { return setup_; }
+    std::shared_ptr<platform::ProgramHandle> setupHandle() const { return run_.setupProgram(); }
     // Which renames the rotation made.
-    const Rotation& rotation() const { return rotation_; }
+    const Rotation& rotation() const { return run_.rotation(); }
     frmMain& main() const { return main_; }
+    // How the run ended (once the window has closed).
+    run::Outcome outcome() const { return run_.outcome(); }
 
     // Instead of a new run, finishes the interrupted one that the journal
     // describes, from the first step it does not mark as done (the journal
@@ -58,33 +61,20 @@ signals:
     void statusShown(quint8 v);
 
 protected:
-    GenerationWindow(frmMain& main, Run run);
+    // type: the upgrade type (0 for a reinstallation).
+    GenerationWindow(frmMain& main, Run run, int type);
 
     // Called by the window's constructor once its controls exist.
     void takeControls(QLabel* lblInf, QFrame* picture1, QLabel* label2, QPushButton* command1,
                       QLabel* image1, QLabel* label1);
 
-    virtual void wrk() = 0;     // Timer2, after "&Ok"
-    virtual void ending() = 0;  // after wrk, or after Brisi
-    virtual QString prompt() const = 0;
-
     void DOO();
-    // The journal of this run (null before DOO writes it, and after the end).
-    JournalKeeper* journal() const { return journal_.get(); }
-    // Marks a step as done in the journal, with the entries it could not carry.
-    void stepDone(const QString& step, int failures = 0);
-    // The run has ended: the journal goes, last.
-    void endJournal();
-    bool stepToDo(const QString& step) const { return !journal_ || !journal_->journal().has(step); }
-    // Scans "c:\3tarvel" (KO 2 or 3) and arms Timer3 when it exists; runs
-    // the ending otherwise.
-    void scanOldestOrEnd(quint8 KO);
+    void wrk();
     void Brisi();
     void Status(quint8 v);
-    void notice(int icon, const QString& text);
 
     frmMain& main_;
-    const Run run_;
+    run::GenerationRun run_;
     QLabel* lblInf = nullptr;
     QFrame* Picture1 = nullptr;
     QPushButton* Command1 = nullptr;
@@ -92,14 +82,16 @@ protected:
     engine::StepTimer* Timer1 = nullptr;
     engine::StepTimer* Timer2 = nullptr;
     engine::StepTimer* Timer3 = nullptr;
-    std::shared_ptr<platform::ProgramHandle> setup_;
-    Rotation rotation_;
-    std::unique_ptr<JournalKeeper> journal_;
-    bool resuming_ = false;
 
 private:
-    // The refusals and the failed setup: ends the journal, tells, closes.
-    void stop(int icon, const QString& text);
+    // The run's conversation.
+    bool ask(run::Say id, const QString& text) override;
+    void notice(run::Say id, shell::Icon icon, const QString& text) override;
+    void status(quint8 value) override { Status(value); }
+    void info(const QString& line) override;
+    bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
+              QList<platform::FileError>* problems) override;
+    void restoringDatabase(const std::function<void(run::Conversation&)>& work) override;
 };
 
 }  // namespace upgrade

@@ -382,8 +382,10 @@ bool probeBack(Files& files, PutBack& r)
     if (files.exists(kPackage) || !files.exists(kProbe))
         return true;
     QString error;
-    if (files.rename(kProbe, kPackage, &error))
+    if (files.rename(kProbe, kPackage, &error)) {
+        r.moved = true;
         return true;
+    }
     r.error = error;
     return false;
 }
@@ -409,6 +411,7 @@ PutBack putBack(platform::Workstation& ws, JournalKeeper& journal)
             return r;
         }
         r.setupFolder = aside;
+        r.moved = true;
     }
     if (!j.putBack)
         journal.putBack();
@@ -421,6 +424,7 @@ PutBack putBack(platform::Workstation& ws, JournalKeeper& journal)
             r.error = error;
             return r;
         }
+        r.moved = true;
     }
     r.ok = true;
     journal.end();
@@ -438,6 +442,7 @@ PutBack putBackWithoutJournal(platform::Workstation& ws, Interrupted::Kind kind)
     if (kind == Interrupted::Kind::PackageMissing && !files.exists(kPackage)) {
         QString error;
         r.ok = files.rename(kGen1, kPackage, &error);
+        r.moved = r.ok;
         r.error = error;
         return r;
     }

@@ -160,6 +160,7 @@ struct PutBack {
     bool ok = false;
     QString setupFolder;  // where setup's folder now stands, or empty
     QString error;        // the rename that failed, with its reason
+    bool moved = false;   // something was renamed
 };
 PutBack putBack(platform::Workstation& ws, JournalKeeper& journal);
 // The same for a state without journal (ProbeLeft, PackageMissing).

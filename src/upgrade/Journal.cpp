@@ -6,21 +6,40 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace upgrade {
 
 namespace {
 const QByteArray kHeader = "tarvel04-journal 1";
 constexpr qint64 kLimit = 64 * 1024;
+
+// The medium's folder is written with line ends (and "%") escaped, so that
+// no name can add a line of its own; the usual characters stay readable.
+const QByteArray kKeptInPath = " \\:/!$&'()*+,;=@[]~#";
+
+QString runName(Run run)
+{
+    switch (run) {
+    case Run::Upgrade: return QStringLiteral("upgrade");
+    case Run::Reinstall: return QStringLiteral("reinstall");
+    case Run::Install: return QStringLiteral("install");
+    }
+    return {};
+}
 }  // namespace
 
 QByteArray Journal::toText() const
 {
     QStringList lines;
     lines << QString::fromLatin1(kHeader);
-    lines << (run == Run::Upgrade ? QStringLiteral("run upgrade") : QStringLiteral("run reinstall"));
+    lines << QStringLiteral("run ") + runName(run);
     lines << QStringLiteral("type %1").arg(type);
     lines << QStringLiteral("begun %1 pid %2").arg(begun).arg(launcherPid);
+    if (!medium.isEmpty())
+        lines << QStringLiteral("medium ") + QString::fromLatin1(QUrl::toPercentEncoding(medium, kKeptInPath));
+    for (const QString& m : made)
+        lines << QStringLiteral("make ") + m;
     for (const auto& r : renames)
         lines << QStringLiteral("rename %1 %2").arg(r.first, r.second);
     if (rotated)
@@ -53,6 +72,8 @@ std::optional<Journal> Journal::parse(const QByteArray& text)
                 j.run = Run::Upgrade;
             else if (w[1] == QLatin1String("reinstall"))
                 j.run = Run::Reinstall;
+            else if (w[1] == QLatin1String("install"))
+                j.run = Run::Install;
             else
                 return std::nullopt;
             sawRun = true;
@@ -61,6 +82,13 @@ std::optional<Journal> Journal::parse(const QByteArray& text)
         } else if (key == QLatin1String("begun") && w.size() == 4) {
             j.begun = w[1];
             j.launcherPid = w[3].toLongLong();
+        } else if ((key == QLatin1String("medium") || key == QLatin1String("make")) && w.size() >= 2) {
+            // A path to the end of the line: a medium's folder may hold blanks.
+            const QString rest = line.mid(line.indexOf(key) + key.size() + 1);
+            if (key == QLatin1String("medium"))
+                j.medium = QUrl::fromPercentEncoding(rest.toUtf8());
+            else
+                j.made << rest;
         } else if (key == QLatin1String("rename") && w.size() == 3) {
             // The generation names hold no blank.
             j.renames.append({w[1], w[2]});
@@ -147,6 +175,12 @@ void JournalKeeper::intendRename(const QString& from, const QString& to)
 {
     j_.renames.append({from, to});
     save(QStringLiteral("rename %1 %2").arg(from, to));
+}
+
+void JournalKeeper::intendMake(const QString& folder)
+{
+    j_.made << folder;
+    save(QStringLiteral("make ") + folder);
 }
 
 void JournalKeeper::rotated()

@@ -1,6 +1,7 @@
-// The journal of an upgrade or reinstallation: one small text file in the
-// prefix, beside the lock file, that names the run, each rename of the
-// rotation before it is made, the setup program that was started, and each
+// The journal of a run (a first installation, an upgrade or a
+// reinstallation): one small text file in the prefix, beside the lock file,
+// that names the run, each folder it makes and each rename of the rotation
+// before it is made, the setup program that was started, and each
 // step of the carry-over as it completes. It is rewritten whole at every
 // step (temporary name, fsync, rename, fsync of the folder), so at any
 // moment it holds the last step that completed, and it is removed last when
@@ -8,9 +9,11 @@
 // finishes or puts back the interrupted run (Generations.h, resume).
 //
 //   tarvel04-journal 1
-//   run upgrade                       (or: run reinstall)
+//   run upgrade                       (or: run reinstall, run install)
 //   type 1                            (the upgrade type: 0, 1 or 2)
 //   begun 2026-12-13T12:00:00 pid 4242
+//   medium D:\                        (install: the medium's folder, APath)
+//   make c:\TR99                      (install: written before the folder is made)
 //   rename c:\2tarvel c:\3tarvel      (written before the rename is tried)
 //   rename c:\1tarvel c:\2tarvel
 //   rename c:\tarvel c:\1tarvel
@@ -20,6 +23,7 @@
 //   done database 3                   (a step that ended; with the count of
 //                                      entries it could not carry, when any)
 //   steps: setup, settings, bitmaps, database, addons, oldest
+//   (install: setup, security, workstation)
 //   putback                           (a resume is putting the rotation back)
 #pragma once
 
@@ -36,8 +40,8 @@ namespace platform { class Paths; }
 
 namespace upgrade {
 
-// Which run: an upgrade or a reinstallation.
-enum class Run { Upgrade, Reinstall };
+// Which run: an upgrade, a reinstallation or a first installation.
+enum class Run { Upgrade, Reinstall, Install };
 
 // The steps of a run that the journal marks as done.
 namespace step {
@@ -47,6 +51,8 @@ inline const QString kBitmaps = QStringLiteral("bitmaps");
 inline const QString kDatabase = QStringLiteral("database");
 inline const QString kAddOns = QStringLiteral("addons");
 inline const QString kOldest = QStringLiteral("oldest");
+inline const QString kSecurity = QStringLiteral("security");
+inline const QString kWorkstation = QStringLiteral("workstation");
 }  // namespace step
 
 struct Journal {
@@ -54,6 +60,8 @@ struct Journal {
     int type = 0;
     QString begun;  // local time, ISO form
     qint64 launcherPid = 0;
+    QString medium;      // install: the medium's folder
+    QStringList made;    // install: the folders it makes, each before it is made
     QList<QPair<QString, QString>> renames;  // tried, in order
     bool rotated = false;
     qint64 setupPid = 0;
@@ -96,6 +104,7 @@ public:
     // The first write. False with *error: the run must not start.
     bool begin(QString* error);
     void intendRename(const QString& from, const QString& to);
+    void intendMake(const QString& folder);
     void rotated();
     void setupStarted(qint64 pid, quint64 start);
     void done(const QString& step, int failures = 0);

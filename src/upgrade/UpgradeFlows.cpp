@@ -4,6 +4,8 @@
 #include "frmUPG.h"
 #include "frmUpgType.h"
 #include "Generations.h"
+#include "install/InstallFlows.h"
+#include "run/Resume.h"
 #include "shell/Messages.h"
 #include "shell/frmMain.h"
 
@@ -20,7 +22,7 @@ void showUpgradeType(frmMain& main)
 
 void showUpgrade(frmMain& main)
 {
-    frmUPG w(main);
+    frmUPG w(main, main.bytUpgradeType);
     w.exec();
 }
 
@@ -32,9 +34,9 @@ void showReinstall(frmMain& main)
 
 namespace {
 
-void waitWhileSetupRuns(platform::Workstation& ws, const Journal& j)
+void waitWhileSetupRuns(const std::function<bool()>& stillRunning)
 {
-    while (setupStillRunning(ws, j)) {
+    while (stillRunning()) {
         QCoreApplication::processEvents();
         QThread::msleep(100);
     }
@@ -42,59 +44,26 @@ void waitWhileSetupRuns(platform::Workstation& ws, const Journal& j)
 
 }  // namespace
 
-bool resumeInterrupted(frmMain& main)
+bool resumeInterrupted(frmMain& main, run::Outcome* outcome)
 {
-    platform::Workstation& ws = main.ws();
-    const Interrupted found = findInterrupted(ws);
-    using Kind = Interrupted::Kind;
-    switch (found.kind) {
-    case Kind::None:
-        return false;
-    case Kind::Damaged:
-        main.messages().notice(&main, shell::Icon::Exclamation, resumeMessage(found, false));
-        return true;
-    case Kind::ProbeLeft:
-    case Kind::PackageMissing: {
-        main.messages().notice(&main, shell::Icon::Information, resumeMessage(found, false));
-        const PutBack r = putBackWithoutJournal(ws, found.kind);
-        if (r.ok)
-            main.messages().notice(&main, shell::Icon::Exclamation,
-                                   QStringLiteral("Prethodna instalacija je vracena u C:\\tarvel. "
-                                                  "Pokrenite UPGRADE ili reinstalaciju ponovo."));
+    run::MessagesTalk talk(main.ws(), main.messages(), &main);
+    run::ResumeFront front;
+    front.waitWhile = waitWhileSetupRuns;
+    front.finishInstallation = [&main](const Journal& j) { return install::finishInterrupted(main, j); };
+    front.finishGenerations = [&main](const Journal& j) {
+        std::unique_ptr<GenerationWindow> w;
+        if (j.run == Run::Upgrade)
+            w = std::make_unique<frmUPG>(main, j.type);
         else
-            main.messages().notice(&main, shell::Icon::Exclamation,
-                                   QStringLiteral("Prethodnu instalaciju nije moguce vratiti u C:\\tarvel:\n") +
-                                       r.error + QLatin1Char('\n') + renameAdvice(Run::Upgrade));
-        return true;
-    }
-    case Kind::Journal:
-        break;
-    }
-
-    const Journal& j = *found.journal;
-    const bool running = setupStillRunning(ws, j);
-    main.messages().notice(&main, shell::Icon::Information, resumeMessage(found, running));
-    if (running)
-        waitWhileSetupRuns(ws, j);
-
-    if (!resumeForward(j)) {
-        JournalKeeper keeper(*ws.paths, j);
-        const PutBack r = putBack(ws, keeper);
-        main.messages().notice(&main, shell::Icon::Exclamation, putBackMessage(j.run, r));
-        return true;
-    }
-
-    if (j.run == Run::Upgrade) {
-        main.bytUpgradeType = quint8(j.type);
-        frmUPG w(main);
-        w.resumeFrom(j);
-        w.exec();
-    } else {
-        frmREI w(main);
-        w.resumeFrom(j);
-        w.exec();
-    }
-    return true;
+            w = std::make_unique<frmREI>(main);
+        w->resumeFrom(j);
+        w->exec();
+        return w->outcome();
+    };
+    const std::optional<run::Outcome> found = run::resumeInterrupted(main.ws(), talk, front);
+    if (found && outcome)
+        *outcome = *found;
+    return found.has_value();
 }
 
 }  // namespace upgrade

@@ -1,5 +1,7 @@
 // The upgrade's and reinstallation's windows as the main menu opens them.
 #pragma once
+#include "run/Outcome.h"
+
 class frmMain;
 namespace upgrade {
 void showUpgradeType(frmMain& main);  // frmUpgType
@@ -11,5 +13,7 @@ void showReinstall(frmMain& main);    // frmREI; destroyed when it returns
 // leaves) is finished or put back, after one message that says what was
 // found and what will be done. True when something was found: the caller
 // then starts no flow of its own in this pass.
-bool resumeInterrupted(frmMain& main);
+// *outcome, when given, receives how the interrupted run ended where that
+// is known as a type (an interrupted first installation).
+bool resumeInterrupted(frmMain& main, run::Outcome* outcome = nullptr);
 }  // namespace upgrade

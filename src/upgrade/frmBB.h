@@ -1,42 +1,43 @@
-// The old-database window: replaces the database that setup installed in
-// "c:\tarvel\baza" with the user's own from "c:\1tarvel\baza", in one step
-// (RADI), and closes itself in every case. What could not be copied is kept
-// for the upgrade to report.
+// The old-database window: shows the upgrade's restore of the user's
+// database (the run core's step, handed in as `work`) in one step (RADI),
+// and closes itself in every case. While the step runs, the window is its
+// conversation: its bar, the scanner owned by it, the message boxes.
 #pragma once
-
-#include "engine/ScanList.h"
 
 #include "engine/WorkingWindow.h"
 #include "platform/Platform.h"
+#include "run/Conversation.h"
 
-#include <QStringList>
-
+#include <functional>
 #include <memory>
 
 class frmMain;
 namespace engine { class ProgressBox; class StepTimer; }
 namespace Ui { class frmBB; }
 
-class frmBB : public engine::WorkingWindow {
+class frmBB : public engine::WorkingWindow, private run::Conversation {
     Q_OBJECT
 public:
-    frmBB(frmMain& main, QWidget* owner);
+    using Work = std::function<void(run::Conversation&)>;
+    // work: the restore; without one the window closes at its step.
+    frmBB(frmMain& main, QWidget* owner, Work work = {});
     ~frmBB() override;
-
-    // The scan lists of "c:\1tarvel\baza" in the relative form.
-    engine::ScanList List1;
-    engine::ScanList List2;
-
-    // The files and folders of the old database that did not reach the new one.
-    const QList<platform::FileError>& failures() const { return failures_; }
 
 private:
     void RADI();
     void Status(quint8 v);
 
+    bool ask(run::Say id, const QString& text) override;
+    void notice(run::Say id, shell::Icon icon, const QString& text) override;
+    void status(quint8 value) override { Status(value); }
+    void info(const QString&) override {}
+    bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
+              QList<platform::FileError>* problems) override;
+    void restoringDatabase(const std::function<void(run::Conversation&)>& work) override { work(*this); }
+
     frmMain& main_;
+    Work work_;
     std::unique_ptr<Ui::frmBB> ui;
     engine::ProgressBox* box_ = nullptr;
     engine::StepTimer* Timer1 = nullptr;
-    QList<platform::FileError> failures_;
 };

@@ -1,30 +1,16 @@
-// Messages of an unattended run, the outcome they tell, the exit code, and
+// Messages of an unattended run, the exit code of each typed outcome, and
 // the progress lines.
-#include "AutoDriver.h"
 #include "ConsoleMessages.h"
+#include "ProgressPrinter.h"
+#include "run/Outcome.h"
 
 #include <QtTest>
 
-using app::Outcome;
-
-namespace {
-
-QList<app::OutcomeRule> sampleRules()
-{
-    return {
-        {"Tarvel 04 je uspesno reinstaliran !", Outcome::Success, false},
-        {"Program za instalaciju nije moguce pokrenuti !", Outcome::SetupFailed, true},
-        {"POGRESNA SIFRA !\nPristup zabranjen !", Outcome::Refusal, false},
-    };
-}
-
-}  // namespace
+using run::Outcome;
 
 class tst_app_console : public QObject {
     Q_OBJECT
 private slots:
-    void classify_data();
-    void classify();
     void exitCode_data();
     void exitCode();
     void questionsAnsweredYes();
@@ -34,69 +20,32 @@ private slots:
     void progressOnTerminalUpdatesOneLine();
 };
 
-void tst_app_console::classify_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("outcome");
-    QTest::newRow("success") << "Tarvel 04 je uspesno reinstaliran !" << int(Outcome::Success);
-    QTest::newRow("setup failure with a line more")
-        << "Program za instalaciju nije moguce pokrenuti !\nPrethodna instalacija je sacuvana kao C:\\1tarvel."
-        << int(Outcome::SetupFailed);
-    QTest::newRow("wrong password") << "POGRESNA SIFRA !\nPristup zabranjen !" << int(Outcome::Refusal);
-    QTest::newRow("exact text only") << "POGRESNA SIFRA !" << int(Outcome::None);
-    QTest::newRow("anything else") << "Nesto drugo" << int(Outcome::None);
-}
-
-void tst_app_console::classify()
-{
-    QFETCH(QString, text);
-    QFETCH(int, outcome);
-    QCOMPARE(int(app::classify(sampleRules(), text)), outcome);
-}
-
 void tst_app_console::exitCode_data()
 {
-    QTest::addColumn<bool>("success");
-    QTest::addColumn<bool>("setupFailed");
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<bool>("changed");
-    QTest::addColumn<int>("problems");
+    QTest::addColumn<int>("outcome");
     QTest::addColumn<int>("code");
-    QTest::newRow("done") << true << false << false << true << 0 << 0;
-    QTest::newRow("done with a failed copy") << true << false << false << true << 1 << 1;
-    QTest::newRow("refused, nothing changed") << false << false << true << false << 0 << 2;
-    QTest::newRow("called off, nothing changed") << false << false << false << false << 0 << 2;
-    QTest::newRow("setup not started") << false << true << false << false << 0 << 3;
-    QTest::newRow("setup made no folder after the manual copy") << false << true << false << true << 1 << 3;
-    QTest::newRow("stopped after changes") << false << false << false << true << 1 << 1;
-    QTest::newRow("refused after changes") << false << false << true << true << 0 << 1;
+    QTest::newRow("done") << int(Outcome::Done) << 0;
+    QTest::newRow("done with a failed copy") << int(Outcome::DoneWithProblems) << 1;
+    QTest::newRow("refused, nothing changed") << int(Outcome::Refused) << 2;
+    QTest::newRow("called off, nothing changed") << int(Outcome::CalledOff) << 2;
+    QTest::newRow("setup failed") << int(Outcome::SetupFailed) << 3;
+    QTest::newRow("not all of the user's data carried") << int(Outcome::NotAllCarried) << 1;
+    QTest::newRow("stopped after changes") << int(Outcome::FailedAfterChanges) << 1;
 }
 
 void tst_app_console::exitCode()
 {
-    QFETCH(bool, success);
-    QFETCH(bool, setupFailed);
-    QFETCH(bool, refused);
-    QFETCH(bool, changed);
-    QFETCH(int, problems);
+    QFETCH(int, outcome);
     QFETCH(int, code);
-    app::RunFacts f;
-    f.success = success;
-    f.setupFailed = setupFailed;
-    f.refused = refused;
-    f.changed = changed;
-    f.problems = problems;
-    QCOMPARE(app::exitCodeFor(f), code);
+    QCOMPARE(run::exitCode(Outcome(outcome)), code);
 }
 
 void tst_app_console::questionsAnsweredYes()
 {
     QStringList printed;
-    app::ConsoleMessages m(sampleRules(), [&](const QString& l) { printed << l; });
+    app::ConsoleMessages m([&](const QString& l) { printed << l; });
     QCOMPARE(m.ask(nullptr, "Da li ste sigurni?\n\nStvarno?", QString(), 4, "&Da", "&Ne", QString(), true), 1);
     QCOMPARE(printed, (QStringList{"pitanje: Da li ste sigurni?\n\nStvarno?", "odgovor: &Da"}));
-    QVERIFY(!m.sawRefusal() && !m.sawSuccess() && !m.sawSetupFailure());
-    QCOMPARE(m.problems(), 0);
 }
 
 void tst_app_console::noticesOnStandardError_data()
@@ -104,14 +53,12 @@ void tst_app_console::noticesOnStandardError_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
-    QTest::addColumn<int>("problems");
     QTest::newRow("information") << int(shell::Icon::Information) << "Tarvel 04 je uspesno reinstaliran !"
-                                 << "informacija: Tarvel 04 je uspesno reinstaliran !" << 0;
+                                 << "informacija: Tarvel 04 je uspesno reinstaliran !";
     QTest::newRow("warning, multi-line kept") << int(shell::Icon::Exclamation) << "a\nb"
-                                              << "upozorenje: a\nb" << 1;
+                                              << "upozorenje: a\nb";
     QTest::newRow("error") << int(shell::Icon::Critical) << "POGRESNA SIFRA !\nPristup zabranjen !"
-                           << "greska: POGRESNA SIFRA !\nPristup zabranjen !" << 0;
-    QTest::newRow("error outside the table") << int(shell::Icon::Critical) << "x" << "greska: x" << 1;
+                           << "greska: POGRESNA SIFRA !\nPristup zabranjen !";
 }
 
 void tst_app_console::noticesOnStandardError()
@@ -119,15 +66,13 @@ void tst_app_console::noticesOnStandardError()
     QFETCH(int, icon);
     QFETCH(QString, text);
     QFETCH(QString, line);
-    QFETCH(int, problems);
     QStringList printed;
     int cleared = 0;
-    app::ConsoleMessages m(sampleRules(), [&](const QString& l) { printed << l; });
+    app::ConsoleMessages m([&](const QString& l) { printed << l; });
     m.beforePrint = [&] { ++cleared; };
     m.notice(nullptr, shell::Icon(icon), text);
     QCOMPARE(printed, QStringList{line});
     QCOMPARE(cleared, 1);
-    QCOMPARE(m.problems(), problems);
     QCOMPARE(m.shown(), QStringList{text});
 }
 

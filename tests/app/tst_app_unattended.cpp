@@ -485,12 +485,13 @@ void tst_app_unattended::runAfterAKilledRun()
     first->kill();  // SIGKILL: no chance to let go of anything
     QVERIFY(first->waitForFinished());
 
-    // The lock died with it: the next run is not refused for it. (The killed
-    // run left C:\TR99 behind, which the installation refuses by itself.)
+    // The lock died with it: the next run is not refused for it. It finds the
+    // killed installation's journal, waits for its setup and finishes it.
     const Result r = b.run({"install", "--accept-terms"});
-    RUN_OK(r, 2);
+    RUN_OK(r, 0);
     QVERIFY(!r.err.contains(kBusy));
-    QVERIFY(r.err.contains("Direktorijum C:\\TR99 vec postoji"));
+    QVERIFY(r.err.contains("Pronadjena je prekinuta instalacija"));
+    QCOMPARE(fakes::tree(b.c("TR99/Security")), fakes::tree(b.c("tarvel/Prog/Security")));
     killLeftovers(b.medium);
 }
 

@@ -57,7 +57,7 @@ void TestUpgradeLook::working()
     if (reinstallation)
         w = std::make_unique<frmREI>(main);
     else
-        w = std::make_unique<frmUPG>(main);
+        w = std::make_unique<frmUPG>(main, main.bytUpgradeType);
     w->show();
 
     QCOMPARE(w->windowTitle(), reinstallation ? QStringLiteral("Reinstalacija...") : QStringLiteral("Upgrade..."));

@@ -1,0 +1,104 @@
+// The upgrade (types 0, 1 and 2) and the reinstallation, without windows:
+// each step in the order it runs, each move written to the run's journal
+// before it is made. A front end calls each step when its turn comes: the
+// windows on their step timers and the user's "&Ok", the console one after
+// the other.
+//
+//   begin        (DOO) the refusals; the journal; the in-use test; the
+//                rotation of the backup generations; setup started and
+//                awaited until it has made C:\tarvel; then the user says
+//                that setup has finished
+//   setupEnded   ("&Ok") the journal marks it: from here the run is
+//                finished, never put back
+//   carryOver    (wrk) the upgrade carries the user's settings, database and
+//                bitmaps over from C:\1tarvel and copies the add-ons; then
+//                C:\3tarvel is listed (Go: removeOldest follows) or the run
+//                ends (End)
+//   removeOldest (Brisi) C:\3tarvel removed; the run ends
+#pragma once
+
+#include "Conversation.h"
+#include "Outcome.h"
+#include "upgrade/Generations.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace run {
+
+class GenerationRun {
+public:
+    enum class Next { Go, OfferOk, End };
+
+    // type: the upgrade type (0, 1, 2); 0 for a reinstallation.
+    GenerationRun(platform::Workstation& ws, Conversation& talk, QString aPath, upgrade::Run run, int type);
+    ~GenerationRun();
+
+    Next begin();
+    void setupEnded();
+    Next carryOver();
+    Next removeOldest();
+
+    // Instead of a new run, finishes the interrupted one that `j` records
+    // (setup had ended with the package folder): carryOver follows.
+    void resumeFrom(const upgrade::Journal& j);
+
+    Outcome outcome() const { return outcome_; }
+    upgrade::Run run() const { return run_; }
+    std::shared_ptr<platform::ProgramHandle> setupProgram() const { return setup_; }
+    const upgrade::Rotation& rotation() const { return rotation_; }
+    // What could not be carried over, by kind ("baza: 3").
+    const QStringList& missing() const { return missing_; }
+    const QList<platform::FileError>& addOnFailures() const { return addOnFailures_; }
+
+    // The prompt beside "&Ok".
+    QString prompt() const;
+
+    // The work lists (never shown): the bitmap pairs in List1; the scan lists
+    // of "c:\3tarvel" in the full form, which the removal walks.
+    QStringList List1;
+    engine::ScanList OldestList1;
+    engine::ScanList OldestList2;
+
+    static const QString kNotCarriedHead;
+    static QString notCarriedMessage(const QStringList& missing);
+    // The user's word for a step's data ("podesavanja", "bitmape", "baza").
+    static QString userWord(const QString& step);
+
+private:
+    Next refuse(Say id, const QString& text);
+    Next end(Outcome outcome);
+    bool refusedBeforeJournal();
+    bool startJournal();
+    Next rotateGenerations();
+    Next handOff();
+    void stepDone(const QString& step, int failures = 0);
+    bool stepToDo(const QString& step) const;
+
+    void tell(const QString& what, const QList<platform::FileError>& failures, bool userData);
+    int restoreSettings();
+    QList<platform::FileError> restoreDatabase(Conversation& talk);
+    int copyPairs();
+    void copyAddOns(const QString& strDirName);
+    Next listOldest();
+    Next ending();
+
+    platform::Workstation& ws_;
+    Conversation& talk_;
+    const QString aPath_;
+    const upgrade::Run run_;
+    const int type_;
+    std::unique_ptr<upgrade::JournalKeeper> journal_;
+    std::shared_ptr<platform::ProgramHandle> setup_;
+    upgrade::Rotation rotation_;
+    QStringList missing_;
+    QList<platform::FileError> listFailures_;
+    QList<platform::FileError> addOnFailures_;
+    bool problems_ = false;  // something was named that did not stop the run
+    bool resuming_ = false;
+    Outcome outcome_ = Outcome::Refused;
+};
+
+}  // namespace run

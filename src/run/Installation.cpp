@@ -1,0 +1,300 @@
+#include "Installation.h"
+
+#include "engine/TreeLoops.h"
+#include "engine/TreeScan.h"
+#include "install/RunUndo.h"
+#include "install/WorkstationSetup.h"
+#include "shell/InstalledVersion.h"
+#include "shell/Module1.h"
+#include "shell/Setup.h"
+#include "upgrade/Generations.h"
+
+namespace run {
+
+namespace {
+
+const QString kRefusal = QStringLiteral(
+    "Direktorijum C:\\TR99 vec postoji, molim Vas prvo ga obrisite rucno, a zatim pokrenite "
+    "instalaciju !");
+const QString kCompanion = QStringLiteral("c:\\TR99");
+const QString kManualTarget = QStringLiteral("c:\\TR99\\Uputstvo");
+const QString kSecuritySource = QStringLiteral("C:\\Tarvel\\Prog\\Security");
+const QString kSecurityTarget = QStringLiteral("c:\\TR99\\Security");
+const QString kPackage = QStringLiteral("c:\\tarvel");
+
+constexpr int kFailuresNamed = 5;
+
+}  // namespace
+
+const QString Installation::kPrompt =
+    QStringLiteral("Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !");
+
+Installation::Installation(platform::Workstation& ws, Conversation& talk, QString aPath)
+    : ws_(ws), talk_(talk), aPath_(std::move(aPath))
+{
+}
+
+Installation::~Installation() = default;
+
+Installation::Next Installation::end(Outcome outcome)
+{
+    // The journal goes before the run's last word: the workstation is as the
+    // message says whether or not it is ever answered.
+    if (journal_)
+        journal_->end();
+    journal_.reset();
+    outcome_ = outcome;
+    return Next::End;
+}
+
+bool Installation::makeFolder(const QString& path)
+{
+    journal_->intendMake(path);
+    QString error;
+    if (ws_.files->makeFolder(path, &error))
+        return true;
+    QString text = QStringLiteral("Direktorijum %1 nije moguce napraviti.").arg(path);
+    if (!error.isEmpty())
+        text += QLatin1Char('\n') + error;
+    text += QStringLiteral("\nInstalacija je prekinuta.");
+    const bool madeSome = journal_->journal().made.size() > 1;
+    if (madeSome)
+        text += QLatin1Char('\n') + takeBack(ws_, journal_->journal());
+    talk_.notice(Say::FolderNotMade, shell::Icon::Exclamation, text);
+    end(madeSome ? Outcome::FailedAfterChanges : Outcome::Refused);
+    return false;
+}
+
+Installation::Next Installation::prepare()
+{
+    if (Module1::FolderExists(ws_, QStringLiteral("C:\\tr99"))) {
+        talk_.notice(Say::CompanionExists, shell::Icon::Information, kRefusal);
+        return end(Outcome::Refused);
+    }
+    // Without the setup program the installation cannot finish: say so before
+    // anything is made, so that nothing is left behind to block the next try.
+    const QString setupExe = aPath_ + QStringLiteral("\\Tarvel\\setup.exe");
+    if (!modFonts::FileExists(ws_, setupExe)) {
+        talk_.notice(Say::SetupMissing, shell::Icon::Exclamation,
+                     QStringLiteral("Program za instalaciju nije pronadjen:\n%1\n"
+                                    "Instalacija je prekinuta; na racunaru nista nije promenjeno.")
+                         .arg(setupExe));
+        return end(Outcome::SetupFailed);
+    }
+
+    // A run never starts on top of another run's journal: the next start of
+    // the launcher finishes or puts that one back first.
+    bool damaged = false;
+    if (upgrade::loadJournal(*ws_.paths, &damaged) || damaged) {
+        talk_.notice(Say::InterruptedElsewhere, shell::Icon::Exclamation,
+                     QStringLiteral("Prethodni posao programa (instalacija, UPGRADE ili reinstalacija) nije "
+                                    "zavrsen. Zatvorite program i pokrenite ga ponovo: pri pokretanju ce biti "
+                                    "dovrsen ili vracen, a zatim pokrenite instalaciju !"));
+        return end(Outcome::Refused);
+    }
+
+    upgrade::Journal j;
+    j.run = upgrade::Run::Install;
+    j.medium = aPath_;
+    journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
+    QString journalError;
+    if (!journal_->begin(&journalError)) {
+        journal_.reset();
+        talk_.notice(Say::JournalNotWritten, shell::Icon::Exclamation,
+                     QStringLiteral("Zapis o toku nije moguce napraviti (") + journalError +
+                         QStringLiteral(").\nNista nije promenjeno."));
+        return end(Outcome::Refused);
+    }
+
+    if (!makeFolder(kCompanion) || !makeFolder(QStringLiteral("c:\\TR99\\Arhiva")) ||
+        !makeFolder(QStringLiteral("c:\\TR99\\Dokumenta")))
+        return Next::End;
+
+    const QString manual = aPath_ + QStringLiteral("\\Uputstvo");
+    if (ws_.files->isFolder(manual))
+        talk_.scan(1, manual, List1, List2, &failures_);
+    else
+        failures_.append({manual, QStringLiteral("Uputstvo nije pronadjeno na disku.")});
+
+    if (!makeFolder(kManualTarget))
+        return Next::End;
+    return Next::Go;
+}
+
+// The replication loop of handOff and finishWork: the scanned tree into
+// `target`, the info line and the bar following it; failures are collected.
+void Installation::replicateInto(const QString& target)
+{
+    engine::LoopView view;
+    view.status = [this](quint8 v) { talk_.status(v); };
+    view.info = [this](const QString& s) { talk_.info(s); };
+    view.passesAround = true;
+    const QString root = target + QLatin1Char('\\');
+    failures_ += engine::replicate(ws_, List1, List2, root, root, view);
+}
+
+Installation::Next Installation::handOff()
+{
+    replicateInto(kManualTarget);
+
+    setup_ = shell::setup::start(ws_, aPath_);
+    if (setup_ && setup_->started())
+        journal_->setupStarted(setup_->pid(), setup_->startTime());
+    talk_.status(0);
+    const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_);
+    if (r != shell::setup::WaitResult::FolderAppeared) {
+        talk_.notice(Say::SetupFailed, shell::Icon::Exclamation,
+                     shell::setup::messageFor(r, setup_) + QLatin1Char('\n') +
+                         takeBack(ws_, journal_->journal()));
+        reportFailures(QString());
+        return end(Outcome::SetupFailed);
+    }
+    List1.clear();
+    List2.clear();
+    return Next::OfferOk;
+}
+
+Installation::Next Installation::afterOk()
+{
+    // The press is the sign that setup has ended with the package folder:
+    // from here on the run is finished, never taken back.
+    journal_->done(upgrade::step::kSetup);
+    if (ws_.files->isFolder(kSecuritySource)) {
+        talk_.scan(1, kSecuritySource, List1, List2, &failures_);
+    } else {
+        talk_.notice(Say::SecurityMissing, shell::Icon::Exclamation,
+                     QStringLiteral("Direktorijum C:\\Tarvel\\Prog\\Security nije pronadjen.\n"
+                                    "Alati zastite nece biti kopirani u C:\\TR99\\Security; "
+                                    "instalacija se nastavlja."));
+    }
+    // A run finished after an interruption may have made it already.
+    QString error;
+    if (!ws_.files->isFolder(kSecurityTarget) && !ws_.files->makeFolder(kSecurityTarget, &error))
+        failures_.append({kSecurityTarget, error});
+    return Next::Go;
+}
+
+Installation::Next Installation::finishWork()
+{
+    replicateInto(kSecurityTarget);
+    talk_.status(0);
+    List1.clear();
+    List2.clear();
+    journal_->done(upgrade::step::kSecurity);
+
+    failures_ += install::SetUpWorkstation(ws_, aPath_);
+    journal_->done(upgrade::step::kWorkstation);
+    // The medium's package is in place: its version is the installed one,
+    // whatever the report below names.
+    shell::installed::write(ws_, aPath_, QStringLiteral("install"));
+    end(failures_.isEmpty() ? Outcome::Done : Outcome::DoneWithProblems);
+    reportFailures(QStringLiteral("Ostatak instalacije je zavrsen."));
+    return Next::End;
+}
+
+void Installation::resumeFrom(const upgrade::Journal& j)
+{
+    journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
+}
+
+void Installation::reportFailures(const QString& lastLine)
+{
+    if (failures_.isEmpty())
+        return;
+    QStringList lines;
+    lines << QStringLiteral("Sledece stavke nije bilo moguce napraviti ili kopirati (ukupno %1):")
+                 .arg(failures_.size());
+    for (int i = 0; i < failures_.size() && i < kFailuresNamed; ++i) {
+        const platform::FileError& f = failures_.at(i);
+        lines << (f.reason.isEmpty() ? f.path : f.path + QStringLiteral(" - ") + f.reason);
+    }
+    if (failures_.size() > kFailuresNamed)
+        lines << QStringLiteral("... i jos %1.").arg(failures_.size() - kFailuresNamed);
+    if (!lastLine.isEmpty())
+        lines << lastLine;
+    talk_.notice(Say::NotAllMade, shell::Icon::Exclamation, lines.join(QLatin1Char('\n')));
+}
+
+// ------------------------------------------------------------ take back ---
+
+QString takeBack(platform::Workstation& ws, const upgrade::Journal& j, bool* whole)
+{
+    // The manual's files are the ones the medium's manual names: what else
+    // stands in the folder was not copied by this run and stays.
+    install::MadeByRun made;
+    made.folders = j.made;
+    bool mediumListed = true;
+    if (j.made.contains(kManualTarget, Qt::CaseInsensitive)) {
+        engine::ScanList folders, files;
+        const QString manual = j.medium + QStringLiteral("\\Uputstvo");
+        // The medium the run came from had its setup program: without it,
+        // this is not that medium (or none at all).
+        const bool mediumThere =
+            !j.medium.isEmpty() && modFonts::FileExists(ws, j.medium + QStringLiteral("\\Tarvel\\setup.exe"));
+        mediumListed = mediumThere && (!ws.files->isFolder(manual) ||
+                                       engine::scanQuietly(ws, 1, manual, folders, files));
+        const QString root = kManualTarget + QLatin1Char('\\');
+        for (qsizetype i = 0; i < folders.size(); ++i)
+            made.folders << root + folders.at(i);
+        for (qsizetype i = 1; i < files.size(); i += 2)
+            made.files << root + files.at(i);
+    }
+    const QStringList remaining = install::removeMadeByRun(ws, made);
+    if (whole)
+        *whole = remaining.isEmpty();
+    if (remaining.isEmpty())
+        return QStringLiteral("Sve sto je ova instalacija napravila (direktorijum C:\\TR99) je uklonjeno; "
+                              "instalaciju mozete pokrenuti ponovo.");
+    if (!mediumListed)
+        return QStringLiteral("Direktorijum %1 nije uklonjen: disk sa kog je instalacija pokrenuta (%2) "
+                              "nije dostupan, pa se ne zna koji su fajlovi u njemu njeni; obrisite ga "
+                              "rucno pre ponovne instalacije.")
+            .arg(remaining.first(), j.medium);
+    return QStringLiteral("Direktorijum %1 nije uklonjen jer sadrzi i fajlove koje ova instalacija "
+                          "nije napravila; obrisite ga rucno pre ponovne instalacije.")
+        .arg(remaining.first());
+}
+
+// ---------------------------------------------------------- interrupted ---
+
+bool installSetupRunning(platform::Workstation& ws, const upgrade::Journal& j)
+{
+    return upgrade::setupStillRunning(ws, j);
+}
+
+QString interruptedInstallMessage(bool setupRunning, bool forward)
+{
+    QString text = QStringLiteral("Pronadjena je prekinuta instalacija Tarvel-a 04.");
+    if (setupRunning)
+        text += QStringLiteral("\nProgram za instalaciju jos radi; sacekajte da se zavrsi.");
+    else if (forward)
+        text += QStringLiteral("\nProgram za instalaciju je napravio C:\\tarvel, pa ce instalacija sada "
+                               "biti zavrsena.");
+    else
+        text += QStringLiteral("\nProgram za instalaciju nije napravio C:\\tarvel, pa ce ono sto je "
+                               "instalacija napravila (direktorijum C:\\TR99) biti uklonjeno.");
+    return text;
+}
+
+bool installForward(platform::Workstation& ws, const upgrade::Journal& j)
+{
+    // Only a package folder that this run's setup made is finished: the
+    // manual was copied whole before setup started.
+    return j.setupPid > 0 && Module1::FolderExists(ws, kPackage);
+}
+
+Resume resumeInstallation(platform::Workstation& ws, Conversation& talk, const upgrade::Journal& j)
+{
+    if (installForward(ws, j))
+        return Resume::Forward;
+    bool whole = false;
+    const QString line = takeBack(ws, j, &whole);
+    // What stayed is not this run's own (or cannot be told apart): the line
+    // says what to do with it, and the journal has nothing left to do.
+    upgrade::removeJournal(*ws.paths);
+    talk.notice(whole ? Say::InterruptedUndone : Say::InterruptedLeft, shell::Icon::Exclamation,
+                QStringLiteral("Prekinuta instalacija je ponistena.\n") + line);
+    return Resume::TakenBack;
+}
+
+}  // namespace run

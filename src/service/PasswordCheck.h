@@ -1,0 +1,28 @@
+// The service password as the medium sets it, and the check of a typed one:
+// one rule for the password window and the command line.
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace service {
+
+inline const QString kWrongPassword = QStringLiteral("POGRESNA SIFRA !\nPristup zabranjen !");
+inline const QString kUnreadableFile = QStringLiteral("Fajl sa sifrom nije moguce procitati !");
+
+// The password the medium asks for (aPath: the medium's folder): the first
+// line of "Info.ini" deciphered, or the default password without that file.
+// nullopt when the file is there but cannot be read or is empty.
+std::optional<QByteArray> GetPassword(platform::Workstation& ws, const QString& aPath);
+
+enum class PasswordCheck { Accepted, Wrong, FileUnreadable };
+
+// Compared in the workstation's code page, exactly: case kept, nothing
+// trimmed. A typed character that the code page cannot hold never matches.
+PasswordCheck checkPassword(platform::Workstation& ws, const QString& aPath, const QString& typed);
+
+}  // namespace service
