@@ -33,6 +33,11 @@ QList<OutcomeRule> windowMessageRules()
         {upgrade::inUseMessage(Run::Reinstall), Outcome::Refusal, false},
         {upgrade::threeGenerationsMessage(Run::Upgrade), Outcome::Refusal, true},
         {upgrade::threeGenerationsMessage(Run::Reinstall), Outcome::Refusal, true},
+        // A generation holding data an earlier upgrade did not carry would be removed.
+        {upgrade::notCarriedInTheWayMessage(Run::Upgrade, upgrade::kGen2), Outcome::Refusal, false},
+        {upgrade::notCarriedInTheWayMessage(Run::Upgrade, upgrade::kGen3), Outcome::Refusal, false},
+        {upgrade::notCarriedInTheWayMessage(Run::Reinstall, upgrade::kGen2), Outcome::Refusal, false},
+        {upgrade::notCarriedInTheWayMessage(Run::Reinstall, upgrade::kGen3), Outcome::Refusal, false},
         // The system refused a rename (read-only, no permission, immutable).
         {QStringLiteral("Folder C:\\tarvel nije moguce preimenovati"), Outcome::Refusal, true},
         {upgrade::probeLeftMessage(Run::Upgrade), Outcome::Refusal, false},

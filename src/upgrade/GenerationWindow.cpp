@@ -118,9 +118,10 @@ void GenerationWindow::DOO()
     }
     if (!Module1::FolderExists(ws, kPackage)) {
         QString text = QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !");
-        if (found.kind == Interrupted::Kind::PackageMissing)
-            text += QStringLiteral("\nPrethodna instalacija postoji kao C:\\1tarvel: zatvorite program i "
-                                   "pokrenite ga ponovo, pa ce biti vracena u C:\\tarvel.");
+        if (files.exists(kGen1))
+            text += QStringLiteral("\nPrethodna instalacija postoji kao C:\\1tarvel i ostaje sacuvana: "
+                                   "'Instalacija' pravi novu instalaciju, a prethodnu mozete vratiti tako "
+                                   "sto cete C:\\1tarvel preimenovati u C:\\tarvel.");
         notice(int(shell::Icon::Exclamation), text);
         finish();
         return;
@@ -133,6 +134,15 @@ void GenerationWindow::DOO()
     const QString shortText = shortOfSpace(files, main_.APath, run_);
     if (!shortText.isEmpty()) {
         notice(int(shell::Icon::Exclamation), shortText);
+        finish();
+        return;
+    }
+
+    // Data an earlier upgrade did not carry is never removed with the
+    // oldest generation: the user takes it first, and nothing moves.
+    const QString kept = notCarriedInTheWay(files);
+    if (!kept.isEmpty()) {
+        notice(int(shell::Icon::Exclamation), notCarriedInTheWayMessage(run_, kept));
         finish();
         return;
     }
@@ -153,17 +163,21 @@ void GenerationWindow::DOO()
     }
 
     if (ProveraDaLiJePokrenut(ws, main_.messages(), this, run_)) {
-        endJournal();
+        // The package left under the probe's name: the journal stays, so
+        // that the next start puts it back and names this run.
+        if (!files.exists(kPackage) && files.exists(kProbe))
+            journal_.reset();
+        else
+            endJournal();
         finish();
         return;
     }
     // With all three generations present nothing would rotate, and the run
-    // would take an older backup for the package's last state.
-    if (threeGenerations(files)) {
-        QString text = threeGenerationsMessage(run_);
-        if (holdsNotCarried(files, kGen3))
-            text += QLatin1Char('\n') + keptOldestMessage();
-        stop(int(shell::Icon::Exclamation), text);
+    // would take an older backup for the package's last state. The oldest
+    // is what an earlier run left (one that did not carry everything keeps
+    // it): it goes now, as it would have gone then.
+    if (threeGenerations(files) && !removeLeftOldest()) {
+        stop(int(shell::Icon::Exclamation), threeGenerationsMessage(run_));
         return;
     }
 
@@ -218,6 +232,26 @@ void GenerationWindow::DOO()
     engine::offerOk(Picture1, Command1, lblInf, prompt(),
                     {.fit = engine::InfoFit::AsLaidOut, .focusOk = false});
     emit okOffered();
+}
+
+bool GenerationWindow::removeLeftOldest()
+{
+    platform::Workstation& ws = main_.ws();
+    if (isSymLink(*ws.files, kGen3)) {
+        QString error;
+        return ws.files->deleteFile(kGen3, &error) || removeOldestFolder(ws, main_.messages(), this);
+    }
+    OldestList1.clear();
+    OldestList2.clear();
+    engine::scan(ws, this, run_ == Run::Upgrade ? 2 : 3, kGen3, OldestList1, OldestList2);
+    engine::LoopView view;
+    view.status = [](quint8) {};  // the progress box belongs to the carry-over
+    view.info = [this](const QString& s) { lblInf->setText(s); };
+    engine::removeTree(ws, OldestList1, OldestList2, view);
+    OldestList1.clear();
+    OldestList2.clear();
+    lblInf->clear();
+    return removeOldestFolder(ws, main_.messages(), this);
 }
 
 void GenerationWindow::Command1_Click()

@@ -80,6 +80,9 @@ protected:
     // the ending otherwise.
     void scanOldestOrEnd(quint8 KO);
     void Brisi();
+    // Removes a "c:\3tarvel" that an earlier run left, before the rotation;
+    // false (the user told what stayed) when it is not gone.
+    bool removeLeftOldest();
     void Status(quint8 v);
     void notice(int icon, const QString& text);
 

@@ -4,11 +4,9 @@
 #include "frmUPG.h"
 #include "frmUpgType.h"
 #include "Generations.h"
+#include "SetupWait.h"
 #include "shell/Messages.h"
 #include "shell/frmMain.h"
-
-#include <QCoreApplication>
-#include <QThread>
 
 namespace upgrade {
 
@@ -30,18 +28,6 @@ void showReinstall(frmMain& main)
     w.exec();
 }
 
-namespace {
-
-void waitWhileSetupRuns(platform::Workstation& ws, const Journal& j)
-{
-    while (setupStillRunning(ws, j)) {
-        QCoreApplication::processEvents();
-        QThread::msleep(100);
-    }
-}
-
-}  // namespace
-
 bool resumeInterrupted(frmMain& main)
 {
     platform::Workstation& ws = main.ws();
@@ -53,8 +39,7 @@ bool resumeInterrupted(frmMain& main)
     case Kind::Damaged:
         main.messages().notice(&main, shell::Icon::Exclamation, resumeMessage(found, false));
         return true;
-    case Kind::ProbeLeft:
-    case Kind::PackageMissing: {
+    case Kind::ProbeLeft: {
         main.messages().notice(&main, shell::Icon::Information, resumeMessage(found, false));
         const PutBack r = putBackWithoutJournal(ws, found.kind);
         if (r.ok)
@@ -74,8 +59,10 @@ bool resumeInterrupted(frmMain& main)
     const Journal& j = *found.journal;
     const bool running = setupStillRunning(ws, j);
     main.messages().notice(&main, shell::Icon::Information, resumeMessage(found, running));
+    // A modal working window while setup runs: the main menu takes no
+    // click meanwhile (no second setup, no "Izlaz" half-way).
     if (running)
-        waitWhileSetupRuns(ws, j);
+        waitModally(&main, [&ws, &j] { return setupStillRunning(ws, j); });
 
     if (!resumeForward(j)) {
         JournalKeeper keeper(*ws.paths, j);

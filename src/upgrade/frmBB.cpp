@@ -51,7 +51,8 @@ void frmBB::RADI()
     }
 
     // A folder of the old database that the scan could not enter did not
-    // reach the new one: it is named with the copies that failed.
+    // reach the new one: it is named with the copies that failed, whatever
+    // else the database holds (even when it holds nothing the scan could list).
     QList<platform::FileError> notEntered;
     if (!engine::scan(ws, this, 4, kOldBase, List1, List2, &notEntered)) {
         // The old database exists but cannot be read at all: nothing of it
@@ -61,6 +62,7 @@ void frmBB::RADI()
         return;
     }
 
+    failures_ = notEntered;
     // An empty old database leaves the new one as it is, for the same reason.
     if (!List1.isEmpty() || !List2.isEmpty()) {
         // Setup's own files directly in the new database folder go; its
@@ -76,7 +78,6 @@ void frmBB::RADI()
             view.passesAround = false;
             view.resetBefore = true;
             // A folder that setup created already still receives its files.
-            failures_ = notEntered;
             failures_ += engine::replicate(ws, List1, List2, QStringLiteral("C:\\tarvel\\baza\\"),
                                           QStringLiteral("c:\\tarvel\\baza\\"), view);
         }
