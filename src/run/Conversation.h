@@ -40,6 +40,7 @@ enum class Say {
     ShortOfSpace,       // drive C cannot hold what the run writes
     InUseTest,          // the in-use test refuses (programs, a rename the system refuses)
     ThreeGenerations,   // three backup generations: nothing would rotate
+    NotCarriedInTheWay, // a generation with data not carried would be removed as the oldest
     RotationFailed,     // C:\tarvel could not become C:\1tarvel
     NotCarried,         // files of one kind of the user's data that were not carried
     AddOnsNotCopied,    // add-on files of the medium that were not copied

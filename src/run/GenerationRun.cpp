@@ -110,18 +110,22 @@ GenerationRun::Next GenerationRun::begin()
 
     NoticesAs inUse(talk_, Say::InUseTest);
     if (upgrade::ProveraDaLiJePokrenut(ws_, inUse, nullptr, run_)) {
-        // The package left under the probe's name counts as a change.
+        // The package left under the probe's name: the journal stays, so
+        // that the next start puts it back and names this run.
         const bool left = !ws_.files->exists(upgrade::kPackage) && ws_.files->exists(upgrade::kProbe);
-        return end(left ? Outcome::FailedAfterChanges : Outcome::Refused);
+        if (left) {
+            journal_.reset();
+            outcome_ = Outcome::FailedAfterChanges;
+            return Next::End;
+        }
+        return end(Outcome::Refused);
     }
     // With all three generations present nothing would rotate, and the run
-    // would take an older backup for the package's last state.
-    if (upgrade::threeGenerations(*ws_.files)) {
-        QString text = upgrade::threeGenerationsMessage(run_);
-        if (upgrade::holdsNotCarried(*ws_.files, upgrade::kGen3))
-            text += QLatin1Char('\n') + upgrade::keptOldestMessage();
-        return refuse(Say::ThreeGenerations, text);
-    }
+    // would take an older backup for the package's last state. The oldest
+    // is what an earlier run left (one that did not carry everything keeps
+    // it): it goes now, as it would have gone then.
+    if (upgrade::threeGenerations(*ws_.files) && !removeLeftOldest())
+        return refuse(Say::ThreeGenerations, upgrade::threeGenerationsMessage(run_));
     return rotateGenerations();
 }
 
@@ -140,9 +144,10 @@ bool GenerationRun::refusedBeforeJournal()
     }
     if (!Module1::FolderExists(ws_, upgrade::kPackage)) {
         QString text = QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !");
-        if (found.kind == Kind::PackageMissing)
-            text += QStringLiteral("\nPrethodna instalacija postoji kao C:\\1tarvel: zatvorite program i "
-                                   "pokrenite ga ponovo, pa ce biti vracena u C:\\tarvel.");
+        if (files.exists(upgrade::kGen1))
+            text += QStringLiteral("\nPrethodna instalacija postoji kao C:\\1tarvel i ostaje sacuvana: "
+                                   "'Instalacija' pravi novu instalaciju, a prethodnu mozete vratiti tako "
+                                   "sto cete C:\\1tarvel preimenovati u C:\\tarvel.");
         refuse(Say::PackageMissing, text);
         return true;
     }
@@ -155,7 +160,36 @@ bool GenerationRun::refusedBeforeJournal()
         refuse(Say::ShortOfSpace, shortText);
         return true;
     }
+    // Data an earlier upgrade did not carry is never removed with the
+    // oldest generation: the user takes it first, and nothing moves.
+    const QString kept = upgrade::notCarriedInTheWay(files);
+    if (!kept.isEmpty()) {
+        refuse(Say::NotCarriedInTheWay, upgrade::notCarriedInTheWayMessage(run_, kept));
+        return true;
+    }
     return false;
+}
+
+// Removes a "c:\3tarvel" that an earlier run left, before the rotation;
+// false (the user told what stayed) when it is not gone.
+bool GenerationRun::removeLeftOldest()
+{
+    NoticesAs left(talk_, Say::OldestLeft);
+    if (upgrade::isSymLink(*ws_.files, upgrade::kGen3)) {
+        QString error;
+        return ws_.files->deleteFile(upgrade::kGen3, &error) || upgrade::removeOldestFolder(ws_, left, nullptr);
+    }
+    OldestList1.clear();
+    OldestList2.clear();
+    talk_.scan(run_ == Run::Upgrade ? 2 : 3, upgrade::kGen3, OldestList1, OldestList2, nullptr);
+    engine::LoopView view;
+    view.status = [](quint8) {};  // the progress box belongs to the carry-over
+    view.info = [this](const QString& s) { talk_.info(s); };
+    engine::removeTree(ws_, OldestList1, OldestList2, view);
+    OldestList1.clear();
+    OldestList2.clear();
+    talk_.info(QString());
+    return upgrade::removeOldestFolder(ws_, left, nullptr);
 }
 
 // The journal exists before the first rename.

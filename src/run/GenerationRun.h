@@ -71,6 +71,7 @@ private:
     Next refuse(Say id, const QString& text);
     Next end(Outcome outcome);
     bool refusedBeforeJournal();
+    bool removeLeftOldest();
     bool startJournal();
     Next rotateGenerations();
     Next handOff();

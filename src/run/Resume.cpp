@@ -54,8 +54,7 @@ std::optional<Outcome> resumeInterrupted(platform::Workstation& ws, Conversation
     case Kind::Damaged:
         talk.notice(Say::InterruptedFound, shell::Icon::Exclamation, upgrade::resumeMessage(found, false));
         return Outcome::Refused;
-    case Kind::ProbeLeft:
-    case Kind::PackageMissing: {
+    case Kind::ProbeLeft: {
         talk.notice(Say::InterruptedFound, shell::Icon::Information, upgrade::resumeMessage(found, false));
         const upgrade::PutBack r = upgrade::putBackWithoutJournal(ws, found.kind);
         if (r.ok)

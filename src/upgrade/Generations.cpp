@@ -262,6 +262,48 @@ QString keptOldestMessage()
            QStringLiteral("). Kada ih prenesete u C:\\tarvel, obrisite taj fajl ili C:\\3tarvel.");
 }
 
+namespace {
+
+// "C:\2tarvel", as the messages spell a generation.
+QString shown(const QString& generation)
+{
+    return QStringLiteral("C:") + generation.mid(2);
+}
+
+bool noteOf(const Files& files, const QString& generation)
+{
+    // A generation that is only a link goes as a link: what it points to stays.
+    return holdsNotCarried(files, generation) && !isSymLink(files, generation);
+}
+
+}  // namespace
+
+QString notCarriedInTheWay(const Files& files)
+{
+    if (noteOf(files, kGen3))
+        return kGen3;
+    // "c:\2tarvel" becomes the oldest when the rotation can move it: there
+    // is no "c:\3tarvel", or that one goes first (all three exist).
+    const bool room = !files.exists(kGen3) || threeGenerations(files);
+    if (room && noteOf(files, kGen2))
+        return kGen2;
+    return {};
+}
+
+QString notCarriedInTheWayMessage(Run run, const QString& generation)
+{
+    const QString folder = shown(generation);
+    const QString note = folder + QLatin1Char('\\') + kNotCarriedNote;
+    return QStringLiteral("Rezervna kopija %1 cuva podatke koje jedan raniji UPGRADE nije preneo (vidi %2), a ")
+               .arg(folder, note) +
+           (run == Run::Upgrade ? QStringLiteral("ovaj UPGRADE bi je obrisao")
+                                : QStringLiteral("ova reinstalacija bi je obrisala")) +
+           QStringLiteral(" kao najstariju rezervnu kopiju.\nPrenesite podatke navedene u %1 iz %2 (na primer "
+                          "u C:\\tarvel), obrisite %1 pa ponovo pokrenite ")
+               .arg(note, folder) +
+           runWord(run) + QStringLiteral(" !");
+}
+
 bool removeOldestFolder(platform::Workstation& ws, shell::Messages& messages, QWidget* owner)
 {
     QString error;
@@ -295,6 +337,7 @@ Interrupted findInterrupted(platform::Workstation& ws)
     found.journal = loadJournal(*ws.paths, &damaged);
     if (found.journal) {
         found.kind = Interrupted::Kind::Journal;
+        found.probeLeft = !ws.files->exists(kPackage) && ws.files->exists(kProbe);
         return found;
     }
     if (damaged) {
@@ -302,12 +345,9 @@ Interrupted findInterrupted(platform::Workstation& ws)
         return found;
     }
     const Files& files = *ws.files;
-    if (!files.exists(kPackage)) {
-        if (files.exists(kProbe))
-            found.kind = Interrupted::Kind::ProbeLeft;
-        else if (files.exists(kGen1))
-            found.kind = Interrupted::Kind::PackageMissing;
-    }
+    found.probeLeft = !files.exists(kPackage) && files.exists(kProbe);
+    if (found.probeLeft)
+        found.kind = Interrupted::Kind::ProbeLeft;
     return found;
 }
 
@@ -337,19 +377,22 @@ QString resumeMessage(const Interrupted& found, bool setupRunning)
                               "kopije (C:\\1tarvel, C:\\2tarvel, C:\\3tarvel), pa obrisite zapis "
                               "(.tarvel04-journal u Wine prefiksu) i ponovo pokrenite program !");
     case Kind::ProbeLeft:
+        // No journal names the run: a run of this launcher keeps its journal
+        // while the folder stands under the probe's name.
         return QStringLiteral("Pronadjen je folder C:\\tarvel4, a C:\\tarvel ne postoji: provera pred "
-                              "prethodni UPGRADE je prekinuta.\nC:\\tarvel4 ce biti vracen u C:\\tarvel.");
-    case Kind::PackageMissing:
-        return QStringLiteral("Pronadjen je folder C:\\1tarvel, a C:\\tarvel ne postoji: prethodni UPGRADE "
-                              "ili reinstalacija je prekinut(a).\nC:\\1tarvel (poslednje stanje paketa) "
-                              "ce biti vracen u C:\\tarvel.");
+                              "prethodni UPGRADE ili reinstalaciju je prekinuta.\nC:\\tarvel4 ce biti "
+                              "vracen u C:\\tarvel.");
     case Kind::Journal:
         break;
     }
     const Journal& j = *found.journal;
-    QString text = QStringLiteral("Pronadjen je prekinut ") +
-                   (j.run == Run::Upgrade ? QStringLiteral("UPGRADE") : QStringLiteral("reinstalacija")) +
-                   QStringLiteral(" Tarvel-a 04 (zapocet %1).\n").arg(QString(j.begun).replace(QLatin1Char('T'), QLatin1Char(' ')));
+    const QString begun = QString(j.begun).replace(QLatin1Char('T'), QLatin1Char(' '));
+    QString text = j.run == Run::Upgrade
+                       ? QStringLiteral("Pronadjen je prekinut UPGRADE Tarvel-a 04 (zapocet %1).\n").arg(begun)
+                       : QStringLiteral("Pronadjena je prekinuta reinstalacija Tarvel-a 04 (zapoceta %1).\n").arg(begun);
+    if (found.probeLeft && !j.rotated && j.renames.isEmpty())
+        return text + QStringLiteral("Folder C:\\tarvel je ostao pod imenom C:\\tarvel4 posle provere "
+                                     "na pocetku; bice vracen u C:\\tarvel.");
     if (setupRunning)
         text += QStringLiteral("Program za instalaciju iz tog pokretanja jos radi; bice sacekano da zavrsi.\n");
     if (resumeForward(j)) {
@@ -437,13 +480,6 @@ PutBack putBackWithoutJournal(platform::Workstation& ws, Interrupted::Kind kind)
     PutBack r;
     if (kind == Interrupted::Kind::ProbeLeft) {
         r.ok = probeBack(files, r);
-        return r;
-    }
-    if (kind == Interrupted::Kind::PackageMissing && !files.exists(kPackage)) {
-        QString error;
-        r.ok = files.rename(kGen1, kPackage, &error);
-        r.moved = r.ok;
-        r.error = error;
         return r;
     }
     r.ok = true;

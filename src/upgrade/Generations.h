@@ -121,6 +121,14 @@ bool writeNotCarriedNote(platform::Files& files, const QString& generation, cons
 bool holdsNotCarried(const platform::Files& files, const QString& generation);
 // "c:\3tarvel" holds a note: the oldest generation is kept, and why.
 QString keptOldestMessage();
+// The generation holding a note that a run would remove as the oldest one
+// ("c:\3tarvel", or "c:\2tarvel" when the rotation would move it there),
+// or empty. The run refuses before anything moves: the data stays until
+// the user has taken it and deleted the note.
+QString notCarriedInTheWay(const platform::Files& files);
+// That refusal: which folder, and what to do (take the data, delete the
+// note, run again).
+QString notCarriedInTheWayMessage(Run run, const QString& generation);
 
 // Removes "c:\3tarvel" with the given lists already walked: the folder
 // itself, or tells the user which entries stayed. Returns true when gone.
@@ -135,11 +143,15 @@ struct Interrupted {
         Journal,         // a journal (journal is set)
         Damaged,         // a journal file that cannot be read
         ProbeLeft,       // "c:\tarvel4" without "c:\tarvel", no journal
-        PackageMissing,  // "c:\1tarvel" without "c:\tarvel", no journal
     };
     Kind kind = Kind::None;
     std::optional<Journal> journal;  // with Kind::Journal
+    // "c:\tarvel4" stands without "c:\tarvel" (with or without a journal).
+    bool probeLeft = false;
 };
+// "c:\1tarvel" without "c:\tarvel" and no journal is no interrupted run:
+// it is a backup the user keeps (the package may have been removed on
+// purpose), left where it is; "Instalacija" installs anew beside it.
 Interrupted findInterrupted(platform::Workstation& ws);
 
 // Setup as the journal recorded it, or a program using "c:\tarvel", still runs.
@@ -163,7 +175,7 @@ struct PutBack {
     bool moved = false;   // something was renamed
 };
 PutBack putBack(platform::Workstation& ws, JournalKeeper& journal);
-// The same for a state without journal (ProbeLeft, PackageMissing).
+// The same for a state without journal (ProbeLeft).
 PutBack putBackWithoutJournal(platform::Workstation& ws, Interrupted::Kind kind);
 // The user's message for a put-back's result.
 QString putBackMessage(Run run, const PutBack& r);

@@ -4,13 +4,12 @@
 #include "frmUPG.h"
 #include "frmUpgType.h"
 #include "Generations.h"
+#include "SetupWait.h"
 #include "install/InstallFlows.h"
 #include "run/Resume.h"
 #include "shell/Messages.h"
 #include "shell/frmMain.h"
 
-#include <QCoreApplication>
-#include <QThread>
 
 namespace upgrade {
 
@@ -32,23 +31,13 @@ void showReinstall(frmMain& main)
     w.exec();
 }
 
-namespace {
-
-void waitWhileSetupRuns(const std::function<bool()>& stillRunning)
-{
-    while (stillRunning()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(100);
-    }
-}
-
-}  // namespace
-
 bool resumeInterrupted(frmMain& main, run::Outcome* outcome)
 {
     run::MessagesTalk talk(main.ws(), main.messages(), &main);
     run::ResumeFront front;
-    front.waitWhile = waitWhileSetupRuns;
+    // A modal working window while setup runs: the main menu takes no
+    // click meanwhile (no second setup, no "Izlaz" half-way).
+    front.waitWhile = [&main](const std::function<bool()>& running) { waitModally(&main, running); };
     front.finishInstallation = [&main](const Journal& j) { return install::finishInterrupted(main, j); };
     front.finishGenerations = [&main](const Journal& j) {
         std::unique_ptr<GenerationWindow> w;

@@ -230,6 +230,13 @@ void waitForLeftovers(const QString& medium)
 const QStringList kUpgrade{"upgrade", "--type", "0"};
 const QStringList kReinstall{"reinstall", "--accept-terms"};
 
+// The resume's first line names the run that was interrupted, in agreement.
+QString foundText(const QStringList& interrupted)
+{
+    return interrupted == kReinstall ? QStringLiteral("Pronadjena je prekinuta reinstalacija Tarvel-a 04")
+                                     : QStringLiteral("Pronadjen je prekinut UPGRADE Tarvel-a 04");
+}
+
 }  // namespace
 
 class tst_app_resume : public QObject {
@@ -242,6 +249,7 @@ private slots:
     void resumeKilled();
     void setupStillRunning();
     void tooDeepDatabaseFolder();
+    void unreadableDatabaseFolder_data();
     void unreadableDatabaseFolder();
     void notCarriedKeptThroughLaterRuns();
     void unlistableProgramFolder_data();
@@ -321,7 +329,7 @@ void tst_app_resume::killedAt()
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
     QVERIFY(!b.journal());
     if (at != "end")
-        QVERIFY2(resumed.err.contains("Pronadjen je prekinut"), qPrintable(describe(resumed)));
+        QVERIFY2(resumed.err.contains(foundText(args)), qPrintable(describe(resumed)));
     if (resumed.code == 0 && args == kUpgrade)
         QVERIFY2(b.notCarried().isEmpty(), qPrintable(b.notCarried().join('\n')));
     if (resumedCode != 0) {
@@ -370,14 +378,14 @@ void tst_app_resume::resumeKilled()
     waitForLeftovers(b.medium);
     const Result second = b.killedAt(kUpgrade, secondAt);
     QVERIFY2(second.killed, qPrintable(describe(second)));
-    QVERIFY2(second.err.contains("Pronadjen je prekinut"), qPrintable(describe(second)));
+    QVERIFY2(second.err.contains(foundText(args)), qPrintable(describe(second)));
     QVERIFY(b.journal());
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
     waitForLeftovers(b.medium);
 
     const Result third = b.run("_Start", kUpgrade);
     RUN_IS(third, thirdCode);
-    QVERIFY2(third.err.contains("Pronadjen je prekinut"), qPrintable(describe(third)));
+    QVERIFY2(third.err.contains(foundText(args)), qPrintable(describe(third)));
     QVERIFY(!b.journal());
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
     if (thirdCode == 0 && args == kUpgrade)
@@ -456,13 +464,24 @@ void tst_app_resume::tooDeepDatabaseFolder()
     QProcess::execute("rm", {"-rf", b.env.driveC()});
 }
 
+void tst_app_resume::unreadableDatabaseFolder_data()
+{
+    QTest::addColumn<bool>("alone");  // the database holds nothing else
+    QTest::newRow("beside other files") << false;
+    QTest::newRow("the database's only content") << true;
+}
+
 void tst_app_resume::unreadableDatabaseFolder()
 {
     // Run by a user who cannot read it (root reads every folder whatever its mode).
+    QFETCH(bool, alone);
     Box b;
     QVERIFY(b.ready);
     QVERIFY(b.makePackage(6));
+    if (alone)
+        QVERIFY(QDir(b.c("tarvel/Baza")).removeRecursively());
     QVERIFY(TestEnv::writeFile(b.c("tarvel/Baza/Zakljucano/tajno.db"), "tajno"));
+    b.before = fixture::snapshot(b.c("tarvel"));
     QVERIFY(b.giveToUser());
     QVERIFY(QFile::setPermissions(b.c("tarvel/Baza/Zakljucano"), QFileDevice::Permissions()));
     const Result r = b.run("_Start", kUpgrade, {}, true);
@@ -472,14 +491,17 @@ void tst_app_resume::unreadableDatabaseFolder()
     QVERIFY(!r.err.contains("uspesno"));
     QVERIFY(QFileInfo::exists(b.c("3tarvel")));
     QVERIFY(QFileInfo(b.c("1tarvel/Baza/Zakljucano/tajno.db")).isFile());
+    QVERIFY(QFileInfo(b.c("1tarvel/NIJE-PRENETO.txt")).isFile());
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
 }
 
 void tst_app_resume::notCarriedKeptThroughLaterRuns()
 {
     // The run that could not read a database folder leaves the user's data
-    // in C:\1tarvel with a note. The later runs rotate that generation to
-    // C:\3tarvel, where it stays instead of being removed as the oldest.
+    // in C:\1tarvel with a note, and C:\3tarvel. The next run removes that
+    // C:\3tarvel as the oldest; the one after would remove the generation
+    // with the note, and refuses until the user has taken the data and
+    // deleted the note.
     Box b;
     QVERIFY(b.ready);
     QVERIFY(b.makePackage(6));
@@ -493,25 +515,36 @@ void tst_app_resume::notCarriedKeptThroughLaterRuns()
     QVERIFY(QFile::setPermissions(b.c("1tarvel/Baza/Zakljucano"),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QVERIFY(QFileInfo(b.c("1tarvel/NIJE-PRENETO.txt")).isFile());
+    QVERIFY(QFileInfo::exists(b.c("3tarvel")));
 
-    // Three generations: refused until the user removes C:\3tarvel (the
-    // oldest, without a note).
-    r = b.run("_Start", kUpgrade, {}, true);
-    RUN_IS(r, 2);
-    QVERIFY(QDir(b.c("3tarvel")).removeRecursively());
+    // Three generations, the oldest without a note: it goes, the run is done.
     r = b.run("_Start", kUpgrade, {}, true);
     RUN_IS(r, 0);
     QVERIFY(QFileInfo(b.c("2tarvel/NIJE-PRENETO.txt")).isFile());
-    // The generation with the data is the oldest now: kept, and said (1).
+    QVERIFY(!QFileInfo::exists(b.c("3tarvel")));
+    // The generation with the data would be the oldest now: refused (2),
+    // for an upgrade and a reinstallation alike, with what to do.
+    const fixture::TreeSums noted = fixture::snapshot(b.c("2tarvel"));
     r = b.run("_Start", kUpgrade, {}, true);
-    RUN_IS(r, 1);
-    QVERIFY2(r.err.contains("C:\\3tarvel nije obrisana") && r.err.contains("uspesno"), qPrintable(describe(r)));
-    QCOMPARE(TestEnv::readFile(b.c("3tarvel/Baza/Zakljucano/tajno.db")), QByteArray("tajno"));
-    // And the next run's refusal says why it is still there.
+    RUN_IS(r, 2);
+    QVERIFY2(r.err.contains("C:\\2tarvel\\NIJE-PRENETO.txt") && r.err.contains("ponovo pokrenite UPGRADE"),
+             qPrintable(describe(r)));
     r = b.run("_Start", kReinstall, {}, true);
     RUN_IS(r, 2);
-    QVERIFY2(r.err.contains("Postoje tri rezervne kopije") && r.err.contains("NIJE-PRENETO.txt"),
+    QVERIFY2(r.err.contains("obrisite C:\\2tarvel\\NIJE-PRENETO.txt pa ponovo pokrenite reinstalaciju"),
              qPrintable(describe(r)));
+    QCOMPARE(fixture::snapshot(b.c("2tarvel")), noted);
+    QVERIFY(!QFileInfo::exists(b.c("3tarvel")));
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
+
+    // The user takes the data into the package and deletes the note.
+    QVERIFY(TestEnv::writeFile(b.c("tarvel/Baza/Zakljucano/tajno.db"), "tajno"));
+    QVERIFY(QFile::remove(b.c("2tarvel/NIJE-PRENETO.txt")));
+    QVERIFY(b.giveToUser());
+    r = b.run("_Start", kUpgrade, {}, true);
+    RUN_IS(r, 0);
+    QVERIFY(!QFileInfo::exists(b.c("3tarvel")));
+    QCOMPARE(TestEnv::readFile(b.c("tarvel/Baza/Zakljucano/tajno.db")), QByteArray("tajno"));
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
 }
 
@@ -581,18 +614,22 @@ void tst_app_resume::leftoverProbe()
 
 void tst_app_resume::packageOnlyAsGeneration1()
 {
-    // c:\1tarvel without c:\tarvel and no journal: any command puts it back.
+    // c:\1tarvel without c:\tarvel and no journal is a backup the user keeps:
+    // "Instalacija" installs anew, and the backup stays where it is.
     Box b;
     QVERIFY(b.ready);
     QVERIFY(b.makePackage(3));
     QVERIFY(QDir(b.c("1tarvel")).removeRecursively());
     QVERIFY(QDir().rename(b.c("tarvel"), b.c("1tarvel")));
     const Result r = b.run("_Start", {"install", "--accept-terms"});
-    RUN_IS(r, 1);
-    QVERIFY2(r.err.contains("C:\\1tarvel"), qPrintable(describe(r)));
-    QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
+    RUN_IS(r, 0);
+    QVERIFY2(!r.err.contains("vracen"), qPrintable(describe(r)));
+    QCOMPARE(fixture::snapshot(b.c("1tarvel")), b.before);
+    QVERIFY(QFileInfo(b.c("tarvel/Prog/Tarvel.exe")).isFile());
+    QVERIFY(fixture::snapshot(b.c("tarvel")) != b.before);
+    // The next upgrade rotates it on like any backup.
     RUN_IS(b.run("_Start", kUpgrade), 0);
-    QVERIFY(b.notCarried().isEmpty());
+    QCOMPARE(fixture::snapshot(b.c("2tarvel")), b.before);
 }
 
 void tst_app_resume::renameRefused_data()

@@ -341,8 +341,13 @@ void tst_app_unattended::refusals_data()
     // A leftover probe name is named as such, not taken for programs in use.
     QTest::newRow("probe name left over") << QStringList{"upgrade"} << QStringList{"tarvel/", "tarvel4/"}
                                           << "Folder C:\\tarvel4 vec postoji";
-    QTest::newRow("three backup generations")
-        << QStringList{"upgrade"} << QStringList{"tarvel/", "1tarvel/", "2tarvel/", "3tarvel/"} << "tri rezervne";
+    // The oldest generation holds data an earlier upgrade did not carry.
+    QTest::newRow("noted oldest generation")
+        << QStringList{"upgrade"} << QStringList{"tarvel/", "1tarvel/", "2tarvel/", "3tarvel/NIJE-PRENETO.txt"}
+        << "Rezervna kopija C:\\3tarvel cuva podatke";
+    QTest::newRow("noted generation that would become the oldest")
+        << QStringList{"reinstall", "--accept-terms"} << QStringList{"tarvel/", "1tarvel/", "2tarvel/NIJE-PRENETO.txt"}
+        << "obrisite C:\\2tarvel\\NIJE-PRENETO.txt pa ponovo pokrenite reinstalaciju !";
 }
 
 void tst_app_unattended::refusals()

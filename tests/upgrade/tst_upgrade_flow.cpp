@@ -7,6 +7,7 @@
 #include "frmUPG.h"
 #include "frmUpgType.h"
 #include "Journal.h"
+#include "SetupWait.h"
 #include "UpgradeFlows.h"
 
 #include "engine/StepTimer.h"
@@ -69,6 +70,15 @@ struct Session {
         lw = std::make_unique<platform::LinuxWorkstation>();
         env.writeRecorder("wine");  // Windows programs (dastel.exe) go through it
         main = std::make_unique<frmMain>(lw->ws(), msgs, flows, medium);
+    }
+
+    // The main window again, over the given files instead of the real ones.
+    platform::Workstation wrapped;
+    void useFiles(platform::Files& files)
+    {
+        wrapped = lw->ws();
+        wrapped.files = &files;
+        main = std::make_unique<frmMain>(wrapped, msgs, flows, kMedium);
     }
 
     QString c(const QString& rel) const { return env.driveC() + "/" + rel; }
@@ -162,6 +172,10 @@ private slots:
     void copyFailuresReported();
     void notCarriedGenerationKept_data();
     void notCarriedGenerationKept();
+    void notedOldestRefused_data();
+    void notedOldestRefused();
+    void probeLeftKeepsTheJournal();
+    void resumeWaitsInAModalWindow();
     void noPackage_data();
     void noPackage();
     void journalLeftByAnotherRun();
@@ -396,17 +410,8 @@ void TestUpgradeFlow::rotation()
     else
         s.upgrade(0);
 
-    if (generations == 3) {
-        // Stopped before setup: nothing changed, setup never started.
-        QCOMPARE(s.msgs.texts().last(),
-                 reinstallation ? upgrade::threeGenerationsMessage(upgrade::Run::Reinstall)
-                                : upgrade::threeGenerationsMessage(upgrade::Run::Upgrade));
-        QCOMPARE(s.msgs.shown.last().icon, int(shell::Icon::Exclamation));
-        QVERIFY(!s.okPressed);
-        for (auto it = all.cbegin(); it != all.cend(); ++it)
-            QCOMPARE(s.sums(it.key()), it.value());
-        return;
-    }
+    // With three, the oldest (which an earlier run that did not carry
+    // everything keeps) goes first, then the rotation as usual.
     QCOMPARE(s.msgs.texts().last(), reinstallation ? kReinstalled : kUpgraded);
     QCOMPARE(s.sums("1tarvel"), before);
     if (generations >= 1)
@@ -414,6 +419,8 @@ void TestUpgradeFlow::rotation()
     else
         QVERIFY(!QFileInfo::exists(s.c("2tarvel")));
     QVERIFY(!QFileInfo::exists(s.c("3tarvel")));  // the old generation 2 went at the end
+    if (generations == 3)
+        QVERIFY(s.msgs.texts().filter("tri rezervne").isEmpty());
     QVERIFY(QFileInfo::exists(s.c("tarvel/Prog/Tarvel.exe")));
     QCOMPARE(s.lost(before), QStringList());
 }
@@ -679,25 +686,37 @@ void TestUpgradeFlow::copyFailuresReported()
 void TestUpgradeFlow::notCarriedGenerationKept_data()
 {
     QTest::addColumn<bool>("reinstallation");  // the runs after the one that did not carry
-    QTest::newRow("upgrades after it") << false;
-    QTest::newRow("reinstallations after it") << true;
+    QTest::addColumn<int>("generations");      // backups before the run that did not carry
+    QTest::newRow("upgrades after it") << false << 0;
+    QTest::newRow("reinstallations after it") << true << 0;
+    // That run keeps C:\3tarvel; the next one removes it as it would have.
+    QTest::newRow("upgrades after it, two backups before") << false << 2;
+    QTest::newRow("reinstallations after it, two backups before") << true << 2;
 }
 
 void TestUpgradeFlow::notCarriedGenerationKept()
 {
-    // A run that could not carry the user's database leaves it in C:\1tarvel.
-    // The runs after it carry from the new package, which lacks it, and
-    // rotate the generation with the data towards C:\3tarvel: there it is
-    // kept, not removed as the oldest, until the user has taken the data.
+    // A run that could not carry the user's database leaves it in C:\1tarvel
+    // with a note. The runs after it rotate that generation on; the one that
+    // would remove it as the oldest refuses before anything moves and says
+    // what to do. Once the note is gone, the next run removes it as usual.
     QFETCH(bool, reinstallation);
+    QFETCH(int, generations);
     Session s;
     fixture::makeOldPackage(s.c("tarvel"));
+    // No hidden files, which no scan lists: removing the generation as the
+    // oldest leaves nothing behind.
+    QVERIFY(QFile::remove(s.c("tarvel/Prog/.skrivena.bmp")));
+    QVERIFY(QFile::remove(s.c("tarvel/Baza/.skriveno.db")));
+    for (int g = 1; g <= generations; ++g)
+        fixture::put(s.c(QString::number(g) + "tarvel/who"), QByteArray::number(g));
     const fixture::TreeSums before = s.sums("tarvel");
     s.atOk = [&] { fixture::put(s.c("tarvel/Baza/Moja.db/x"), "in the way"); };
     s.upgrade(0);
     s.atOk = {};
     QVERIFY2(s.msgs.texts().last().startsWith(frmUPG::kNotCarriedHead), qPrintable(s.msgs.texts().last()));
     QVERIFY(QFileInfo::exists(s.c("1tarvel/NIJE-PRENETO.txt")));
+    QCOMPARE(QFileInfo::exists(s.c("3tarvel")), generations == 2);
     const fixture::TreeSums userData = s.sums("1tarvel");
 
     // One more run; the notices it showed (its questions answered yes).
@@ -713,30 +732,162 @@ void TestUpgradeFlow::notCarriedGenerationKept()
                 notices << s.msgs.shown[i].text;
         return notices;
     };
+    auto generationsNow = [&] {
+        QStringList out;
+        for (const QString& g : {"1tarvel", "2tarvel", "3tarvel"})
+            if (QFileInfo::exists(s.c(g)))
+                out << g;
+        return out;
+    };
     const QString done = reinstallation ? kReinstalled : kUpgraded;
     const upgrade::Run run = reinstallation ? upgrade::Run::Reinstall : upgrade::Run::Upgrade;
 
-    // The second run: the generation moves to C:\2tarvel, note and all.
+    // The second run: the generation moves to C:\2tarvel, note and all; a
+    // C:\3tarvel that the first run kept is gone.
     QCOMPARE(later(), QStringList{done});
     QCOMPARE(s.sums("2tarvel"), userData);
-    // The third: it has become the oldest, and stays.
+    QCOMPARE(generationsNow(), (QStringList{"1tarvel", "2tarvel"}));
+
+    // The third would remove it as the oldest: refused, nothing moves.
+    QMap<QString, fixture::TreeSums> all;
+    for (const QString& r : {"tarvel", "1tarvel", "2tarvel"})
+        all[r] = s.sums(r);
     const QStringList third = later();
-    QCOMPARE(third, (QStringList{upgrade::keptOldestMessage(), done}));
-    QCOMPARE(s.sums("3tarvel"), userData);
-    QVERIFY(QFileInfo(s.c("3tarvel/Baza/Moja.db")).isFile());
-    // The fourth is refused for the three generations, and says why the
-    // oldest is still there.
-    QCOMPARE(later(), QStringList{upgrade::threeGenerationsMessage(run) + "\n" + upgrade::keptOldestMessage()});
-    QCOMPARE(s.sums("3tarvel"), userData);
+    QCOMPARE(third, QStringList{upgrade::notCarriedInTheWayMessage(run, upgrade::kGen2)});
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        QCOMPARE(s.sums(it.key()), it.value());
+    QCOMPARE(generationsNow(), (QStringList{"1tarvel", "2tarvel"}));
+    QVERIFY(!upgrade::loadJournal(*s.lw->ws().paths));
     QCOMPARE(s.lost(before), QStringList());
 
-    // Once the user has taken the data and deleted the note, the oldest
-    // generation goes as usual (the refusal's C:\3tarvel aside, by hand).
-    QVERIFY(QFile::remove(s.c("3tarvel/NIJE-PRENETO.txt")));
-    QVERIFY(QFile::rename(s.c("3tarvel"), s.c("kopija")));
-    QVERIFY(QFile::rename(s.c("2tarvel"), s.c("3tarvel")));
+    // The user does as told: takes the data, deletes the note, runs again.
+    QVERIFY(QFile::copy(s.c("2tarvel/Baza/Moja.db"), s.c("kopija-Moja.db")));
+    QVERIFY(QFile::remove(s.c("2tarvel/NIJE-PRENETO.txt")));
     QCOMPARE(later(), QStringList{done});
+    QCOMPARE(generationsNow(), (QStringList{"1tarvel", "2tarvel"}));
+    QVERIFY(!QFileInfo::exists(s.c("2tarvel/NIJE-PRENETO.txt")));
+    // And the runs after it go on as usual, never with more than three.
+    QCOMPARE(later(), QStringList{done});
+    QCOMPARE(generationsNow(), (QStringList{"1tarvel", "2tarvel"}));
+}
+
+void TestUpgradeFlow::notedOldestRefused_data()
+{
+    QTest::addColumn<bool>("reinstallation");
+    QTest::newRow("upgrade") << false;
+    QTest::newRow("reinstall") << true;
+}
+
+void TestUpgradeFlow::notedOldestRefused()
+{
+    // A C:\3tarvel that holds the note (an earlier launcher kept it): the run
+    // refuses before anything moves; without the note it goes first.
+    QFETCH(bool, reinstallation);
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    fixture::put(s.c("1tarvel/who"), "1");
+    fixture::put(s.c("2tarvel/who"), "2");
+    fixture::put(s.c("3tarvel/Baza/Moja.db"), "users own Moja.db");
+    fixture::put(s.c("3tarvel/NIJE-PRENETO.txt"), "- baza: 1\r\n");
+    QMap<QString, fixture::TreeSums> all;
+    for (const QString& r : {"tarvel", "1tarvel", "2tarvel", "3tarvel"})
+        all[r] = s.sums(r);
+    const upgrade::Run run = reinstallation ? upgrade::Run::Reinstall : upgrade::Run::Upgrade;
+    if (reinstallation)
+        s.reinstall();
+    else
+        s.upgrade(0);
+    QCOMPARE(s.msgs.texts().last(), upgrade::notCarriedInTheWayMessage(run, upgrade::kGen3));
+    QVERIFY(s.msgs.texts().last().contains("C:\\3tarvel\\NIJE-PRENETO.txt"));
+    QVERIFY(!s.okPressed);
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        QCOMPARE(s.sums(it.key()), it.value());
+
+    QVERIFY(QFile::remove(s.c("3tarvel/NIJE-PRENETO.txt")));
+    const fixture::TreeSums gen1 = s.sums("1tarvel");
+    if (reinstallation)
+        s.reinstall();
+    else
+        s.upgrade(0);
+    QCOMPARE(s.msgs.texts().last(), reinstallation ? kReinstalled : kUpgraded);
     QVERIFY(!QFileInfo::exists(s.c("3tarvel")));
+    QCOMPARE(s.sums("2tarvel"), gen1);
+}
+
+void TestUpgradeFlow::probeLeftKeepsTheJournal()
+{
+    // The in-use test could not put the package back under its name: the
+    // journal stays, and the next start puts it back, naming the run.
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    const fixture::TreeSums pkg = s.sums("tarvel");
+    FlakyFiles flaky(*s.lw->ws().files);
+    for (int i = 2; i <= 22; ++i)  // the rename back and every try after it
+        flaky.failing << i;
+    s.useFiles(flaky);
+    s.reinstall();
+    QVERIFY(!s.okPressed);
+    QCOMPARE(s.msgs.shown.last().icon, int(shell::Icon::Critical));
+    QCOMPARE(s.sums("tarvel4"), pkg);
+    QVERIFY(upgrade::loadJournal(*s.lw->ws().paths));
+
+    const qsizetype shown = s.msgs.shown.size();
+    QVERIFY(upgrade::resumeInterrupted(*s.main));
+    const QString found = s.msgs.shown.at(shown).text;
+    QVERIFY2(found.startsWith("Pronadjena je prekinuta reinstalacija Tarvel-a 04"), qPrintable(found));
+    QVERIFY2(found.contains("C:\\tarvel4"), qPrintable(found));
+    QCOMPARE(s.sums("tarvel"), pkg);
+    QVERIFY(!QFileInfo::exists(s.c("tarvel4")));
+    QVERIFY(!upgrade::loadJournal(*s.lw->ws().paths));
+}
+
+void TestUpgradeFlow::resumeWaitsInAModalWindow()
+{
+    // A start that finds the setup of an interrupted run still working waits
+    // in a modal working window: the main menu takes no click meanwhile.
+    Session s;
+    fixture::makeOldPackage(s.c("1tarvel"));
+    fixture::makeOldPackage(s.c("tarvel"));  // setup's, half made
+    const fixture::TreeSums before = s.sums("1tarvel");
+    upgrade::Journal j;
+    j.run = upgrade::Run::Reinstall;
+    j.begun = "2026-12-13T12:00:00";
+    j.renames = {{"c:\\tarvel", "c:\\1tarvel"}};
+    j.rotated = true;
+    QVERIFY(upgrade::saveJournal(*s.lw->ws().paths, j));
+    // Setup still at work in the package folder.
+    QProcess setup;
+    setup.setWorkingDirectory(s.c("tarvel"));
+    setup.start("sleep", {"60"});
+    QVERIFY(setup.waitForStarted());
+
+    int ended = 0;
+    s.main->endProgram = [&ended] { ++ended; };
+    s.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.main.get()));
+    auto d = s.driver();
+    QString modal;
+    QTimer::singleShot(300, s.main.get(), [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        modal = w ? w->objectName() + " " + w->windowTitle() : QStringLiteral("none");
+        // "Za Servisere" and "Izlaz", clicked as the user would.
+        for (const char* entry : {"lblT_3", "lblT_4"}) {
+            auto* label = s.main->findChild<QLabel*>(entry);
+            QTest::mouseClick(s.main->windowHandle(), Qt::LeftButton, {},
+                              label->mapTo(s.main.get(), label->rect().center()));
+        }
+        setup.kill();
+        setup.waitForFinished();
+    });
+    QVERIFY(upgrade::resumeInterrupted(*s.main));
+    QCOMPARE(modal, "SetupWait " + upgrade::SetupWait::kCaption);
+    QCOMPARE(ended, 0);
+    QCOMPARE(s.windows, QStringList{"upgrade::SetupWait"});
+    QVERIFY(s.msgs.texts().first().contains("jos radi"));
+    // Then put back, as setup had not ended with the package.
+    QCOMPARE(s.sums("tarvel"), before);
+    QVERIFY(QFileInfo::exists(s.c("tarvel-nedovrseno")));
+    QVERIFY(!upgrade::loadJournal(*s.lw->ws().paths));
 }
 
 void TestUpgradeFlow::noPackage_data()
@@ -758,11 +909,14 @@ void TestUpgradeFlow::noPackage()
         upgrade::showReinstall(*s.main);
     else
         upgrade::showUpgrade(*s.main);
-    // Generation 1 without the package is what an interrupted run leaves:
-    // the message says where it is and how it comes back.
+    // Generation 1 without the package and without a journal is a backup
+    // the user keeps: the message says where it is and what can be done.
     QCOMPARE(s.msgs.texts(), QStringList{"Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !\n"
-                                         "Prethodna instalacija postoji kao C:\\1tarvel: zatvorite program i "
-                                         "pokrenite ga ponovo, pa ce biti vracena u C:\\tarvel."});
+                                         "Prethodna instalacija postoji kao C:\\1tarvel i ostaje sacuvana: "
+                                         "'Instalacija' pravi novu instalaciju, a prethodnu mozete vratiti tako "
+                                         "sto cete C:\\1tarvel preimenovati u C:\\tarvel."});
+    // Nor does the next start move it back.
+    QVERIFY(!upgrade::resumeInterrupted(*s.main));
     QVERIFY(!s.okPressed);
     QCOMPARE(s.sums("1tarvel"), gen1);
     QVERIFY(!QFileInfo::exists(s.c("tarvel")));

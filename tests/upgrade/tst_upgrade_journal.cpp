@@ -45,6 +45,10 @@ private slots:
     void durableWriteAndRemove();
     void findInterrupted_data();
     void findInterrupted();
+    void resumeMessageNamesTheRun_data();
+    void resumeMessageNamesTheRun();
+    void notCarriedInTheWay_data();
+    void notCarriedInTheWay();
     void putBack_data();
     void putBack();
     void putBackStopsRatherThanOverwrite();
@@ -126,7 +130,9 @@ void tst_upgrade_journal::findInterrupted_data()
     QTest::newRow("nothing") << QStringList{} << false << int(K::None);
     QTest::newRow("journal") << QStringList{"1tarvel"} << true << int(K::Journal);
     QTest::newRow("probe left") << QStringList{"tarvel4", "1tarvel"} << false << int(K::ProbeLeft);
-    QTest::newRow("only generation 1") << QStringList{"1tarvel", "2tarvel"} << false << int(K::PackageMissing);
+    // A backup without the package and without a journal is the user's to
+    // keep: no interrupted run, nothing is moved back.
+    QTest::newRow("only generations") << QStringList{"1tarvel", "2tarvel"} << false << int(K::None);
     QTest::newRow("probe beside package") << QStringList{"tarvel", "tarvel4"} << false << int(K::None);
 }
 
@@ -143,6 +149,101 @@ void tst_upgrade_journal::findInterrupted()
         QVERIFY(saveJournal(*lw.ws().paths, rotatedJournal({})));
     platform::Workstation ws = lw.ws();
     QCOMPARE(int(upgrade::findInterrupted(ws).kind), kind);
+}
+
+void tst_upgrade_journal::resumeMessageNamesTheRun_data()
+{
+    QTest::addColumn<bool>("journal");
+    QTest::addColumn<bool>("reinstall");
+    QTest::addColumn<bool>("probeLeft");  // c:\tarvel4 without c:\tarvel
+    QTest::addColumn<QString>("head");    // how the message begins
+    QTest::addColumn<QString>("tail");    // a part it holds
+
+    QTest::newRow("upgrade")
+        << true << false << false << "Pronadjen je prekinut UPGRADE Tarvel-a 04 (zapocet 2026-12-13 12:00:00).\n"
+        << "prethodna instalacija biti vracena";
+    QTest::newRow("reinstallation")
+        << true << true << false
+        << "Pronadjena je prekinuta reinstalacija Tarvel-a 04 (zapoceta 2026-12-13 12:00:00).\n"
+        << "prethodna instalacija biti vracena";
+    QTest::newRow("reinstallation, probe left")
+        << true << true << true
+        << "Pronadjena je prekinuta reinstalacija Tarvel-a 04 (zapoceta 2026-12-13 12:00:00).\n"
+        << "ostao pod imenom C:\\tarvel4 posle provere na pocetku; bice vracen u C:\\tarvel.";
+    // Nothing records which run it was: the text names both.
+    QTest::newRow("probe left, no journal")
+        << false << false << true
+        << "Pronadjen je folder C:\\tarvel4, a C:\\tarvel ne postoji: provera pred prethodni UPGRADE ili "
+           "reinstalaciju je prekinuta.\n"
+        << "C:\\tarvel4 ce biti vracen u C:\\tarvel.";
+}
+
+void tst_upgrade_journal::resumeMessageNamesTheRun()
+{
+    QFETCH(bool, journal);
+    QFETCH(bool, reinstall);
+    QFETCH(bool, probeLeft);
+    QFETCH(QString, head);
+    QFETCH(QString, tail);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    QVERIFY(QDir().mkpath(env.driveC() + (probeLeft ? "/tarvel4" : "/tarvel")));
+    if (journal) {
+        Journal j = rotatedJournal({});
+        j.run = reinstall ? Run::Reinstall : Run::Upgrade;
+        QVERIFY(saveJournal(*lw.ws().paths, j));
+    }
+    platform::Workstation ws = lw.ws();
+    const Interrupted found = upgrade::findInterrupted(ws);
+    QCOMPARE(found.probeLeft, probeLeft);
+    const QString text = resumeMessage(found, false);
+    QVERIFY2(text.startsWith(head), qPrintable(text));
+    QVERIFY2(text.contains(tail), qPrintable(text));
+}
+
+void tst_upgrade_journal::notCarriedInTheWay_data()
+{
+    // Generations present ("n": holding the note, "l": a link to a folder
+    // with the note) and the one a run would have to remove with its note.
+    QTest::addColumn<QStringList>("generations");
+    QTest::addColumn<QString>("inTheWay");
+    QTest::newRow("none noted") << QStringList{"1", "2", "3"} << "";
+    QTest::newRow("oldest noted") << QStringList{"1", "2", "3n"} << "c:\\3tarvel";
+    QTest::newRow("only the oldest, noted") << QStringList{"3n"} << "c:\\3tarvel";
+    QTest::newRow("2 noted, would become the oldest") << QStringList{"1", "2n"} << "c:\\2tarvel";
+    QTest::newRow("2 noted, 3 goes first") << QStringList{"1", "2n", "3"} << "c:\\2tarvel";
+    QTest::newRow("2 noted, stays (3 is there, no 1)") << QStringList{"2n", "3"} << "";
+    QTest::newRow("1 noted") << QStringList{"1n", "2", "3"} << "";
+    QTest::newRow("oldest a link to a noted folder") << QStringList{"1", "2", "3l"} << "";
+}
+
+void tst_upgrade_journal::notCarriedInTheWay()
+{
+    QFETCH(QStringList, generations);
+    QFETCH(QString, inTheWay);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    QVERIFY(TestEnv::writeFile(env.root() + "/elsewhere/" + kNotCarriedNote, "note"));
+    for (const QString& g : generations) {
+        const QString folder = env.driveC() + '/' + g.left(1) + "tarvel";
+        if (g.endsWith('l')) {
+            QVERIFY(QFile::link(env.root() + "/elsewhere", folder));
+            continue;
+        }
+        QVERIFY(TestEnv::writeFile(folder + "/Prog/user.ini", "data"));
+        if (g.endsWith('n'))
+            QVERIFY(TestEnv::writeFile(folder + '/' + kNotCarriedNote, "note"));
+    }
+    QCOMPARE(upgrade::notCarriedInTheWay(*lw.ws().files), inTheWay);
+    if (!inTheWay.isEmpty()) {
+        // The refusal names the folder, its note and the three things to do.
+        const QString text = notCarriedInTheWayMessage(Run::Reinstall, inTheWay);
+        const QString folder = "C:" + inTheWay.mid(2);
+        QVERIFY2(text.startsWith("Rezervna kopija " + folder + " cuva podatke"), qPrintable(text));
+        QVERIFY(text.contains("Prenesite podatke navedene u " + folder + "\\NIJE-PRENETO.txt iz " + folder));
+        QVERIFY(text.contains("obrisite " + folder + "\\NIJE-PRENETO.txt pa ponovo pokrenite reinstalaciju !"));
+        QVERIFY(text.contains("ova reinstalacija bi je obrisala"));
+    }
 }
 
 void tst_upgrade_journal::putBack_data()
