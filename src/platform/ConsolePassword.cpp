@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <utility>
 
 #include <cerrno>
@@ -19,13 +20,13 @@ constexpr int kWatchedCount = int(sizeof kWatched / sizeof kWatched[0]);
 
 // The write end of the running read's own pipe: a signal, in whichever
 // thread it lands, wakes the wait through it. -1 outside a read.
-volatile int wakeWrite = -1;
+std::atomic<int> wakeWrite{-1};  // lock-free: safe in a handler
 
 void onSignal(int sig)
 {
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(sig);
-    [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &byte, 1);
+    [[maybe_unused]] const ssize_t n = ::write(wakeWrite.load(), &byte, 1);
     errno = saved;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <vector>
@@ -48,6 +49,7 @@ PtyChild::PtyChild(const QString& program, const QStringList& args, Options opti
     int input[2] = {-1, -1};
     if (options.inputFromPipe && ::pipe(input) != 0)
         return;
+    program_ = QFileInfo(program).canonicalFilePath();
     const QByteArray path = QFile::encodeName(program);
     std::vector<QByteArray> words{path};
     for (const QString& a : args)
@@ -109,13 +111,16 @@ bool PtyChild::waitForOutput(const QByteArray& text, int timeoutMs)
 
 bool PtyChild::waitUntilCatching(int sig, int timeoutMs)
 {
-    // SigCgt of /proc/<pid>/status: the signals with a handler, in hex.
+    // SigCgt of /proc/<pid>/status: the signals with a handler, in hex; only
+    // once the program runs (before, the forked copy of the test has the
+    // test's own handlers).
     const quint64 bit = quint64(1) << (sig - 1);
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(pid_);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() <= timeoutMs) {
         QFile status(QStringLiteral("/proc/%1/status").arg(pid_));
-        if (status.open(QIODevice::ReadOnly)) {
+        if (QFileInfo(exe).canonicalFilePath() == program_ && status.open(QIODevice::ReadOnly)) {
             for (const QByteArray& line : status.readAll().split('\n'))
                 if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit))
                     return true;

@@ -42,6 +42,7 @@ public:
 private:
     void drain(int timeoutMs);
 
+    QString program_;  // canonical path
     int master_ = -1;
     int slave_ = -1;  // kept open: the terminal's settings stay readable after the end
     int inputPipe_ = -1;
