@@ -1,5 +1,6 @@
 #include "PasswordFile.h"
 
+#include "platform/ConsolePassword.h"
 #include "platform/Platform.h"
 #include "service/LumarKriptModul.h"
 #include "service/ServiceSecrets.h"
@@ -8,70 +9,22 @@
 #include <QSaveFile>
 
 #include <csignal>
-#include <cstdio>
-#include <string>
+#include <cstdlib>
+#include <utility>
 
-#include <termios.h>
 #include <unistd.h>
 
 namespace passwordfile {
 
 namespace {
 
-// Echo is switched off while the password is typed and always switched back
-// on, also when the user breaks off with Ctrl+C.
-termios g_saved{};
-bool g_echoOff = false;
-
-void restoreEcho()
+// Ctrl+C (or SIGTERM, SIGHUP) at the prompt ends the tool as the signal
+// would have: the terminal is echoing again by then, nothing is written.
+[[noreturn]] void endAs(int sig)
 {
-    if (g_echoOff) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
-        g_echoOff = false;
-    }
-}
-
-void onSignal(int sig)
-{
-    restoreEcho();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
-}
-
-// One line of standard input without its line end; false at the end of input
-// before anything was read.
-bool readLine(std::string& line)
-{
-    line.clear();
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(stdin)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        line.push_back(char(c));
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return any;
-}
-
-bool readHidden(const char* prompt, std::string& line)
-{
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
-    if (tcgetattr(STDIN_FILENO, &g_saved) != 0)
-        return false;
-    termios quiet = g_saved;
-    quiet.c_lflag &= ~tcflag_t(ECHO);
-    quiet.c_lflag |= ECHONL;
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGHUP, onSignal);
-    g_echoOff = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-    const bool ok = readLine(line);
-    restoreEcho();
-    return ok;
+    std::_Exit(128 + sig);
 }
 
 bool fail(QString* error, const QString& text)
@@ -81,30 +34,45 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
+// One line through the console's reader; nullopt with the tool's words
+// for what went wrong.
+std::optional<QString> readOne(const char* prompt, bool terminal, QString* error)
+{
+    using platform::console::SecretStatus;
+    platform::console::SecretLine line = platform::console::readSecretLine(QString::fromUtf8(prompt));
+    switch (line.status) {
+    case SecretStatus::Line: return std::move(line.text);
+    case SecretStatus::Signal: endAs(line.signal);
+    case SecretStatus::TooLong:
+        fail(error, QStringLiteral("sifra je duza od 4096 bajtova; nista nije zapisano."));
+        break;
+    case SecretStatus::NoInput:
+    case SecretStatus::Failed:
+        fail(error, terminal ? QStringLiteral("sifra nije uneta.")
+                             : QStringLiteral("sifra nije data na standardnom ulazu."));
+        break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<QString> readNew(QString* error)
 {
-    std::string raw;
-    if (isatty(STDIN_FILENO)) {
-        std::string again;
-        if (!readHidden("Nova servisna sifra: ", raw) || !readHidden("Ponovite sifru: ", again)) {
-            fail(error, QStringLiteral("sifra nije uneta."));
-            return std::nullopt;
-        }
-        const bool same = raw == again;
-        again.assign(again.size(), '\0');
-        if (!same) {
-            raw.assign(raw.size(), '\0');
-            fail(error, QStringLiteral("sifre se ne poklapaju; nista nije zapisano."));
-            return std::nullopt;
-        }
-    } else if (!readLine(raw)) {
-        fail(error, QStringLiteral("sifra nije data na standardnom ulazu."));
+    const bool terminal = ::isatty(STDIN_FILENO);
+    std::optional<QString> password = readOne("Nova servisna sifra: ", terminal, error);
+    if (!password || !terminal)
+        return password;
+    std::optional<QString> again = readOne("Ponovite sifru: ", terminal, error);
+    if (!again)
+        return std::nullopt;
+    const bool same = *again == *password;
+    again->fill(QLatin1Char(' '));
+    if (!same) {
+        password->fill(QLatin1Char(' '));
+        fail(error, QStringLiteral("sifre se ne poklapaju; nista nije zapisano."));
         return std::nullopt;
     }
-    const QString password = QString::fromLocal8Bit(raw.data(), qsizetype(raw.size()));
-    raw.assign(raw.size(), '\0');
     return password;
 }
 

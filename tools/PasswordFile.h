@@ -11,8 +11,11 @@ namespace passwordfile {
 
 // The new password: from the terminal, asked twice without echo, when
 // standard input is one; otherwise the first line of standard input (its
-// line end dropped). Never from the command line. nullopt with `error` set
-// when none was given or the two entries differ.
+// line end dropped), read through the launcher's own reader
+// (platform/ConsolePassword.h). Never from the command line. nullopt with
+// `error` set when none was given, it is longer than 4096 bytes or the two
+// entries differ. Ctrl+C, SIGTERM or SIGHUP at the prompt end the process by
+// that signal, the terminal echoing again.
 std::optional<QString> readNew(QString* error);
 
 // Checks the password (not empty, no control characters, only characters

@@ -39,6 +39,19 @@ void setSignalNote(std::function<void(const QString&)> note)
     currentNote = std::move(note);
 }
 
+int signalPipe()
+{
+    return pipeFds[0];
+}
+
+void endBySignal(int sig)
+{
+    if (currentNote)
+        currentNote(QStringLiteral("prekinuto signalom %1; zapis o toku je sacuvan, sledece "
+                                   "pokretanje nastavlja").arg(signalName(sig)));
+    std::_Exit(128 + sig);
+}
+
 void endOnSignals(std::function<void(const QString&)> note)
 {
     currentNote = std::move(note);
@@ -53,11 +66,7 @@ void endOnSignals(std::function<void(const QString&)> note)
         unsigned char byte = 0;
         if (::read(pipeFds[0], &byte, 1) != 1)
             return;
-        const int sig = byte;
-        if (currentNote)
-            currentNote(QStringLiteral("prekinuto signalom %1; zapis o toku je sacuvan, sledece "
-                                       "pokretanje nastavlja").arg(signalName(sig)));
-        std::_Exit(128 + sig);
+        endBySignal(byte);
     });
     struct sigaction sa {};
     sa.sa_handler = onSignal;

@@ -4,6 +4,7 @@
 #include "InstanceLock.h"
 #include "LoggingWorkstation.h"
 #include "platform/BoundedRead.h"
+#include "platform/ConsolePassword.h"
 #include "SignalEnd.h"
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
@@ -21,7 +22,6 @@
 #include <cstdlib>
 #include <utility>
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace app {
@@ -114,48 +114,53 @@ void holdQtMessages()
     qInstallMessageHandler(toRunLog);
 }
 
+namespace {
+
+// The first line of the password file, at most 4096 bytes of it.
+QString passwordFromFile(const QString& file, QString* error)
+{
+    // A regular file only: a FIFO without a writer would hold the run
+    // for good (a password from a pipe comes on standard input).
+    platform::ReadResult read = platform::readBounded(QFile::encodeName(file), platform::limits::kSmallText);
+    if (!read.ok()) {
+        *error = QStringLiteral("fajl sa sifrom nije moguce procitati (%1): ").arg(platform::readFailureText(read)) +
+                 file;
+        return {};
+    }
+    QByteArray data = read.data.left(4096);
+    read.data.fill('\0');
+    const QString pw = firstLine(data);
+    data.fill('\0');
+    return pw;
+}
+
+// One line of standard input, without echo on a terminal. A signal at the
+// prompt ends the run here, with the terminal as it was.
+QString passwordFromInput(QString* error)
+{
+    using platform::console::SecretStatus;
+    platform::console::SecretOptions options;
+    options.signalPipe = signalPipe();
+    const platform::console::SecretLine line = platform::console::readSecretLine(QStringLiteral("Sifra: "), options);
+    switch (line.status) {
+    case SecretStatus::Line: return line.text.section(QLatin1Char('\r'), 0, 0);
+    case SecretStatus::Signal: endBySignal(line.signal);
+    case SecretStatus::TooLong: *error = QStringLiteral("sifra je duza od 4096 bajtova"); break;
+    case SecretStatus::Failed: *error = QStringLiteral("sifru nije moguce procitati sa standardnog ulaza"); break;
+    case SecretStatus::NoInput: break;
+    }
+    return {};
+}
+
+}  // namespace
+
 QString readPassword(const CommandLine& cl, QString* error)
 {
-    QByteArray data;
-    if (!cl.passwordFile.isEmpty()) {
-        // A regular file only: a FIFO without a writer would hold the run
-        // for good (a password from a pipe comes on standard input).
-        platform::ReadResult read =
-            platform::readBounded(QFile::encodeName(cl.passwordFile), platform::limits::kSmallText);
-        if (!read.ok()) {
-            *error = QStringLiteral("fajl sa sifrom nije moguce procitati (%1): ")
-                         .arg(platform::readFailureText(read)) +
-                     cl.passwordFile;
-            return {};
-        }
-        data = read.data.left(4096);
-        read.data.fill('\0');
-        const qsizetype eol = data.indexOf('\n');
-        if (eol >= 0)
-            data.truncate(eol + 1);
-    } else {
-        const bool tty = ::isatty(STDIN_FILENO);
-        termios old {};
-        if (tty) {
-            writeOut(stderr, QStringLiteral("Sifra: "));
-            if (::tcgetattr(STDIN_FILENO, &old) == 0) {
-                termios quiet = old;
-                quiet.c_lflag &= ~tcflag_t(ECHO);
-                ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-            }
-        }
-        char c;
-        while (data.size() < 4096 && ::read(STDIN_FILENO, &c, 1) == 1 && c != '\n')
-            data += c;
-        if (tty) {
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
-            writeOut(stderr, QStringLiteral("\n"));
-        }
-    }
-    QString pw = firstLine(data);
-    data.fill('\0');
+    QString why;
+    const QString pw = cl.passwordFile.isEmpty() ? passwordFromInput(&why) : passwordFromFile(cl.passwordFile, &why);
     if (pw.isEmpty())
-        *error = QStringLiteral("sifra nije data (--password-file FAJL ili jedan red na standardnom ulazu)");
+        *error = !why.isEmpty() ? why
+                                : QStringLiteral("sifra nije data (--password-file FAJL ili jedan red na standardnom ulazu)");
     return pw;
 }
 

@@ -23,7 +23,10 @@ extern const QString kNotInstalledText;
 
 // The service password for the upgrade types 1 and 2: the first line of the
 // password file, or one line of standard input (on a terminal it is asked
-// for without echo). Empty with *error set when there is none.
+// for without echo; platform/ConsolePassword.h). Empty with *error set when
+// there is none or the line is longer than 4096 bytes. SIGINT, SIGTERM or
+// SIGHUP at the prompt end the process at once with 128 + the signal
+// (endBySignal), the terminal echoing again.
 QString readPassword(const CommandLine& cl, QString* error);
 
 // Holds Qt's own warnings from before the run log exists (the platform's
