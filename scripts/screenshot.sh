@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the manuals' screenshots (README.md, docs/medium.md) under Xvfb with
-# a window manager (openbox), so the windows carry their title bars: the main window, the terms window, the
-# installation window with its "&Ok" prompt, the about
-# window and a notice box. A program of the tests (install_shots) walks a
+# a window manager (openbox), so the windows carry their title bars: the main
+# window, the terms window, the installation window with its "&Ok" prompt,
+# the about window and a notice box. A program of the tests (install_shots) walks a
 # first installation against a sandbox prefix in a temporary folder and grabs
 # each window with its frame.
 #   scripts/screenshot.sh [folder]      (default docs/)
