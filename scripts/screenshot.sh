@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots under Xvfb with a window manager (openbox), so
-# the windows carry their title bars: the main window, the terms window, the
-# installation window with its "&Ok" prompt, the about
-# window and a notice box. A program of the tests (install_shots) walks a
+# Takes the manuals' screenshots (README.md, docs/medium.md) under Xvfb with
+# a window manager (openbox), so the windows carry their title bars: the main
+# window, the terms window, the installation window with its "&Ok" prompt,
+# the about window and a notice box. A program of the tests (install_shots) walks a
 # first installation against a sandbox prefix in a temporary folder and grabs
 # each window with its frame.
 #   scripts/screenshot.sh [folder]      (default docs/)
@@ -39,6 +39,6 @@ kill $wm 2>/dev/null || true
 '
 PROGRAM="$program" OUT="$out" WORK="$work" \
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner"
-# Only the README's pictures are kept.
+# Only the manuals' pictures are kept.
 rm -f "$out/frmIns1_working.png" "$out/frmIns1_copying.png" "$out/frmUslov_menu.png" "$out/finish-window.png"
 ls -1 "$out"/*.png

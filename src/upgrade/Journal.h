@@ -22,7 +22,7 @@
 //   done setup                        (setup ended with the package folder)
 //   done database 3                   (a step that ended; with the count of
 //                                      entries it could not carry, when any)
-//   steps: setup, settings, bitmaps, database, addons, oldest
+//   steps: setup, settings, bitmaps, database, addons, oldest (c:\3tarvel removed)
 //   (install: setup, security, workstation)
 //   putback                           (a resume is putting the rotation back)
 #pragma once
