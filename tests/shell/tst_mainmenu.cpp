@@ -1,6 +1,7 @@
 // The main menu: title from the version file, APath, the hover and click
 // rules, and what each entry opens.
 #include "Recorders.h"
+#include "MainWindowSandbox.h"
 #include "ScriptedMessages.h"
 #include "TestEnv.h"
 #include "platform/LinuxWorkstation.h"
@@ -20,27 +21,18 @@ const QColor kBlue(57, 96, 155);
 
 // One main window over its own sandbox, with recording sound, programs and
 // flows and scripted message boxes.
-struct Menu {
-    TestEnv env;
-    platform::LinuxWorkstation station;
-    platform::Workstation ws;
+struct Menu : MainWindowSandbox<RecordingFlows> {
     RecordingSound sound;
     RecordingPrograms programs;
-    ScriptedMessages messages;
-    RecordingFlows flows;
-    std::unique_ptr<frmMain> main;
     int ended = 0;
 
     // programDir: relative to drive C of the sandbox, or absolute.
     explicit Menu(const QString& programDir = QStringLiteral("medij"))
     {
-        ws = station.ws();
         ws.sound = &sound;
         ws.programs = &programs;
-        const QString dir =
-            QDir::isAbsolutePath(programDir) ? programDir : env.driveC() + "/" + programDir;
-        QDir().mkpath(dir);
-        main = std::make_unique<frmMain>(ws, messages, flows, dir);
+        programs.openUrlResult = false;
+        open(QDir::isAbsolutePath(programDir) ? programDir : env.driveC() + "/" + programDir);
         main->endProgram = [this] { ++ended; };
     }
 
