@@ -35,6 +35,7 @@ struct World : MainWindowSandbox<> {
         ws.programs = &programs;
         open(medium);
     }
+    ~World() { main.reset(); }  // the window goes before the stand-ins it was given
     void writeList(const QByteArray& data) const
     {
         QVERIFY(TestEnv::writeFile(medium + "/Distributeri.txt", data));
