@@ -103,7 +103,7 @@ qint64 InstanceLock::holder(const QString& lockFile)
 // ------------------------------------------------------------------------
 
 LockingFlows::LockingFlows(shell::Flows& inner, InstanceLock& lock, shell::Messages& messages)
-    : inner_(inner), lock_(lock), messages_(messages)
+    : ForwardingFlows(inner), lock_(lock), messages_(messages)
 {
 }
 
@@ -190,9 +190,6 @@ void LockingFlows::showUpgrade(frmMain& main)
     inner_.showUpgrade(main);
     leave();
 }
-
-// The about window changes nothing and needs no lock.
-void LockingFlows::showAbout(frmMain& main) { inner_.showAbout(main); }
 
 void LockingFlows::showService(frmMain& main, quint8 bytMode)
 {

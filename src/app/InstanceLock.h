@@ -58,8 +58,9 @@ private:
 // first window of a flow takes the lock, and it is let go when the main
 // menu's click has returned to the idle main menu. A flow that finds the lock
 // held elsewhere is refused with kBusyText and marked as called off, so the
-// main menu stops (no terms accepted, upgrade type 255).
-class LockingFlows : public QObject, public shell::Flows {
+// main menu stops (no terms accepted, upgrade type 255). The about window
+// changes nothing and is opened without the lock.
+class LockingFlows : public QObject, public shell::ForwardingFlows {
     Q_OBJECT
 public:
     LockingFlows(shell::Flows& inner, InstanceLock& lock, shell::Messages& messages);
@@ -69,7 +70,6 @@ public:
     void showReinstall(frmMain& main) override;
     void showUpgradeType(frmMain& main) override;
     void showUpgrade(frmMain& main) override;
-    void showAbout(frmMain& main) override;
     void showService(frmMain& main, quint8 bytMode) override;
 
 private:
@@ -77,7 +77,6 @@ private:
     void leave();
     void releaseWhenIdle();
 
-    shell::Flows& inner_;
     InstanceLock& lock_;
     shell::Messages& messages_;
     int depth_ = 0;

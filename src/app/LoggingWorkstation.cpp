@@ -53,28 +53,9 @@ void ChangeTracker::renamed(const QString& from, const QString& to)
 // ------------------------------------------------------------------ files ---
 
 LoggingFiles::LoggingFiles(platform::Files& inner, RunLog* log, ChangeTracker& tracker)
-    : inner_(inner), log_(log), tracker_(tracker)
+    : ForwardingFiles(inner), log_(log), tracker_(tracker)
 {
 }
-
-bool LoggingFiles::exists(const QString& p) const { return inner_.exists(p); }
-bool LoggingFiles::isFolder(const QString& p) const { return inner_.isFolder(p); }
-QList<platform::Entry> LoggingFiles::list(const QString& p, platform::ListWhat what, bool includeHidden,
-                                          bool* ok) const
-{
-    return inner_.list(p, what, includeHidden, ok);
-}
-platform::Attributes LoggingFiles::attributes(const QString& p) const { return inner_.attributes(p); }
-std::optional<QDateTime> LoggingFiles::fileDate(const QString& p) const { return inner_.fileDate(p); }
-std::optional<QByteArray> LoggingFiles::readFile(const QString& p, qint64 limit) const
-{
-    return inner_.readFile(p, limit);
-}
-void LoggingFiles::sync(const QString& p) { inner_.sync(p); }
-std::optional<quint64> LoggingFiles::freeBytes(const QString& p) const { return inner_.freeBytes(p); }
-std::optional<quint64> LoggingFiles::treeBytes(const QString& p) const { return inner_.treeBytes(p); }
-void LoggingFiles::setCurrentFolder(const QString& p) { inner_.setCurrentFolder(p); }
-QString LoggingFiles::currentFolder() const { return inner_.currentFolder(); }
 
 bool LoggingFiles::makeFolder(const QString& p, QString* error)
 {
@@ -218,7 +199,7 @@ bool LoggingFiles::setExecutable(const QString& p, QString* error)
 // --------------------------------------------------------------- registry ---
 
 LoggingRegistry::LoggingRegistry(platform::Registry& inner, RunLog* log, ChangeTracker& tracker)
-    : inner_(inner), log_(log), tracker_(tracker)
+    : ForwardingRegistry(inner), log_(log), tracker_(tracker)
 {
 }
 
@@ -265,8 +246,6 @@ bool LoggingRegistry::createKey(const QString& subkey, QString* error)
     return ok;
 }
 
-bool LoggingRegistry::keyExists(const QString& subkey) const { return inner_.keyExists(subkey); }
-
 bool LoggingRegistry::setValue(const QString& subkey, const QString& name, const platform::RegValue& value,
                                QString* error)
 {
@@ -289,19 +268,12 @@ bool LoggingRegistry::setValue(const QString& subkey, const QString& name, const
     return ok;
 }
 
-std::optional<platform::RegValue> LoggingRegistry::queryValue(const QString& subkey, const QString& name) const
-{
-    return inner_.queryValue(subkey, name);
-}
-
 // ---------------------------------------------------------------- colours ---
 
 LoggingColors::LoggingColors(platform::Colors& inner, RunLog* log, ChangeTracker& tracker)
-    : inner_(inner), log_(log), tracker_(tracker)
+    : ForwardingColors(inner), log_(log), tracker_(tracker)
 {
 }
-
-platform::Rgb LoggingColors::background() const { return inner_.background(); }
 
 bool LoggingColors::setBackground(const platform::Rgb& c)
 {
@@ -317,7 +289,7 @@ bool LoggingColors::setBackground(const platform::Rgb& c)
 
 // --------------------------------------------------------------- programs ---
 
-LoggingPrograms::LoggingPrograms(platform::Programs& inner, RunLog* log) : inner_(inner), log_(log)
+LoggingPrograms::LoggingPrograms(platform::Programs& inner, RunLog* log) : ForwardingPrograms(inner), log_(log)
 {
     timer_ = new QTimer(this);
     timer_->setInterval(250);
@@ -376,16 +348,6 @@ bool LoggingPrograms::openUrl(const QString& url)
     return ok;
 }
 
-bool LoggingPrograms::stillRunning(qint64 pid, quint64 startTime) const
-{
-    return inner_.stillRunning(pid, startTime);
-}
-
-QList<qint64> LoggingPrograms::processesUsing(const QString& unixFolder) const
-{
-    return inner_.processesUsing(unixFolder);
-}
-
 void LoggingPrograms::poll()
 {
     bool open = false;
@@ -439,10 +401,10 @@ void LoggingMessages::notice(QWidget* owner, shell::Icon icon, const QString& te
 
 namespace {
 
-class LoggingTreeLoop : public platform::TreeLoop {
+class LoggingTreeLoop : public platform::ForwardingTreeLoop {
 public:
     LoggingTreeLoop(std::unique_ptr<platform::TreeLoop> inner, RunLog* log, ChangeTracker& tracker)
-        : inner_(std::move(inner)), log_(log), tracker_(tracker)
+        : ForwardingTreeLoop(std::move(inner)), log_(log), tracker_(tracker)
     {
     }
 
@@ -482,8 +444,6 @@ public:
         return folderOp(ok, i, why, QStringLiteral("obrisan direktorijum "),
                         QStringLiteral("direktorijum nije obrisan: "));
     }
-    QString folderTarget(qsizetype i) const override { return inner_->folderTarget(i); }
-    QString fileTarget(qsizetype i) const override { return inner_->fileTarget(i); }
 
 private:
     // A file copied or deleted: counted, or named with its reason.
@@ -509,7 +469,6 @@ private:
         return ok;
     }
 
-    std::unique_ptr<platform::TreeLoop> inner_;
     RunLog* log_;
     ChangeTracker& tracker_;
 };
@@ -517,21 +476,12 @@ private:
 }  // namespace
 
 LoggingTrees::LoggingTrees(platform::TreeWalk& inner, RunLog* log, ChangeTracker& tracker)
-    : inner_(inner), log_(log), tracker_(tracker)
+    : ForwardingTrees(inner), log_(log), tracker_(tracker)
 {
 }
 
-bool LoggingTrees::scan(const QString& root, platform::ScannedTree& tree, const std::function<void()>& afterVisit)
+std::unique_ptr<platform::TreeLoop> LoggingTrees::wrap(std::unique_ptr<platform::TreeLoop> inner)
 {
-    return inner_.scan(root, tree, afterVisit);
-}
-
-std::unique_ptr<platform::TreeLoop> LoggingTrees::loop(const platform::ScannedTree& tree, const QString& folderRoot,
-                                                       const QString& fileRoot, QString* error)
-{
-    std::unique_ptr<platform::TreeLoop> inner = inner_.loop(tree, folderRoot, fileRoot, error);
-    if (!inner)
-        return nullptr;
     return std::make_unique<LoggingTreeLoop>(std::move(inner), log_, tracker_);
 }
 

@@ -4,7 +4,7 @@
 // they are handed this workstation instead of the bare one.
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/Forwarding.h"
 #include "shell/Messages.h"
 
 #include <QList>
@@ -41,16 +41,12 @@ private:
 
 class LoggingWorkstation;
 
-class LoggingFiles : public platform::Files {
+// Files whose every change is logged and tallied; what only reads is
+// forwarded as it is.
+class LoggingFiles : public platform::ForwardingFiles {
 public:
     LoggingFiles(platform::Files& inner, platform::RunLog* log, ChangeTracker& tracker);
 
-    bool exists(const QString& winPath) const override;
-    bool isFolder(const QString& winPath) const override;
-    QList<platform::Entry> list(const QString& winPathOrPattern, platform::ListWhat what,
-                                bool includeHidden = false, bool* ok = nullptr) const override;
-    platform::Attributes attributes(const QString& winPath) const override;
-    std::optional<QDateTime> fileDate(const QString& winPath) const override;
     bool makeFolder(const QString& winPath, QString* error = nullptr) override;
     bool removeFolder(const QString& winPath, QString* error = nullptr) override;
     bool rename(const QString& fromWin, const QString& toWin, QString* error = nullptr) override;
@@ -58,20 +54,13 @@ public:
                   const std::function<void()>& yield = {}) override;
     bool deleteFile(const QString& winPath, QString* error = nullptr) override;
     int deleteByPattern(const QString& winPattern, QList<platform::FileError>* failures = nullptr) override;
-    std::optional<QByteArray> readFile(const QString& winPath, qint64 limit = kReadLimit) const override;
     bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override;
     bool setExecutable(const QString& winPath, QString* error = nullptr) override;
-    void sync(const QString& winPath) override;
-    std::optional<quint64> freeBytes(const QString& winPath) const override;
-    std::optional<quint64> treeBytes(const QString& winPath) const override;
-    void setCurrentFolder(const QString& winPath) override;
-    QString currentFolder() const override;
 
     // The file of the moment (the target of the last copy or deletion).
     QString lastPath() const { return lastPath_; }
 
 private:
-    platform::Files& inner_;
     platform::RunLog* log_;
     ChangeTracker& tracker_;
     QString lastPath_;
@@ -79,46 +68,39 @@ private:
 
 // The tree copy engine's walks: each folder made or removed and each file
 // copied or deleted by a loop is logged as the same calls of LoggingFiles are.
-class LoggingTrees : public platform::TreeWalk {
+class LoggingTrees : public platform::ForwardingTrees {
 public:
     LoggingTrees(platform::TreeWalk& inner, platform::RunLog* log, ChangeTracker& tracker);
-    bool scan(const QString& root, platform::ScannedTree& tree,
-              const std::function<void()>& afterVisit = {}) override;
-    std::unique_ptr<platform::TreeLoop> loop(const platform::ScannedTree& tree, const QString& folderRoot = {},
-                                             const QString& fileRoot = {}, QString* error = nullptr) override;
+
+protected:
+    std::unique_ptr<platform::TreeLoop> wrap(std::unique_ptr<platform::TreeLoop> inner) override;
 
 private:
-    platform::TreeWalk& inner_;
     platform::RunLog* log_;
     ChangeTracker& tracker_;
 };
 
-class LoggingRegistry : public platform::Registry {
+class LoggingRegistry : public platform::ForwardingRegistry {
 public:
     LoggingRegistry(platform::Registry& inner, platform::RunLog* log, ChangeTracker& tracker);
     bool createKey(const QString& subkey, QString* error = nullptr) override;
-    bool keyExists(const QString& subkey) const override;
     bool setValue(const QString& subkey, const QString& name, const platform::RegValue& value,
                   QString* error = nullptr) override;
-    std::optional<platform::RegValue> queryValue(const QString& subkey, const QString& name) const override;
 
     // "REG_SZ \"text\"", "REG_DWORD 0x00000001", "REG_BINARY 01 02" for the log.
     static QString describe(const platform::RegValue& value);
 
 private:
-    platform::Registry& inner_;
     platform::RunLog* log_;
     ChangeTracker& tracker_;
 };
 
-class LoggingColors : public platform::Colors {
+class LoggingColors : public platform::ForwardingColors {
 public:
     LoggingColors(platform::Colors& inner, platform::RunLog* log, ChangeTracker& tracker);
-    platform::Rgb background() const override;
     bool setBackground(const platform::Rgb& c) override;
 
 private:
-    platform::Colors& inner_;
     platform::RunLog* log_;
     ChangeTracker& tracker_;
 };
@@ -126,7 +108,7 @@ private:
 // Programs: each start is logged, and so is how each program ended (watched
 // on a timer while the launcher runs; what still runs at the end is logged
 // as still running).
-class LoggingPrograms : public QObject, public platform::Programs {
+class LoggingPrograms : public QObject, public platform::ForwardingPrograms {
     Q_OBJECT
 public:
     LoggingPrograms(platform::Programs& inner, platform::RunLog* log);
@@ -136,8 +118,6 @@ public:
     std::shared_ptr<platform::ProgramHandle> start(const QString& program,
                                                    const QStringList& arguments) override;
     bool openUrl(const QString& url) override;
-    QList<qint64> processesUsing(const QString& unixFolder) const override;
-    bool stillRunning(qint64 pid, quint64 startTime) const override;
 
     // Told of every program started: what was asked for (the program, or the
     // whole command line) and its handle.
@@ -156,7 +136,6 @@ private:
         std::shared_ptr<platform::ProgramHandle> handle;
         bool endLogged = false;
     };
-    platform::Programs& inner_;
     platform::RunLog* log_;
     QList<Watched> watched_;
     QTimer* timer_ = nullptr;

@@ -1,6 +1,6 @@
 // A tree walk that forwards every call to a real one, for stand-ins that
 // change one or two of its operations (the tests' fakes, the fault-injecting
-// launcher).
+// launcher). The bases of the other workstation parts are in Forwarding.h.
 #pragma once
 
 #include "Platform.h"

@@ -139,19 +139,11 @@ public:
 
     // Bytes free to the user on the file system that holds the path (the
     // nearest folder of it that exists); nullopt when it cannot be told.
-    virtual std::optional<quint64> freeBytes(const QString& winPath) const
-    {
-        Q_UNUSED(winPath);
-        return std::nullopt;
-    }
+    virtual std::optional<quint64> freeBytes(const QString& winPath) const = 0;
     // Bytes of the regular files in a tree (or of one file); links are not
     // followed and entries that cannot be read count nothing. nullopt when
     // the path itself is missing or the size cannot be told.
-    virtual std::optional<quint64> treeBytes(const QString& winPath) const
-    {
-        Q_UNUSED(winPath);
-        return std::nullopt;
-    }
+    virtual std::optional<quint64> treeBytes(const QString& winPath) const = 0;
 };
 
 // ------------------------------------------------------------ tree walks ---
@@ -295,8 +287,8 @@ public:
     virtual bool anyRunning() const = 0;
     // The process id and its start time (clock ticks since boot), which
     // together name the process even after its id is reused; 0 when unknown.
-    virtual qint64 pid() const { return 0; }
-    virtual quint64 startTime() const { return 0; }
+    virtual qint64 pid() const = 0;
+    virtual quint64 startTime() const = 0;
 };
 
 class Programs {
@@ -325,12 +317,7 @@ public:
     // A program that an earlier run started (its pid and start time, as the
     // handle gave them), or a process of its process group started after it,
     // still runs. False when it cannot be told.
-    virtual bool stillRunning(qint64 pid, quint64 startTime) const
-    {
-        Q_UNUSED(pid);
-        Q_UNUSED(startTime);
-        return false;
-    }
+    virtual bool stillRunning(qint64 pid, quint64 startTime) const = 0;
 };
 
 // ----------------------------------------------------------------- misc ---

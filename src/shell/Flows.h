@@ -22,4 +22,21 @@ public:
     virtual void showService(frmMain& main, quint8 bytMode) = 0;  // frmServis
 };
 
+// A table that passes every entry on to an inner one, for wrappers that
+// change one or a few of them (the single-instance lock).
+class ForwardingFlows : public Flows {
+public:
+    explicit ForwardingFlows(Flows& inner) : inner_(inner) {}
+    void showTerms(frmMain& main) override { inner_.showTerms(main); }
+    void showInstall(frmMain& main) override { inner_.showInstall(main); }
+    void showReinstall(frmMain& main) override { inner_.showReinstall(main); }
+    void showUpgradeType(frmMain& main) override { inner_.showUpgradeType(main); }
+    void showUpgrade(frmMain& main) override { inner_.showUpgrade(main); }
+    void showAbout(frmMain& main) override { inner_.showAbout(main); }
+    void showService(frmMain& main, quint8 bytMode) override { inner_.showService(main, bytMode); }
+
+protected:
+    Flows& inner_;
+};
+
 }  // namespace shell

@@ -1,5 +1,7 @@
 // The about window: its look, the distributors' list, the web link and the
 // key that shows the credits box.
+#include "support/MainWindowSandbox.h"
+#include "support/RecordingPrograms.h"
 #include "support/ScriptedMessages.h"
 #include "support/NoFlows.h"
 #include "support/TestEnv.h"
@@ -23,48 +25,17 @@
 
 namespace {
 
-// Records the addresses that the window asks to open; starts nothing.
-struct RecordingPrograms : platform::Programs {
-    QStringList urls;
-    QStringList commandLines;
-    bool urlResult = true;
-    std::shared_ptr<platform::ProgramHandle> startCommandLine(const QString& c) override
-    {
-        commandLines << c;
-        return {};
-    }
-    std::shared_ptr<platform::ProgramHandle> start(const QString& p, const QStringList&) override
-    {
-        commandLines << p;
-        return {};
-    }
-    bool openUrl(const QString& url) override
-    {
-        urls << url;
-        return urlResult;
-    }
-    QList<qint64> processesUsing(const QString&) const override { return {}; }
-};
-
-struct World {
-    TestEnv env;
-    std::unique_ptr<platform::LinuxWorkstation> lw;
-    platform::Workstation ws;
+struct World : MainWindowSandbox<> {
     RecordingPrograms programs;
-    ScriptedMessages messages;
-    NoFlows flows;
-    std::unique_ptr<frmMain> main;
     QString medium;
 
     World()
     {
         medium = env.root() + "/medium";
-        QDir().mkpath(medium);
-        lw = std::make_unique<platform::LinuxWorkstation>();
-        ws = lw->ws();
         ws.programs = &programs;
-        main = std::make_unique<frmMain>(ws, messages, flows, medium);
+        open(medium);
     }
+    ~World() { main.reset(); }  // the window goes before the stand-ins it was given
     void writeList(const QByteArray& data) const
     {
         QVERIFY(TestEnv::writeFile(medium + "/Distributeri.txt", data));
@@ -374,7 +345,7 @@ void TestFrmAbout::webLink()
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(w.programs.urls, QStringList{"http://" + frmMain::webAddress});
     // a failing browser says nothing
-    w.programs.urlResult = false;
+    w.programs.openUrlResult = false;
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(w.programs.urls.size(), 2);
     QVERIFY(w.messages.shown.isEmpty());

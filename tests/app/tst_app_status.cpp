@@ -12,6 +12,7 @@
 #include "shell/InstalledVersion.h"
 #include "support/LockHolder.h"
 #include "support/TestEnv.h"
+#include "support/TreeSnapshot.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -25,22 +26,13 @@
 
 namespace {
 
-// Every entry under a folder with its size and content checksum.
+// Every entry under a folder with its content checksum.
 QStringList snapshot(const QString& root)
 {
     QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QFileInfo fi(p);
-        QString line = p.mid(root.size());
-        if (fi.isFile() && !fi.isSymLink())
-            line += QStringLiteral(" ") +
-                    QString::fromLatin1(QCryptographicHash::hash(TestEnv::readFile(p), QCryptographicHash::Sha1).toHex());
-        out << line;
-    }
-    out.sort();
+    const QMap<QString, QByteArray> all = trees::snapshot(root, {trees::Hidden::Listed, true});
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        out << it.key() + QLatin1Char(' ') + QString::fromLatin1(it.value());
     return out;
 }
 

@@ -5,6 +5,7 @@
 // (sentinel trees beside it keep their checksums), and every run ends.
 #include "EngineFixtures.h"
 #include "support/TestEnv.h"
+#include "support/TreeSnapshot.h"
 #include "engine/StepTimer.h"
 #include "engine/TreeLoops.h"
 #include "engine/frmSearch.h"
@@ -28,28 +29,7 @@ namespace {
 // file's content and the text of each link.
 QMap<QString, QByteArray> fingerprint(const QString& root)
 {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QString rel = p.mid(root.size());
-        struct stat st;
-        if (::lstat(QFile::encodeName(p).constData(), &st) != 0)
-            continue;
-        if (S_ISLNK(st.st_mode)) {
-            char buf[4096];
-            const ssize_t n = ::readlink(QFile::encodeName(p).constData(), buf, sizeof buf);
-            out.insert(rel, "link " + QByteArray(buf, n < 0 ? 0 : int(n)));
-        } else if (S_ISDIR(st.st_mode)) {
-            out.insert(rel, "dir");
-        } else if (S_ISREG(st.st_mode)) {
-            out.insert(rel, QCryptographicHash::hash(TestEnv::readFile(p), QCryptographicHash::Sha256).toHex());
-        } else {
-            out.insert(rel, "special");  // never opened: a FIFO would wait
-        }
-    }
-    return out;
+    return trees::snapshot(root, {trees::Hidden::Listed, true});
 }
 
 QString describe(const QList<platform::FileError>& failures)
@@ -195,10 +175,10 @@ void TstEngineHostile::hostileTrees()
     QMap<QString, QByteArray> copied = fingerprint(c + "/T");
     QMap<QString, QByteArray> expected = sourceBefore;
     if (kind == "specials") {
-        expected.remove("/Baza/cev");
-        expected.remove("/Baza/utic");
+        expected.remove("Baza/cev");
+        expected.remove("Baza/utic");
     } else if (kind == "swap" || kind == "swap-folder") {
-        expected.remove("/Baza/stara.dbf");
+        expected.remove("Baza/stara.dbf");
     }
     QCOMPARE(copied, expected);
 
@@ -218,7 +198,7 @@ void TstEngineHostile::hostileTrees()
     QCOMPARE(fingerprint(outside), outsideBefore);
     if (kind == "swap" || kind == "swap-folder") {
         // Only the folder that was swapped away is left, with its file.
-        QCOMPARE(fingerprint(root).keys(), QStringList({"/Baza", "/Baza/stara.dbf"}));
+        QCOMPARE(fingerprint(root).keys(), QStringList({"Baza", "Baza/stara.dbf"}));
     } else {
         QCOMPARE(fingerprint(root), (QMap<QString, QByteArray>()));
     }

@@ -1,10 +1,12 @@
 // Stand-ins for the installation's tests: workstation parts that forward to
 // the real Linux ones and let a test make single operations fail or record
-// them, and small helpers over trees on disk.
+// them (the programs' recorder is the one of tests/support), and small
+// helpers over trees on disk.
 #pragma once
 
-#include "platform/Platform.h"
-#include "platform/ForwardingTrees.h"
+#include "platform/Forwarding.h"
+#include "support/RecordingPrograms.h"
+#include "support/TreeSnapshot.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,23 +22,15 @@ namespace fakes {
 
 // Files that forward to the real ones; a copy whose target (Windows path,
 // compared case-blind) ends with one of failCopyTo fails.
-class FailingFiles : public platform::Files {
+class FailingFiles : public platform::ForwardingFiles {
 public:
-    explicit FailingFiles(platform::Files& real) : real_(real) {}
+    using ForwardingFiles::ForwardingFiles;
     QStringList failCopyTo;
     QStringList failMakeFolder;  // Windows paths whose creation fails
     QStringList copied;        // targets of the copies that were asked for
     QStringList currentFolders;  // every setCurrentFolder, in order
     std::function<void(const QString&)> onCopy;  // called before each copy
 
-    bool exists(const QString& p) const override { return real_.exists(p); }
-    bool isFolder(const QString& p) const override { return real_.isFolder(p); }
-    QList<platform::Entry> list(const QString& p, platform::ListWhat w, bool h, bool* ok) const override
-    {
-        return real_.list(p, w, h, ok);
-    }
-    platform::Attributes attributes(const QString& p) const override { return real_.attributes(p); }
-    std::optional<QDateTime> fileDate(const QString& p) const override { return real_.fileDate(p); }
     bool makeFolder(const QString& p, QString* e) override
     {
         if (failMakeFolder.contains(p, Qt::CaseInsensitive)) {
@@ -44,10 +38,8 @@ public:
                 *e = QStringLiteral("zabranjeno u testu");
             return false;
         }
-        return real_.makeFolder(p, e);
+        return inner_.makeFolder(p, e);
     }
-    bool removeFolder(const QString& p, QString* e) override { return real_.removeFolder(p, e); }
-    bool rename(const QString& a, const QString& b, QString* e) override { return real_.rename(a, b, e); }
     bool copyFile(const QString& from, const QString& to, QString* e,
                   const std::function<void()>& y) override
     {
@@ -61,29 +53,13 @@ public:
                 return false;
             }
         }
-        return real_.copyFile(from, to, e, y);
+        return inner_.copyFile(from, to, e, y);
     }
-    bool deleteFile(const QString& p, QString* e) override { return real_.deleteFile(p, e); }
-    int deleteByPattern(const QString& p, QList<platform::FileError>* f) override
-    {
-        return real_.deleteByPattern(p, f);
-    }
-    std::optional<QByteArray> readFile(const QString& p, qint64 l) const override { return real_.readFile(p, l); }
-    bool writeFile(const QString& p, const QByteArray& d, QString* e) override
-    {
-        return real_.writeFile(p, d, e);
-    }
-    bool setExecutable(const QString& p, QString* e) override { return real_.setExecutable(p, e); }
-    void sync(const QString& p) override { real_.sync(p); }
     void setCurrentFolder(const QString& p) override
     {
         currentFolders << p;
-        real_.setCurrentFolder(p);
+        inner_.setCurrentFolder(p);
     }
-    QString currentFolder() const override { return real_.currentFolder(); }
-
-private:
-    platform::Files& real_;
 };
 
 // The tree copy engine's walks over the real ones; a copy by a loop whose
@@ -128,48 +104,6 @@ private:
 };
 
 
-class RefusedHandle : public platform::ProgramHandle {
-public:
-    bool started() const override { return false; }
-    QString error() const override { return QStringLiteral("nema programa"); }
-    bool finished() const override { return true; }
-    int exitCode() const override { return -1; }
-    bool anyRunning() const override { return false; }
-};
-
-// Programs that forward to the real ones; a program whose name is in refuse
-// does not start; openUrl is recorded and answers openUrlResult.
-class RecordingPrograms : public platform::Programs {
-public:
-    explicit RecordingPrograms(platform::Programs& real) : real_(real) {}
-    QStringList refuse;
-    QList<QStringList> started;  // program followed by its arguments
-    QStringList urls;
-    bool openUrlResult = true;
-
-    std::shared_ptr<platform::ProgramHandle> startCommandLine(const QString& c) override
-    {
-        return real_.startCommandLine(c);
-    }
-    std::shared_ptr<platform::ProgramHandle> start(const QString& program,
-                                                   const QStringList& args) override
-    {
-        started << (QStringList{program} + args);
-        if (refuse.contains(program, Qt::CaseInsensitive))
-            return std::make_shared<RefusedHandle>();
-        return real_.start(program, args);
-    }
-    bool openUrl(const QString& url) override
-    {
-        urls << url;
-        return openUrlResult;
-    }
-    QList<qint64> processesUsing(const QString& f) const override { return real_.processesUsing(f); }
-
-private:
-    platform::Programs& real_;
-};
-
 // Colours that remember every change.
 class RecordingColors : public platform::Colors {
 public:
@@ -186,9 +120,9 @@ public:
 
 
 // A registry that forwards to the real one and records every value written.
-class RecordingRegistry : public platform::Registry {
+class RecordingRegistry : public platform::ForwardingRegistry {
 public:
-    explicit RecordingRegistry(platform::Registry& real) : real_(real) {}
+    using ForwardingRegistry::ForwardingRegistry;
     struct Write {
         QString subkey, name;
         platform::RegValue value;
@@ -196,8 +130,6 @@ public:
     QList<Write> writes;
     bool failWrites = false;
 
-    bool createKey(const QString& k, QString* e) override { return real_.createKey(k, e); }
-    bool keyExists(const QString& k) const override { return real_.keyExists(k); }
     bool setValue(const QString& k, const QString& n, const platform::RegValue& v, QString* e) override
     {
         writes << Write{k, n, v};
@@ -206,78 +138,47 @@ public:
                 *e = QStringLiteral("registar zakljucan u testu");
             return false;
         }
-        return real_.setValue(k, n, v, e);
+        return inner_.setValue(k, n, v, e);
     }
-    std::optional<platform::RegValue> queryValue(const QString& k, const QString& n) const override
-    {
-        return real_.queryValue(k, n);
-    }
-
-private:
-    platform::Registry& real_;
 };
 
 // Places that forward to the real ones and record the fonts made available.
-class RecordingPlaces : public platform::Places {
+class RecordingPlaces : public platform::ForwardingPlaces {
 public:
-    explicit RecordingPlaces(platform::Places& real) : real_(real) {}
+    using ForwardingPlaces::ForwardingPlaces;
     QStringList fonts;
-    QString windowsFolder() const override { return real_.windowsFolder(); }
-    QString systemFolder() const override { return real_.systemFolder(); }
-    QString desktopFolder() const override { return real_.desktopFolder(); }
-    QString programsFolder() const override { return real_.programsFolder(); }
-    QString localAppData() const override { return real_.localAppData(); }
     bool addFontResource(const QString& p) override
     {
         fonts << p;
-        return real_.addFontResource(p);
+        return inner_.addFontResource(p);
     }
-
-private:
-    platform::Places& real_;
 };
 
 // Every entry below root (relative path -> file content; folders map to
 // "<dir>"), names starting with "." left out with all below them.
 inline QMap<QString, QByteArray> tree(const QString& root)
 {
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(root).relativeFilePath(path);
-        bool hidden = false;
-        for (const QString& part : rel.split('/'))
-            hidden = hidden || part.startsWith('.');
-        if (hidden)
-            continue;
-        const QFileInfo fi(path);
-        if (fi.isDir()) {
-            out.insert(rel, "<dir>");
-        } else {
-            QFile f(path);
-            f.open(QIODevice::ReadOnly);
-            out.insert(rel, f.readAll());
-        }
-    }
-    return out;
+    return trees::snapshot(root, {trees::Hidden::LeftOut});
 }
 
-// Every path below root with its size and kind, hidden ones included: a
-// picture of a prefix to compare before and after.
+// Every path below root with its kind and a file's size, hidden ones
+// included: a picture of a prefix to compare before and after.
 inline QStringList listing(const QString& root)
 {
     QStringList out;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo fi(path);
-        out << QStringLiteral("%1 %2 %3")
-                   .arg(QDir(root).relativeFilePath(path))
-                   .arg(fi.isSymLink() ? QStringLiteral("link") : fi.isDir() ? QStringLiteral("dir") : QStringLiteral("file"))
-                   .arg(fi.isDir() ? 0 : fi.size());
+    // With checksums a file's value is never one of the other kinds' marks.
+    const QMap<QString, QByteArray> all = trees::snapshot(root, {trees::Hidden::Listed, true});
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        const QByteArray& v = it.value();
+        QString kind = QStringLiteral("file");
+        if (v.startsWith("link:"))
+            kind = QStringLiteral("link");
+        else if (v == "<dir>")
+            kind = QStringLiteral("dir");
+        else if (v == "special")
+            kind = QStringLiteral("special");
+        const qint64 size = kind == QLatin1String("file") ? QFileInfo(root + '/' + it.key()).size() : 0;
+        out << QStringLiteral("%1 %2 %3").arg(it.key(), kind).arg(size);
     }
     out.sort();
     return out;

@@ -15,7 +15,7 @@ struct Sandbox {
     fakes::FailingTrees trees{*lw.ws().trees, files};
     fakes::RecordingRegistry registry{*lw.ws().registry};
     fakes::RecordingPlaces places{*lw.ws().places};
-    fakes::RecordingPrograms programs{*lw.ws().programs};
+    RecordingPrograms programs{*lw.ws().programs};
     platform::Workstation ws;
 
     Sandbox()

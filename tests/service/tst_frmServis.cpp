@@ -1,5 +1,6 @@
 // The service password window: the password rules, both modes, and the ways
 // out of it.
+#include "support/MainWindowSandbox.h"
 #include "support/ScriptedMessages.h"
 #include "support/NoFlows.h"
 #include "support/TestEnv.h"
@@ -43,20 +44,13 @@ QByteArray infoFile(const QString& password, const QByteArray& key = kKey)
 }
 
 // One sandbox with a medium folder and a main window that points at it.
-struct World {
-    TestEnv env;
-    std::unique_ptr<platform::LinuxWorkstation> lw;
-    ScriptedMessages messages;
-    NoFlows flows;
-    std::unique_ptr<frmMain> main;
+struct World : MainWindowSandbox<> {
     QString medium;
 
     World()
     {
         medium = env.root() + "/medium";
-        QDir().mkpath(medium);
-        lw = std::make_unique<platform::LinuxWorkstation>();
-        main = std::make_unique<frmMain>(lw->ws(), messages, flows, medium);
+        open(medium);
     }
     QString infoPath() const { return medium + "/Info.ini"; }
     void writeInfo(const QByteArray& data) const { QVERIFY(TestEnv::writeFile(infoPath(), data)); }

@@ -1,6 +1,7 @@
 // The sample setup program of the medium: what it installs and how it fails
 // on request.
 #include "TestEnv.h"
+#include "TreeSnapshot.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -65,13 +66,7 @@ Run runSetup(const QMap<QString, QString>& vars, const QStringList& args = {}, b
 
 QStringList treeOf(const QString& folder)
 {
-    QStringList out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(folder).relativeFilePath(it.next());
-    out.sort();
-    return out;
+    return trees::snapshot(folder, {trees::Hidden::Listed}).keys();
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Stand-ins for the shell's tests: a sound that records what it was asked to
-// play, programs that record command lines, and a table of flow windows that
-// records which were shown and answers for them.
+// play and a table of flow windows that records which were shown and
+// answers for them (the programs' recorder is the one of tests/support).
 #pragma once
 
 #include "platform/Platform.h"
+#include "support/RecordingPrograms.h"
 #include "shell/Flows.h"
 #include "shell/frmMain.h"
 
@@ -17,37 +18,6 @@ public:
     int beeps = 0;
     void play(const QString& winPath) override { played << winPath; }
     void beep() override { ++beeps; }
-};
-
-class NotStarted : public platform::ProgramHandle {
-public:
-    bool started() const override { return false; }
-    QString error() const override { return QStringLiteral("nije pokrenut"); }
-    bool finished() const override { return true; }
-    int exitCode() const override { return -1; }
-    bool anyRunning() const override { return false; }
-};
-
-class RecordingPrograms : public platform::Programs {
-public:
-    QStringList commandLines;
-    std::shared_ptr<platform::ProgramHandle> startCommandLine(const QString& commandLine) override
-    {
-        commandLines << commandLine;
-        return std::make_shared<NotStarted>();
-    }
-    std::shared_ptr<platform::ProgramHandle> start(const QString& program,
-                                                   const QStringList& arguments) override
-    {
-        commandLines << (QStringList{program} + arguments).join(QLatin1Char(' '));
-        return std::make_shared<NotStarted>();
-    }
-    bool openUrl(const QString& url) override
-    {
-        commandLines << url;
-        return false;
-    }
-    QList<qint64> processesUsing(const QString&) const override { return {}; }
 };
 
 class RecordingFlows : public shell::Flows {

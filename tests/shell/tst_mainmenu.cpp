@@ -1,6 +1,7 @@
 // The main menu: title from the version file, APath, the hover and click
 // rules, and what each entry opens.
 #include "Recorders.h"
+#include "MainWindowSandbox.h"
 #include "ScriptedMessages.h"
 #include "TestEnv.h"
 #include "platform/LinuxWorkstation.h"
@@ -20,29 +21,21 @@ const QColor kBlue(57, 96, 155);
 
 // One main window over its own sandbox, with recording sound, programs and
 // flows and scripted message boxes.
-struct Menu {
-    TestEnv env;
-    platform::LinuxWorkstation station;
-    platform::Workstation ws;
+struct Menu : MainWindowSandbox<RecordingFlows> {
     RecordingSound sound;
     RecordingPrograms programs;
-    ScriptedMessages messages;
-    RecordingFlows flows;
-    std::unique_ptr<frmMain> main;
     int ended = 0;
 
     // programDir: relative to drive C of the sandbox, or absolute.
     explicit Menu(const QString& programDir = QStringLiteral("medij"))
     {
-        ws = station.ws();
         ws.sound = &sound;
         ws.programs = &programs;
-        const QString dir =
-            QDir::isAbsolutePath(programDir) ? programDir : env.driveC() + "/" + programDir;
-        QDir().mkpath(dir);
-        main = std::make_unique<frmMain>(ws, messages, flows, dir);
+        programs.openUrlResult = false;
+        open(QDir::isAbsolutePath(programDir) ? programDir : env.driveC() + "/" + programDir);
         main->endProgram = [this] { ++ended; };
     }
+    ~Menu() { main.reset(); }  // the window goes before the stand-ins it was given
 
     QLabel* label(const QString& name) const { return main->findChild<QLabel*>(name); }
     QLabel* entry(int i) const { return label(QStringLiteral("lblT_%1").arg(i)); }
@@ -165,14 +158,11 @@ void tst_mainmenu::title()
     QFETCH(QString, fileName);
     QFETCH(QByteArray, content);
     QFETCH(QString, title);
-    TestEnv env;
-    QVERIFY(TestEnv::writeFile(env.driveC() + "/medij/" + fileName, content));
-    platform::LinuxWorkstation station;
-    ScriptedMessages messages;
-    RecordingFlows flows;
-    frmMain main(station.ws(), messages, flows, env.driveC() + "/medij");
+    MainWindowSandbox<RecordingFlows> s;
+    QVERIFY(TestEnv::writeFile(s.env.driveC() + "/medij/" + fileName, content));
+    frmMain& main = s.open(s.env.driveC() + "/medij");
     QCOMPARE(main.windowTitle(), title);
-    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(s.messages.shown.isEmpty());
 }
 
 void tst_mainmenu::titleWithoutVersionFile()
@@ -203,23 +193,19 @@ void tst_mainmenu::aPath()
 {
     QFETCH(QString, folder);
     QFETCH(QString, aPath);
-    TestEnv env;
-    const QString cd = env.root() + "/cdrom";
+    RecordingSound sound;  // outlives the window
+    MainWindowSandbox<RecordingFlows> s;
+    const QString cd = s.env.root() + "/cdrom";
     const QString dir = folder.isEmpty() ? cd : cd + "/" + folder;
     QVERIFY(QDir().mkpath(dir));
-    QVERIFY(QFile::link(cd, env.prefix() + "/dosdevices/d:"));
+    QVERIFY(QFile::link(cd, s.env.prefix() + "/dosdevices/d:"));
     // The version file beside the program, and a decoy one in the root.
     QVERIFY(TestEnv::writeFile(dir + "/Verzija.txt", "ovde\r\n"));
     if (!folder.isEmpty())
         QVERIFY(TestEnv::writeFile(cd + "/Verzija.txt", "koren\r\n"));
 
-    platform::LinuxWorkstation station;
-    platform::Workstation ws = station.ws();
-    RecordingSound sound;
-    ws.sound = &sound;
-    ScriptedMessages messages;
-    RecordingFlows flows;
-    frmMain main(ws, messages, flows, dir);
+    s.ws.sound = &sound;
+    frmMain& main = s.open(dir);
     QCOMPARE(main.APath, aPath);
     QVERIFY(!main.APath.endsWith(QLatin1Char('\\')));
     QCOMPARE(main.windowTitle(), QStringLiteral("Tarvel 04 ovde - AutoRun"));

@@ -4,6 +4,8 @@
 // windows as they come up.
 #pragma once
 
+#include "support/TreeSnapshot.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -25,26 +27,7 @@ using TreeSums = QMap<QString, QByteArray>;
 
 inline TreeSums snapshot(const QString& root)
 {
-    TreeSums sums;
-    if (!QFileInfo(root).isDir())
-        return sums;
-    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo fi(path);
-        const QString rel = QDir(root).relativeFilePath(path);
-        if (fi.isSymLink()) {
-            sums.insert(rel, "link:" + fi.symLinkTarget().toUtf8());
-        } else if (fi.isFile()) {
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                sums.insert(rel, "unreadable");
-            else
-                sums.insert(rel, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
-        }
-    }
-    return sums;
+    return trees::snapshot(root, {trees::Hidden::Listed, true, true});
 }
 
 // The files of `before` that no folder of `rootsAfter` holds unchanged
@@ -154,7 +137,7 @@ private:
 
 }  // namespace fixture
 
-#include "platform/Platform.h"
+#include "platform/Forwarding.h"
 #include "shell/Flows.h"
 #include "service/ServiceFlows.h"
 #include "upgrade/UpgradeFlows.h"
@@ -178,15 +161,13 @@ public:
 
 // The real files, except that renames can be made to fail one by one
 // (counted from 1), as when a program takes hold of a folder meanwhile.
-class FlakyFiles : public platform::Files {
+class FlakyFiles : public platform::ForwardingFiles {
 public:
-    explicit FlakyFiles(platform::Files& real) : r(real) {}
+    explicit FlakyFiles(platform::Files& real) : ForwardingFiles(real) {}
     QList<int> failing;  // numbers of the renames that fail
     int renames = 0;
     QStringList unlistable;  // folders whose listing fails as without read permission
 
-    bool exists(const QString& p) const override { return r.exists(p); }
-    bool isFolder(const QString& p) const override { return r.isFolder(p); }
     QList<platform::Entry> list(const QString& p, platform::ListWhat w, bool h, bool* ok) const override
     {
         for (const QString& folder : unlistable)
@@ -196,41 +177,18 @@ public:
                     *ok = false;
                 return {};
             }
-        return r.list(p, w, h, ok);
+        return inner_.list(p, w, h, ok);
     }
-    platform::Attributes attributes(const QString& p) const override { return r.attributes(p); }
-    std::optional<QDateTime> fileDate(const QString& p) const override { return r.fileDate(p); }
-    bool makeFolder(const QString& p, QString* e) override { return r.makeFolder(p, e); }
-    bool removeFolder(const QString& p, QString* e) override { return r.removeFolder(p, e); }
     bool rename(const QString& a, const QString& b, QString* e) override
     {
         if (failing.contains(++renames))
             return false;
-        return r.rename(a, b, e);
+        return inner_.rename(a, b, e);
     }
-    bool copyFile(const QString& a, const QString& b, QString* e, const std::function<void()>& y) override
-    {
-        return r.copyFile(a, b, e, y);
-    }
-    bool deleteFile(const QString& p, QString* e) override { return r.deleteFile(p, e); }
-    int deleteByPattern(const QString& p, QList<platform::FileError>* f) override
-    {
-        return r.deleteByPattern(p, f);
-    }
-    std::optional<QByteArray> readFile(const QString& p, qint64 l) const override { return r.readFile(p, l); }
-    bool writeFile(const QString& p, const QByteArray& d, QString* e) override { return r.writeFile(p, d, e); }
-    bool setExecutable(const QString& p, QString* e) override { return r.setExecutable(p, e); }
-    void sync(const QString& p) override { r.sync(p); }
     // Free space as a test says, else the real figure.
     std::optional<quint64> freeSpace;
     std::optional<quint64> freeBytes(const QString& p) const override
     {
-        return freeSpace ? freeSpace : r.freeBytes(p);
+        return freeSpace ? freeSpace : inner_.freeBytes(p);
     }
-    std::optional<quint64> treeBytes(const QString& p) const override { return r.treeBytes(p); }
-    void setCurrentFolder(const QString& p) override { r.setCurrentFolder(p); }
-    QString currentFolder() const override { return r.currentFolder(); }
-
-private:
-    platform::Files& r;
 };

@@ -2,6 +2,7 @@
 // main menu, with the built sample medium and its setup program, each in a
 // sandbox prefix. After every run no file of the package as it stood before
 // is lost: it is still in c:\tarvel or in a backup generation, unchanged.
+#include "support/MainWindowSandbox.h"
 #include "UpgradeFixture.h"
 #include "GenerationWindow.h"
 #include "frmUPG.h"
@@ -50,13 +51,7 @@ bool mine(const QByteArray& content) { return content.startsWith("users own"); }
 }  // namespace
 
 // One sandbox with the launcher's main window over it.
-struct Session {
-    TestEnv env;
-    std::unique_ptr<platform::LinuxWorkstation> lw;
-    WatchedMessages msgs;
-    fixture::UpgradeOnlyFlows flows;
-    std::unique_ptr<frmMain> main;
-
+struct Session : MainWindowSandbox<fixture::UpgradeOnlyFlows, WatchedMessages> {
     // Run-time observations.
     QList<quint8> statuses;
     QStringList windows;  // class names of the modal windows, in order
@@ -67,18 +62,17 @@ struct Session {
 
     explicit Session(const QString& medium = kMedium)
     {
-        lw = std::make_unique<platform::LinuxWorkstation>();
         env.writeRecorder("wine");  // Windows programs (dastel.exe) go through it
-        main = std::make_unique<frmMain>(lw->ws(), msgs, flows, medium);
+        open(medium);
     }
 
     // The main window again, over the given files instead of the real ones.
     platform::Workstation wrapped;
     void useFiles(platform::Files& files)
     {
-        wrapped = lw->ws();
+        wrapped = lw.ws();
         wrapped.files = &files;
-        main = std::make_unique<frmMain>(wrapped, msgs, flows, kMedium);
+        main = std::make_unique<frmMain>(wrapped, messages, flows, kMedium);
     }
 
     QString c(const QString& rel) const { return env.driveC() + "/" + rel; }
@@ -218,17 +212,17 @@ void TestUpgradeFlow::upgradeTypes()
     s.atOk = [&] { fixture::put(s.c("tarvel/Baza/Novo/nov.db"), "setup only"); };
     // The database tool must not have been started when the message shows.
     QStringList wineAtMessage{"unset"};
-    s.msgs.onNotice = [&](const QString& t) {
+    s.messages.onNotice = [&](const QString& t) {
         if (t == kUpgraded)
             wineAtMessage = s.env.recorded("wine");
     };
     s.upgrade(type);
 
     QVERIFY(s.okPressed);
-    QCOMPARE(s.msgs.texts().last(), kUpgraded);
-    QCOMPARE(s.msgs.shown.last().icon, int(shell::Icon::Information));
-    QCOMPARE(s.msgs.count(kUpgraded), 1);
-    QCOMPARE(s.msgs.shown.first().text, frmMain::Q2);
+    QCOMPARE(s.messages.texts().last(), kUpgraded);
+    QCOMPARE(s.messages.shown.last().icon, int(shell::Icon::Information));
+    QCOMPARE(s.messages.count(kUpgraded), 1);
+    QCOMPARE(s.messages.shown.first().text, frmMain::Q2);
     QCOMPARE(int(s.main->bytUpgradeType), type);
     QCOMPARE(s.windows.contains("frmServis"), type != 0);
     QVERIFY(s.windows.contains("frmBB"));
@@ -273,7 +267,7 @@ void TestUpgradeFlow::upgradeTypes()
         expected << QList<quint8>{0, 25, 50, 75, 100, 101};
     QCOMPARE(s.statuses, expected);
     // After the add-ons, c: is the current drive.
-    QCOMPARE(s.lw->ws().files->currentFolder().left(2).toLower(), type == 0 ? QStringLiteral("z:") : QStringLiteral("c:"));
+    QCOMPARE(s.ws.files->currentFolder().left(2).toLower(), type == 0 ? QStringLiteral("z:") : QStringLiteral("c:"));
 
     // The database tool: only for 1 and 2, only after the message.
     QCOMPARE(wineAtMessage, QStringList());
@@ -323,7 +317,7 @@ void TestUpgradeFlow::settingsRows()
     const fixture::TreeSums before = s.sums("tarvel");
 
     s.upgrade(0);
-    QCOMPARE(s.msgs.texts().last(), kUpgraded);
+    QCOMPARE(s.messages.texts().last(), kUpgraded);
     for (const QString& f : all) {
         const QByteArray now = fixture::get(s.c("tarvel/" + f));
         if (backup.contains(f))
@@ -358,12 +352,12 @@ void TestUpgradeFlow::addOnFolderEmptyOrMissing()
     Session s(medium);
     fixture::makeOldPackage(s.c("tarvel"));
     const fixture::TreeSums before = s.sums("tarvel");
-    s.lw->ws().files->setCurrentFolder("z:\\tmp");
+    s.ws.files->setCurrentFolder("z:\\tmp");
     s.upgrade(1);
 
-    QCOMPARE(s.msgs.texts().last(), kUpgraded);
+    QCOMPARE(s.messages.texts().last(), kUpgraded);
     QCOMPARE(s.statuses, (QList<quint8>{0, 25, 50, 75, 100, 101, 0, 101}));
-    QCOMPARE(s.lw->ws().files->currentFolder().toLower(), QStringLiteral("z:\\tmp"));
+    QCOMPARE(s.ws.files->currentFolder().toLower(), QStringLiteral("z:\\tmp"));
     QCOMPARE(s.lost(before), QStringList());
 }
 
@@ -373,7 +367,7 @@ void TestUpgradeFlow::noOldDatabase()
     fixture::makeOldPackage(s.c("tarvel"), {.kasaIni = true, .baza = false});
     const fixture::TreeSums before = s.sums("tarvel");
     s.upgrade(0);
-    QCOMPARE(s.msgs.texts().last(), kUpgraded);
+    QCOMPARE(s.messages.texts().last(), kUpgraded);
     // The new database stays as setup installed it.
     QVERIFY(QFileInfo::exists(s.c("tarvel/Baza/Glavna.db")));
     QVERIFY(QFileInfo::exists(s.c("tarvel/Baza/Sifarnik.db")));
@@ -412,7 +406,7 @@ void TestUpgradeFlow::rotation()
 
     // With three, the oldest (which an earlier run that did not carry
     // everything keeps) goes first, then the rotation as usual.
-    QCOMPARE(s.msgs.texts().last(), reinstallation ? kReinstalled : kUpgraded);
+    QCOMPARE(s.messages.texts().last(), reinstallation ? kReinstalled : kUpgraded);
     QCOMPARE(s.sums("1tarvel"), before);
     if (generations >= 1)
         QCOMPARE(fixture::get(s.c("2tarvel/who")), QByteArray("1"));
@@ -420,7 +414,7 @@ void TestUpgradeFlow::rotation()
         QVERIFY(!QFileInfo::exists(s.c("2tarvel")));
     QVERIFY(!QFileInfo::exists(s.c("3tarvel")));  // the old generation 2 went at the end
     if (generations == 3)
-        QVERIFY(s.msgs.texts().filter("tri rezervne").isEmpty());
+        QVERIFY(s.messages.texts().filter("tri rezervne").isEmpty());
     QVERIFY(QFileInfo::exists(s.c("tarvel/Prog/Tarvel.exe")));
     QCOMPARE(s.lost(before), QStringList());
 }
@@ -463,7 +457,7 @@ void TestUpgradeFlow::inUse()
     holder.kill();
     holder.waitForFinished();
 
-    QCOMPARE(s.msgs.texts().last(),
+    QCOMPARE(s.messages.texts().last(),
              upgrade::inUseMessage(reinstallation ? upgrade::Run::Reinstall : upgrade::Run::Upgrade));
     QVERIFY(!s.okPressed);
     QCOMPARE(s.sums("tarvel"), pkg);
@@ -480,7 +474,7 @@ void TestUpgradeFlow::probeNamePresent()
     const fixture::TreeSums pkg = s.sums("tarvel");
     const fixture::TreeSums probe = s.sums("tarvel4");
     s.upgrade(0);
-    QCOMPARE(s.msgs.texts().last(), upgrade::probeLeftMessage(upgrade::Run::Upgrade));
+    QCOMPARE(s.messages.texts().last(), upgrade::probeLeftMessage(upgrade::Run::Upgrade));
     QVERIFY(!s.okPressed);
     QCOMPARE(s.sums("tarvel"), pkg);
     QCOMPARE(s.sums("tarvel4"), probe);
@@ -506,7 +500,7 @@ void TestUpgradeFlow::oldestRemovedLinksKept()
     const fixture::TreeSums before = s.sums("tarvel");
 
     s.upgrade(0);
-    QCOMPARE(s.msgs.texts(), (QStringList{frmMain::Q2, kUpgraded}));
+    QCOMPARE(s.messages.texts(), (QStringList{frmMain::Q2, kUpgraded}));
     QVERIFY(!QFileInfo::exists(s.c("3tarvel")));
     QCOMPARE(fixture::get(s.env.root() + "/outside/keep.txt"), QByteArray("keep me"));
     QCOMPARE(fixture::get(s.env.root() + "/outside-file.txt"), QByteArray("keep me too"));
@@ -524,7 +518,7 @@ void TestUpgradeFlow::oldestWithLeftover()
     const fixture::TreeSums before = s.sums("tarvel");
 
     s.upgrade(0);
-    const QStringList texts = s.msgs.texts();
+    const QStringList texts = s.messages.texts();
     QCOMPARE(texts.size(), 3);
     QVERIFY(texts[1].startsWith("Najstariju rezervnu kopiju C:\\3tarvel nije moguce potpuno obrisati."));
     QVERIFY(texts[1].contains("c:\\3tarvel\\Prog\\.skriven.txt"));
@@ -548,7 +542,7 @@ void TestUpgradeFlow::oldestIsALink()
     const fixture::TreeSums elsewhere = fixture::snapshot(s.env.root() + "/elsewhere");
 
     s.reinstall();
-    QCOMPARE(s.msgs.texts().last(), kReinstalled);
+    QCOMPARE(s.messages.texts().last(), kReinstalled);
     QVERIFY(!QFileInfo(s.c("3tarvel")).exists());
     QVERIFY(!QFileInfo(s.c("3tarvel")).isSymLink());
     QCOMPARE(fixture::snapshot(s.env.root() + "/elsewhere"), elsewhere);
@@ -576,9 +570,9 @@ void TestUpgradeFlow::reinstall()
     const fixture::TreeSums before = s.sums("tarvel");
 
     s.reinstall();
-    QCOMPARE(s.msgs.texts().last(), kReinstalled);
-    QCOMPARE(s.msgs.shown.last().icon, int(shell::Icon::Information));
-    QCOMPARE(s.msgs.count(kReinstalled), 1);
+    QCOMPARE(s.messages.texts().last(), kReinstalled);
+    QCOMPARE(s.messages.shown.last().icon, int(shell::Icon::Information));
+    QCOMPARE(s.messages.count(kReinstalled), 1);
     QVERIFY(!s.windows.contains("frmBB"));
     // Nothing carried over: the new package is setup's, the old one is generation 1.
     QVERIFY(!mine(fixture::get(s.c("tarvel/Prog/user.ini"))));
@@ -631,7 +625,7 @@ void TestUpgradeFlow::setupFails()
     qunsetenv("TARVEL_SETUP_MODE");
 
     QVERIFY(!s.okPressed);
-    const QString text = s.msgs.texts().last();
+    const QString text = s.messages.texts().last();
     QVERIFY2(text.startsWith(shell::setup::messageFor(shell::setup::WaitResult::EndedWithoutFolder)),
              qPrintable(text));
     QVERIFY(text.endsWith("Prethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno."));
@@ -656,14 +650,14 @@ void TestUpgradeFlow::copyFailuresReported()
     };
     s.upgrade(1);
 
-    const QStringList texts = s.msgs.texts();
+    const QStringList texts = s.messages.texts();
     QCOMPARE(texts.size(), 1 + 5);  // the question, four reports, the ending
     QVERIFY(texts[1].startsWith("Nije moguce preneti 1 (podesavanja):\nc:\\tarvel\\prog\\user.ini"));
     QVERIFY(texts[2].startsWith("Nije moguce preneti 1 (baza):\nc:\\1tarvel\\baza\\Moja.db"));
     QVERIFY(texts[3].startsWith("Nije moguce preneti 1 (bitmape):\nc:\\tarvel\\prog\\Logo.bmp"));
     QVERIFY(texts[4].startsWith("Nije moguce preneti 1 (dodaci):\nc:\\tarvel\\prog\\izvestaj.dll"));
     for (int i = 1; i <= 4; ++i)
-        QCOMPARE(s.msgs.shown[i].icon, int(shell::Icon::Exclamation));
+        QCOMPARE(s.messages.shown[i].icon, int(shell::Icon::Exclamation));
     QVERIFY(!texts.contains(kUpgraded));
     QCOMPARE(texts[5], QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali nisu preneti svi podaci:\n"
                                       "- podesavanja: 1\n- baza: 1\n- bitmape: 1\n"
@@ -671,7 +665,7 @@ void TestUpgradeFlow::copyFailuresReported()
                                       "Najstarija rezervna kopija nije obrisana.\n"
                                       "Sta nije preneto, zapisano je u C:\\1tarvel\\NIJE-PRENETO.txt; dok taj "
                                       "fajl postoji, C:\\1tarvel se ne brise kao najstarija kopija."));
-    QCOMPARE(s.msgs.shown[5].icon, int(shell::Icon::Exclamation));
+    QCOMPARE(s.messages.shown[5].icon, int(shell::Icon::Exclamation));
     // The generation with the user's data carries the note of what stayed behind.
     const QByteArray note = fixture::get(s.c("1tarvel/NIJE-PRENETO.txt"));
     QVERIFY2(note.contains("\r\n- podesavanja: 1\r\n- baza: 1\r\n- bitmape: 1\r\n"), note);
@@ -714,22 +708,22 @@ void TestUpgradeFlow::notCarriedGenerationKept()
     s.atOk = [&] { fixture::put(s.c("tarvel/Baza/Moja.db/x"), "in the way"); };
     s.upgrade(0);
     s.atOk = {};
-    QVERIFY2(s.msgs.texts().last().startsWith(frmUPG::kNotCarriedHead), qPrintable(s.msgs.texts().last()));
+    QVERIFY2(s.messages.texts().last().startsWith(frmUPG::kNotCarriedHead), qPrintable(s.messages.texts().last()));
     QVERIFY(QFileInfo::exists(s.c("1tarvel/NIJE-PRENETO.txt")));
     QCOMPARE(QFileInfo::exists(s.c("3tarvel")), generations == 2);
     const fixture::TreeSums userData = s.sums("1tarvel");
 
     // One more run; the notices it showed (its questions answered yes).
     auto later = [&] {
-        const qsizetype shown = s.msgs.shown.size();
+        const qsizetype shown = s.messages.shown.size();
         if (reinstallation)
             s.reinstall();
         else
             s.upgrade(0);
         QStringList notices;
-        for (qsizetype i = shown; i < s.msgs.shown.size(); ++i)
-            if (!s.msgs.shown[i].question)
-                notices << s.msgs.shown[i].text;
+        for (qsizetype i = shown; i < s.messages.shown.size(); ++i)
+            if (!s.messages.shown[i].question)
+                notices << s.messages.shown[i].text;
         return notices;
     };
     auto generationsNow = [&] {
@@ -757,7 +751,7 @@ void TestUpgradeFlow::notCarriedGenerationKept()
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         QCOMPARE(s.sums(it.key()), it.value());
     QCOMPARE(generationsNow(), (QStringList{"1tarvel", "2tarvel"}));
-    QVERIFY(!upgrade::loadJournal(*s.lw->ws().paths));
+    QVERIFY(!upgrade::loadJournal(*s.lw.ws().paths));
     QCOMPARE(s.lost(before), QStringList());
 
     // The user does as told: takes the data, deletes the note, runs again.
@@ -797,8 +791,8 @@ void TestUpgradeFlow::notedOldestRefused()
         s.reinstall();
     else
         s.upgrade(0);
-    QCOMPARE(s.msgs.texts().last(), upgrade::notCarriedInTheWayMessage(run, upgrade::kGen3));
-    QVERIFY(s.msgs.texts().last().contains("C:\\3tarvel\\NIJE-PRENETO.txt"));
+    QCOMPARE(s.messages.texts().last(), upgrade::notCarriedInTheWayMessage(run, upgrade::kGen3));
+    QVERIFY(s.messages.texts().last().contains("C:\\3tarvel\\NIJE-PRENETO.txt"));
     QVERIFY(!s.okPressed);
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         QCOMPARE(s.sums(it.key()), it.value());
@@ -809,7 +803,7 @@ void TestUpgradeFlow::notedOldestRefused()
         s.reinstall();
     else
         s.upgrade(0);
-    QCOMPARE(s.msgs.texts().last(), reinstallation ? kReinstalled : kUpgraded);
+    QCOMPARE(s.messages.texts().last(), reinstallation ? kReinstalled : kUpgraded);
     QVERIFY(!QFileInfo::exists(s.c("3tarvel")));
     QCOMPARE(s.sums("2tarvel"), gen1);
 }
@@ -821,24 +815,24 @@ void TestUpgradeFlow::probeLeftKeepsTheJournal()
     Session s;
     fixture::makeOldPackage(s.c("tarvel"));
     const fixture::TreeSums pkg = s.sums("tarvel");
-    FlakyFiles flaky(*s.lw->ws().files);
+    FlakyFiles flaky(*s.lw.ws().files);
     for (int i = 2; i <= 22; ++i)  // the rename back and every try after it
         flaky.failing << i;
     s.useFiles(flaky);
     s.reinstall();
     QVERIFY(!s.okPressed);
-    QCOMPARE(s.msgs.shown.last().icon, int(shell::Icon::Critical));
+    QCOMPARE(s.messages.shown.last().icon, int(shell::Icon::Critical));
     QCOMPARE(s.sums("tarvel4"), pkg);
-    QVERIFY(upgrade::loadJournal(*s.lw->ws().paths));
+    QVERIFY(upgrade::loadJournal(*s.lw.ws().paths));
 
-    const qsizetype shown = s.msgs.shown.size();
+    const qsizetype shown = s.messages.shown.size();
     QVERIFY(upgrade::resumeInterrupted(*s.main));
-    const QString found = s.msgs.shown.at(shown).text;
+    const QString found = s.messages.shown.at(shown).text;
     QVERIFY2(found.startsWith("Pronadjena je prekinuta reinstalacija Tarvel-a 04"), qPrintable(found));
     QVERIFY2(found.contains("C:\\tarvel4"), qPrintable(found));
     QCOMPARE(s.sums("tarvel"), pkg);
     QVERIFY(!QFileInfo::exists(s.c("tarvel4")));
-    QVERIFY(!upgrade::loadJournal(*s.lw->ws().paths));
+    QVERIFY(!upgrade::loadJournal(*s.lw.ws().paths));
 }
 
 void TestUpgradeFlow::resumeWaitsInAModalWindow()
@@ -854,7 +848,7 @@ void TestUpgradeFlow::resumeWaitsInAModalWindow()
     j.begun = "2026-12-13T12:00:00";
     j.renames = {{"c:\\tarvel", "c:\\1tarvel"}};
     j.rotated = true;
-    QVERIFY(upgrade::saveJournal(*s.lw->ws().paths, j));
+    QVERIFY(upgrade::saveJournal(*s.lw.ws().paths, j));
     // Setup still at work in the package folder.
     QProcess setup;
     setup.setWorkingDirectory(s.c("tarvel"));
@@ -883,11 +877,11 @@ void TestUpgradeFlow::resumeWaitsInAModalWindow()
     QCOMPARE(modal, "SetupWait " + upgrade::SetupWait::kCaption);
     QCOMPARE(ended, 0);
     QCOMPARE(s.windows, QStringList{"upgrade::SetupWait"});
-    QVERIFY(s.msgs.texts().first().contains("jos radi"));
+    QVERIFY(s.messages.texts().first().contains("jos radi"));
     // Then put back, as setup had not ended with the package.
     QCOMPARE(s.sums("tarvel"), before);
     QVERIFY(QFileInfo::exists(s.c("tarvel-nedovrseno")));
-    QVERIFY(!upgrade::loadJournal(*s.lw->ws().paths));
+    QVERIFY(!upgrade::loadJournal(*s.lw.ws().paths));
 }
 
 void TestUpgradeFlow::noPackage_data()
@@ -911,7 +905,7 @@ void TestUpgradeFlow::noPackage()
         upgrade::showUpgrade(*s.main);
     // Generation 1 without the package and without a journal is a backup
     // the user keeps: the message says where it is and what can be done.
-    QCOMPARE(s.msgs.texts(), QStringList{"Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !\n"
+    QCOMPARE(s.messages.texts(), QStringList{"Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !\n"
                                          "Prethodna instalacija postoji kao C:\\1tarvel i ostaje sacuvana: "
                                          "'Instalacija' pravi novu instalaciju, a prethodnu mozete vratiti tako "
                                          "sto cete C:\\1tarvel preimenovati u C:\\tarvel."});
@@ -932,13 +926,13 @@ void TestUpgradeFlow::journalLeftByAnotherRun()
     const fixture::TreeSums pkg = s.sums("tarvel");
     upgrade::Journal j;
     j.begun = "2026-12-13T12:00:00";
-    QVERIFY(upgrade::saveJournal(*s.lw->ws().paths, j));
+    QVERIFY(upgrade::saveJournal(*s.ws.paths, j));
     auto d = s.driver();
     upgrade::showUpgrade(*s.main);
-    QCOMPARE(s.msgs.texts(), QStringList{upgrade::interruptedElsewhereMessage(upgrade::Run::Upgrade)});
+    QCOMPARE(s.messages.texts(), QStringList{upgrade::interruptedElsewhereMessage(upgrade::Run::Upgrade)});
     QCOMPARE(s.sums("tarvel"), pkg);
     QVERIFY(!QFileInfo::exists(s.c("1tarvel")));
-    QVERIFY(upgrade::loadJournal(*s.lw->ws().paths));
+    QVERIFY(upgrade::loadJournal(*s.ws.paths));
 }
 
 void TestUpgradeFlow::resumeInTheWindows_data()
@@ -977,15 +971,15 @@ void TestUpgradeFlow::resumeInTheWindows()
     j.done = done;
     if (earlierFailure)
         j.failures.insert("database", 2);
-    QVERIFY(upgrade::saveJournal(*s.lw->ws().paths, j));
+    QVERIFY(upgrade::saveJournal(*s.ws.paths, j));
 
     auto d = s.driver();
     QVERIFY(upgrade::resumeInterrupted(*s.main));
-    const QStringList texts = s.msgs.texts();
+    const QStringList texts = s.messages.texts();
     QVERIFY2(texts.first().startsWith("Pronadjen je prekinut UPGRADE Tarvel-a 04 (zapocet 2026-12-13 12:00:00)"),
              qPrintable(texts.first()));
     QVERIFY(texts.first().contains("prenos podataka iz C:\\1tarvel ce sada biti dovrsen"));
-    QCOMPARE(s.msgs.shown.first().icon, int(shell::Icon::Information));
+    QCOMPARE(s.messages.shown.first().icon, int(shell::Icon::Information));
     QCOMPARE(fixture::get(s.c("tarvel/Prog/user.ini")), fixture::get(s.c("1tarvel/Prog/user.ini")));
     if (done.contains("database")) {
         // A step marked done is not done again.
@@ -1001,7 +995,7 @@ void TestUpgradeFlow::resumeInTheWindows()
         QCOMPARE(texts.last(), kUpgraded);
         QVERIFY(!QFileInfo::exists(s.c("3tarvel")));
     }
-    QVERIFY(!upgrade::loadJournal(*s.lw->ws().paths));
+    QVERIFY(!upgrade::loadJournal(*s.ws.paths));
     QCOMPARE(fixture::lostFiles(before, {s.c("1tarvel")}), QStringList());
     // Nothing more to find at the next start.
     QVERIFY(!upgrade::resumeInterrupted(*s.main));
@@ -1018,7 +1012,7 @@ void TestUpgradeFlow::oneSecondSteps()
     clock.start();
     s.reinstall();
     engine::StepTimer::setInterval(20);
-    QCOMPARE(s.msgs.texts().last(), kReinstalled);
+    QCOMPARE(s.messages.texts().last(), kReinstalled);
     QVERIFY(clock.elapsed() >= 2000);  // DOO one second in, wrk one second after "&Ok"
     QCOMPARE(s.lost(before), QStringList());
 }

@@ -2,6 +2,7 @@
 // pixels (twips / 15), captions and the absent close box. With
 // TARVEL_SHOT_DIR set (under Xvfb), a real upgrade run also leaves
 // screenshots of each window there.
+#include "support/MainWindowSandbox.h"
 #include "UpgradeFixture.h"
 #include "frmBB.h"
 #include "frmREI.h"
@@ -47,11 +48,8 @@ void TestUpgradeLook::working_data()
 void TestUpgradeLook::working()
 {
     QFETCH(bool, reinstallation);
-    TestEnv env;
-    platform::LinuxWorkstation lw;
-    ScriptedMessages msgs;
-    fixture::UpgradeOnlyFlows flows;
-    frmMain main(lw.ws(), msgs, flows, env.root());
+    MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
+    frmMain& main = s.open(s.env.root());
     engine::StepTimer::setInterval(600000);  // no step runs here
     std::unique_ptr<QDialog> w;
     if (reinstallation)
@@ -83,11 +81,8 @@ void TestUpgradeLook::working()
 
 void TestUpgradeLook::oldDatabase()
 {
-    TestEnv env;
-    platform::LinuxWorkstation lw;
-    ScriptedMessages msgs;
-    fixture::UpgradeOnlyFlows flows;
-    frmMain main(lw.ws(), msgs, flows, env.root());
+    MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
+    frmMain& main = s.open(s.env.root());
     engine::StepTimer::setInterval(600000);
     frmBB w(main, &main);
     w.show();
@@ -113,13 +108,10 @@ void TestUpgradeLook::screenshots()
         QProcess::execute("import", {"-window", "root", dir + "/" + name + ".png"});
     };
 
-    TestEnv env;
-    platform::LinuxWorkstation lw;
-    ScriptedMessages msgs;
-    fixture::UpgradeOnlyFlows flows;
-    frmMain main(lw.ws(), msgs, flows, QStringLiteral(TARVEL_MEDIUM_DIR));
+    MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
+    frmMain& main = s.open(QStringLiteral(TARVEL_MEDIUM_DIR));
     main.show();
-    fixture::makeOldPackage(env.driveC() + "/tarvel");
+    fixture::makeOldPackage(s.env.driveC() + "/tarvel");
 
     fixture::ModalDriver driver([&](QWidget* w) {
         if (auto* t = qobject_cast<frmUpgType*>(w)) {
@@ -143,7 +135,7 @@ void TestUpgradeLook::screenshots()
     upgrade::showUpgradeType(main);
     upgrade::showUpgrade(main);
     upgrade::showReinstall(main);
-    QCOMPARE(msgs.texts().last(), QStringLiteral("Tarvel 04 je uspesno reinstaliran !"));
+    QCOMPARE(s.messages.texts().last(), QStringLiteral("Tarvel 04 je uspesno reinstaliran !"));
 }
 
 QTEST_MAIN(TestUpgradeLook)

@@ -1,5 +1,6 @@
 // The upgrade type window: its layout, the ways it closes, and the service
 // password asked for the two types with add-ons.
+#include "support/MainWindowSandbox.h"
 #include "UpgradeFixture.h"
 #include "frmUpgType.h"
 
@@ -76,11 +77,8 @@ private slots:
 
 void TestUpgradeType::layout()
 {
-    TestEnv env;
-    platform::LinuxWorkstation lw;
-    ScriptedMessages msgs;
-    fixture::UpgradeOnlyFlows flows;
-    frmMain main(lw.ws(), msgs, flows, env.root());
+    MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
+    frmMain& main = s.open(s.env.root());
     frmUpgType w(main, &main);
 
     QCOMPARE(w.windowTitle(), QStringLiteral("Tip UPGRADE-a..."));
@@ -123,16 +121,13 @@ void TestUpgradeType::closes_data()
 void TestUpgradeType::closes()
 {
     QFETCH(QString, how);
-    TestEnv env;
-    platform::LinuxWorkstation lw;
-    ScriptedMessages msgs;
-    fixture::UpgradeOnlyFlows flows;
-    frmMain main(lw.ws(), msgs, flows, env.root());
+    MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
+    frmMain& main = s.open(s.env.root());
 
     const Run run = choose(main, 0, how, {});
     QCOMPARE(int(run.value), 0);
     QCOMPARE(run.passwordWindows, 0);
-    QVERIFY(msgs.shown.isEmpty());
+    QVERIFY(s.messages.shown.isEmpty());
 }
 
 void TestUpgradeType::protectedTypes_data()
@@ -158,25 +153,19 @@ void TestUpgradeType::protectedTypes()
     QFETCH(int, option);
     QFETCH(QString, how);
     QFETCH(QStringList, answers);
-    TestEnv env;
-    platform::LinuxWorkstation lw;
-    ScriptedMessages msgs;
-    fixture::UpgradeOnlyFlows flows;
-    frmMain main(lw.ws(), msgs, flows, env.root());
+    MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
+    frmMain& main = s.open(s.env.root());
 
     const Run run = choose(main, option, how, answers);
     QTEST(int(run.value), "value");
     QCOMPARE(run.passwordWindows, 1);
-    QTEST(int(msgs.shown.size()), "wrongMessages");
+    QTEST(int(s.messages.shown.size()), "wrongMessages");
 }
 
 void TestUpgradeType::newAttemptAfterCancel()
 {
-    TestEnv env;
-    platform::LinuxWorkstation lw;
-    ScriptedMessages msgs;
-    fixture::UpgradeOnlyFlows flows;
-    frmMain main(lw.ws(), msgs, flows, env.root());
+    MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
+    frmMain& main = s.open(s.env.root());
 
     QCOMPARE(int(choose(main, 1, "click", {"cancel"}).value), 255);
     const Run again = choose(main, 0, "click", {});
