@@ -124,8 +124,13 @@ GenerationRun::Next GenerationRun::begin()
     // would take an older backup for the package's last state. The oldest
     // is what an earlier run left (one that did not carry everything keeps
     // it): it goes now, as it would have gone then.
-    if (upgrade::threeGenerations(*ws_.files) && !removeLeftOldest())
-        return refuse(Say::ThreeGenerations, upgrade::threeGenerationsMessage(run_));
+    bool removedSome = false;
+    if (upgrade::threeGenerations(*ws_.files) && !removeLeftOldest(&removedSome)) {
+        // Part of it may be gone: then the run did change the workstation.
+        refuse(Say::ThreeGenerations, upgrade::threeGenerationsMessage(run_));
+        outcome_ = removedSome ? Outcome::FailedAfterChanges : Outcome::Refused;
+        return Next::End;
+    }
     return rotateGenerations();
 }
 
@@ -171,13 +176,15 @@ bool GenerationRun::refusedBeforeJournal()
 }
 
 // Removes a "c:\3tarvel" that an earlier run left, before the rotation;
-// false (the user told what stayed) when it is not gone.
-bool GenerationRun::removeLeftOldest()
+// false (the user told what stayed) when it is not gone; *removedSome
+// says whether anything of it went.
+bool GenerationRun::removeLeftOldest(bool* removedSome)
 {
     NoticesAs left(talk_, Say::OldestLeft);
     if (upgrade::isSymLink(*ws_.files, upgrade::kGen3)) {
         QString error;
-        return ws_.files->deleteFile(upgrade::kGen3, &error) || upgrade::removeOldestFolder(ws_, left, nullptr);
+        *removedSome = ws_.files->deleteFile(upgrade::kGen3, &error);
+        return *removedSome || upgrade::removeOldestFolder(ws_, left, nullptr);
     }
     OldestList1.clear();
     OldestList2.clear();
@@ -185,7 +192,8 @@ bool GenerationRun::removeLeftOldest()
     engine::LoopView view;
     view.status = [](quint8) {};  // the progress box belongs to the carry-over
     view.info = [this](const QString& s) { talk_.info(s); };
-    engine::removeTree(ws_, OldestList1, OldestList2, view);
+    const qsizetype listed = OldestList1.size() + OldestList2.size();
+    *removedSome = engine::removeTree(ws_, OldestList1, OldestList2, view).size() < listed;
     OldestList1.clear();
     OldestList2.clear();
     talk_.info(QString());

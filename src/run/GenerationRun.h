@@ -71,7 +71,7 @@ private:
     Next refuse(Say id, const QString& text);
     Next end(Outcome outcome);
     bool refusedBeforeJournal();
-    bool removeLeftOldest();
+    bool removeLeftOldest(bool* removedSome);
     bool startJournal();
     Next rotateGenerations();
     Next handOff();

@@ -44,7 +44,7 @@ struct Box {
     {
         auto* p = new QProcess;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove("QT_QPA_PLATFORM");  // the launcher picks the offscreen platform itself
+        e.remove("QT_QPA_PLATFORM");  // the command line loads no display platform
         e.insert("TARVEL_SETUP_DELAY_MS", "100");
         for (auto it = extra.begin(); it != extra.end(); ++it)
             e.insert(it.key(), it.value());
@@ -135,6 +135,7 @@ private slots:
     void windowProgramRefusedWhileHeld();
     void readerGoneEarly();
     void statusAcrossRuns();
+    void noDisplayPlatform();
 };
 
 void tst_app_unattended::initTestCase()
@@ -598,6 +599,30 @@ void tst_app_unattended::statusAcrossRuns()
     RUN_OK(bad, 2);
     QVERIFY(bad.err.startsWith("greska: prefiks nije moguce procitati: "));
     QVERIFY(!QJsonDocument::fromJson(bad.out.toUtf8()).object()["error"].toString().isEmpty());
+}
+
+void tst_app_unattended::noDisplayPlatform()
+{
+    // The command line runs the run core without windows: no Qt platform
+    // plugin is loaded, so it runs where no display library works. Asked
+    // for a platform that cannot start here, a launcher that made a window
+    // would abort, as would one that started a display platform at all.
+    Box b;
+    QVERIFY(b.ready);
+    const QMap<QString, QString> env{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                                     {"QT_QPA_PLATFORM_PLUGIN_PATH", b.env.root() + "/no-plugins"}};
+    struct Case {
+        QStringList args;
+        int code;
+    };
+    const QList<Case> cases{{{"upgrade"}, 2},  // not installed: refused
+                            {{"install", "--accept-terms"}, 0},
+                            {{"upgrade", "--type", "0"}, 0}};
+    for (const Case& c : cases) {
+        const Result r = b.run(c.args, {}, env);
+        QVERIFY2(r.code == c.code, qPrintable(c.args.join(' ') + "\n" + describe(r)));
+        QVERIFY2(!b.logText().contains("qt: "), qPrintable(b.logText()));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_app_unattended)
