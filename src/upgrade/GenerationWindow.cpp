@@ -97,9 +97,6 @@ void GenerationWindow::stop(int icon, const QString& text)
 
 void GenerationWindow::DOO()
 {
-    platform::Workstation& ws = main_.ws();
-    platform::Files& files = *ws.files;
-
     if (resuming_) {
         // Setup had ended with the package folder: the carry-over goes on
         // with what the journal does not mark as done, as after "&Ok".
@@ -107,131 +104,161 @@ void GenerationWindow::DOO()
         Timer2->arm();
         return;
     }
+    // Each step tells the user and closes the window when the run stops there.
+    if (!mayStart() || !beginJournal() || !passInUseTest() || !makeRoomForRotation() ||
+        !rotateGenerations())
+        return;
+    startSetup();
+}
 
+QString GenerationWindow::refusalBeforeStart() const
+{
+    platform::Workstation& ws = main_.ws();
+    const platform::Files& files = *ws.files;
     // An interrupted run (its journal) is finished or put back at the
     // launcher's start; a new run never starts on top of it.
     const Interrupted found = findInterrupted(ws);
-    if (found.kind == Interrupted::Kind::Journal || found.kind == Interrupted::Kind::Damaged) {
-        notice(int(shell::Icon::Exclamation), interruptedElsewhereMessage(run_));
-        finish();
-        return;
-    }
+    if (found.kind == Interrupted::Kind::Journal || found.kind == Interrupted::Kind::Damaged)
+        return interruptedElsewhereMessage(run_);
     if (!Module1::FolderExists(ws, kPackage)) {
         QString text = QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !");
         if (files.exists(kGen1))
             text += QStringLiteral("\nPrethodna instalacija postoji kao C:\\1tarvel i ostaje sacuvana: "
                                    "'Instalacija' pravi novu instalaciju, a prethodnu mozete vratiti tako "
                                    "sto cete C:\\1tarvel preimenovati u C:\\tarvel.");
-        notice(int(shell::Icon::Exclamation), text);
-        finish();
-        return;
+        return text;
     }
-    if (files.exists(kProbe) || files.isFolder(kProbe)) {
-        notice(int(shell::Icon::Exclamation), probeLeftMessage(run_));
-        finish();
-        return;
-    }
+    if (files.exists(kProbe) || files.isFolder(kProbe))
+        return probeLeftMessage(run_);
     const QString shortText = shortOfSpace(files, main_.APath, run_);
-    if (!shortText.isEmpty()) {
-        notice(int(shell::Icon::Exclamation), shortText);
-        finish();
-        return;
-    }
-
+    if (!shortText.isEmpty())
+        return shortText;
     // Data an earlier upgrade did not carry is never removed with the
     // oldest generation: the user takes it first, and nothing moves.
     const QString kept = notCarriedInTheWay(files);
-    if (!kept.isEmpty()) {
-        notice(int(shell::Icon::Exclamation), notCarriedInTheWayMessage(run_, kept));
-        finish();
-        return;
-    }
+    if (!kept.isEmpty())
+        return notCarriedInTheWayMessage(run_, kept);
+    return {};
+}
 
+bool GenerationWindow::mayStart()
+{
+    const QString refusal = refusalBeforeStart();
+    if (refusal.isEmpty())
+        return true;
+    notice(int(shell::Icon::Exclamation), refusal);
+    finish();
+    return false;
+}
+
+bool GenerationWindow::beginJournal()
+{
     // The journal exists before the first rename.
     Journal j;
     j.run = run_;
     j.type = run_ == Run::Upgrade ? main_.bytUpgradeType : 0;
-    journal_ = std::make_unique<JournalKeeper>(*ws.paths, j);
+    journal_ = std::make_unique<JournalKeeper>(*main_.ws().paths, j);
     QString journalError;
-    if (!journal_->begin(&journalError)) {
-        journal_.reset();
-        notice(int(shell::Icon::Exclamation),
-               QStringLiteral("Zapis o toku nije moguce napraviti (") + journalError +
-                   QStringLiteral(").\nNista nije promenjeno."));
-        finish();
-        return;
-    }
+    if (journal_->begin(&journalError))
+        return true;
+    journal_.reset();
+    notice(int(shell::Icon::Exclamation),
+           QStringLiteral("Zapis o toku nije moguce napraviti (") + journalError +
+               QStringLiteral(").\nNista nije promenjeno."));
+    finish();
+    return false;
+}
 
-    if (ProveraDaLiJePokrenut(ws, main_.messages(), this, run_)) {
-        // The package left under the probe's name: the journal stays, so
-        // that the next start puts it back and names this run.
-        if (!files.exists(kPackage) && files.exists(kProbe))
-            journal_.reset();
-        else
-            endJournal();
-        finish();
-        return;
-    }
+bool GenerationWindow::passInUseTest()
+{
+    platform::Workstation& ws = main_.ws();
+    if (!ProveraDaLiJePokrenut(ws, main_.messages(), this, run_))
+        return true;
+    // The package left under the probe's name: the journal stays, so
+    // that the next start puts it back and names this run.
+    if (!ws.files->exists(kPackage) && ws.files->exists(kProbe))
+        journal_.reset();
+    else
+        endJournal();
+    finish();
+    return false;
+}
+
+bool GenerationWindow::makeRoomForRotation()
+{
     // With all three generations present nothing would rotate, and the run
     // would take an older backup for the package's last state. The oldest
     // is what an earlier run left (one that did not carry everything keeps
     // it): it goes now, as it would have gone then.
-    if (threeGenerations(files) && !removeLeftOldest()) {
-        stop(int(shell::Icon::Exclamation), threeGenerationsMessage(run_));
-        return;
-    }
+    if (!threeGenerations(*main_.ws().files) || removeLeftOldest())
+        return true;
+    stop(int(shell::Icon::Exclamation), threeGenerationsMessage(run_));
+    return false;
+}
 
+bool GenerationWindow::rotateGenerations()
+{
+    platform::Files& files = *main_.ws().files;
     QString packageError;
     rotation_ = rotate(files, journal_.get(), &packageError);
-    if (!rotation_.movedPackage) {
-        // Setup must never run over the installed folder without a backup.
-        const bool back = undoRotation(files, rotation_);
-        rotation_ = {};
-        QString text = QStringLiteral("Folder C:\\tarvel nije moguce preimenovati u C:\\1tarvel, "
-                                      "pa rezervna kopija ne bi postojala.\n");
-        if (!packageError.isEmpty())
-            text += packageError + QLatin1Char('\n');
-        text += back ? QStringLiteral("Nista nije promenjeno. ")
-                     : QStringLiteral("Rezervne kopije nije bilo moguce vratiti na svoja mesta. ");
-        text += renameAdvice(run_);
-        stop(int(shell::Icon::Exclamation), text);
-        return;
+    if (rotation_.movedPackage) {
+        journal_->rotated();
+        return true;
     }
-    journal_->rotated();
+    // Setup must never run over the installed folder without a backup.
+    const bool back = undoRotation(files, rotation_);
+    rotation_ = {};
+    QString text = QStringLiteral("Folder C:\\tarvel nije moguce preimenovati u C:\\1tarvel, "
+                                  "pa rezervna kopija ne bi postojala.\n");
+    if (!packageError.isEmpty())
+        text += packageError + QLatin1Char('\n');
+    text += back ? QStringLiteral("Nista nije promenjeno. ")
+                 : QStringLiteral("Rezervne kopije nije bilo moguce vratiti na svoja mesta. ");
+    text += renameAdvice(run_);
+    stop(int(shell::Icon::Exclamation), text);
+    return false;
+}
 
-    const QStringList before = topLevelOfC(files);
+void GenerationWindow::startSetup()
+{
+    platform::Workstation& ws = main_.ws();
+    const QStringList before = topLevelOfC(*ws.files);
     setup_ = shell::setup::start(ws, main_.APath);
     if (setup_ && setup_->started())
         journal_->setupStarted(setup_->pid(), setup_->startTime());
     const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws, setup_);
     if (r != shell::setup::WaitResult::FolderAppeared) {
-        QString text = shell::setup::messageFor(r, setup_);
-        // Setup created nothing: the previous package goes back in place.
-        if (!Module1::FolderExists(ws, kPackage) && undoRotation(files, rotation_)) {
-            rotation_ = {};
-            const QStringList left = newTopLevel(before, topLevelOfC(files));
-            if (left.isEmpty())
-                text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno.");
-            else
-                text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel. Program za "
-                                       "instalaciju je ostavio na disku C: ") +
-                        left.join(QStringLiteral(", ")) + QLatin1Char('.');
-            stop(int(shell::Icon::Exclamation), text);
-        } else {
-            text += QStringLiteral("\nPrethodna instalacija je sacuvana kao C:\\1tarvel.");
-            // The journal stays: the next start puts the rotation back once
-            // nothing of setup runs any more.
-            journal_.reset();
-            notice(int(shell::Icon::Exclamation), text);
-            finish();
-        }
+        setupFailed(shell::setup::messageFor(r, setup_), before);
         return;
     }
-
     // The form gives lblInf its size; the button waits without the focus.
     engine::offerOk(Picture1, Command1, lblInf, prompt(),
                     {.fit = engine::InfoFit::AsLaidOut, .focusOk = false});
     emit okOffered();
+}
+
+void GenerationWindow::setupFailed(QString text, const QStringList& before)
+{
+    platform::Workstation& ws = main_.ws();
+    // Setup created nothing: the previous package goes back in place.
+    if (!Module1::FolderExists(ws, kPackage) && undoRotation(*ws.files, rotation_)) {
+        rotation_ = {};
+        const QStringList left = newTopLevel(before, topLevelOfC(*ws.files));
+        if (left.isEmpty())
+            text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno.");
+        else
+            text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel. Program za "
+                                   "instalaciju je ostavio na disku C: ") +
+                    left.join(QStringLiteral(", ")) + QLatin1Char('.');
+        stop(int(shell::Icon::Exclamation), text);
+        return;
+    }
+    text += QStringLiteral("\nPrethodna instalacija je sacuvana kao C:\\1tarvel.");
+    // The journal stays: the next start puts the rotation back once
+    // nothing of setup runs any more.
+    journal_.reset();
+    notice(int(shell::Icon::Exclamation), text);
+    finish();
 }
 
 bool GenerationWindow::removeLeftOldest()

@@ -68,6 +68,8 @@ protected:
     virtual void ending() = 0;  // after wrk, or after Brisi
     virtual QString prompt() const = 0;
 
+    // The first step: the refusals, the journal, the in-use test, the
+    // rotation and the hand-off to setup, each in a step function below.
     void DOO();
     // The journal of this run (null before DOO writes it, and after the end).
     JournalKeeper* journal() const { return journal_.get(); }
@@ -103,6 +105,18 @@ protected:
 private:
     // The refusals and the failed setup: ends the journal, tells, closes.
     void stop(int icon, const QString& text);
+
+    // The steps of DOO, in order. Each returns false when the run stops
+    // there (the user told, the window closing).
+    QString refusalBeforeStart() const;  // empty when nothing stands in the way
+    bool mayStart();
+    bool beginJournal();
+    bool passInUseTest();
+    bool makeRoomForRotation();
+    bool rotateGenerations();
+    void startSetup();
+    // Setup ended without the package folder: the rotation goes back when it can.
+    void setupFailed(QString text, const QStringList& before);
 };
 
 }  // namespace upgrade
