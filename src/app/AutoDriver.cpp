@@ -33,8 +33,9 @@ bool isWorkingWindow(const QString& kind)
 
 bool isKnown(const QString& kind)
 {
+    // SetupWait: the wait for an interrupted run's setup, which closes itself.
     static const char* const known[] = {"frmUslov", "frmUpgType", "frmServis", "frmIns1", "frmUPG",
-                                        "frmREI",   "frmFinish",  "frmSearch", "frmBB"};
+                                        "frmREI",   "frmFinish",  "frmSearch", "frmBB",   "SetupWait"};
     for (const char* k : known)
         if (kind == QLatin1String(k))
             return true;
