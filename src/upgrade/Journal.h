@@ -6,7 +6,7 @@
 // step (temporary name, fsync, rename, fsync of the folder), so at any
 // moment it holds the last step that completed, and it is removed last when
 // the run ends in any ordinary way. A start of the launcher that finds it
-// finishes or puts back the interrupted run (Generations.h, resume).
+// finishes or puts back the interrupted run (Resume.h).
 //
 //   tarvel04-journal 1
 //   run upgrade                       (or: run reinstall, run install)

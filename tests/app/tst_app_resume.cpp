@@ -628,8 +628,12 @@ void tst_app_resume::packageOnlyAsGeneration1()
     QVERIFY(QFileInfo(b.c("tarvel/Prog/Tarvel.exe")).isFile());
     QVERIFY(fixture::snapshot(b.c("tarvel")) != b.before);
     // The next upgrade rotates it on like any backup.
-    RUN_IS(b.run("_Start", kUpgrade), 0);
-    QCOMPARE(fixture::snapshot(b.c("2tarvel")), b.before);
+    const Result again = b.run("_Start", kUpgrade);
+    RUN_IS(again, 0);
+    QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n') + '\n' + describe(again)));
+    const QStringList moved = fixture::lostFiles(b.before, {b.c("2tarvel")});
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join('\n') + "\n" + QDir(b.env.driveC()).entryList().join(' ') +
+                                         '\n' + describe(again)));
 }
 
 void tst_app_resume::renameRefused_data()

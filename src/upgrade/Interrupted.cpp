@@ -1,0 +1,187 @@
+#include "Interrupted.h"
+
+#include "FolderChecks.h"
+#include "GenerationNames.h"
+#include "RunMessages.h"
+
+namespace upgrade {
+
+using platform::Files;
+
+Interrupted findInterrupted(platform::Workstation& ws)
+{
+    Interrupted found;
+    bool damaged = false;
+    found.journal = loadJournal(*ws.paths, &damaged);
+    if (found.journal) {
+        found.kind = Interrupted::Kind::Journal;
+        found.probeLeft = !ws.files->exists(kPackage) && ws.files->exists(kProbe);
+        return found;
+    }
+    if (damaged) {
+        found.kind = Interrupted::Kind::Damaged;
+        return found;
+    }
+    const Files& files = *ws.files;
+    found.probeLeft = !files.exists(kPackage) && files.exists(kProbe);
+    if (found.probeLeft)
+        found.kind = Interrupted::Kind::ProbeLeft;
+    return found;
+}
+
+bool setupStillRunning(platform::Workstation& ws, const Journal& j)
+{
+    if (j.setupPid > 0 && ws.programs->stillRunning(j.setupPid, j.setupStart))
+        return true;
+    const QString unixFolder = ws.paths->toUnix(kPackage);
+    return !unixFolder.isEmpty() && ws.files->exists(kPackage) &&
+           !ws.programs->processesUsing(unixFolder).isEmpty();
+}
+
+bool resumeForward(const Journal& j)
+{
+    return j.rotated && j.has(step::kSetup) && !j.putBack;
+}
+
+QString resumeMessage(const Interrupted& found, bool setupRunning)
+{
+    using Kind = Interrupted::Kind;
+    switch (found.kind) {
+    case Kind::None:
+        return {};
+    case Kind::Damaged:
+        return QStringLiteral("Pronadjen je zapis prekinutog UPGRADE-a ili reinstalacije, ali ga nije "
+                              "moguce procitati.\nNista nije promenjeno. Proverite C:\\tarvel i rezervne "
+                              "kopije (C:\\1tarvel, C:\\2tarvel, C:\\3tarvel), pa obrisite zapis "
+                              "(.tarvel04-journal u Wine prefiksu) i ponovo pokrenite program !");
+    case Kind::ProbeLeft:
+        // No journal names the run: a run of this launcher keeps its journal
+        // while the folder stands under the probe's name.
+        return QStringLiteral("Pronadjen je folder C:\\tarvel4, a C:\\tarvel ne postoji: provera pred "
+                              "prethodni UPGRADE ili reinstalaciju je prekinuta.\nC:\\tarvel4 ce biti "
+                              "vracen u C:\\tarvel.");
+    case Kind::Journal:
+        break;
+    }
+    const Journal& j = *found.journal;
+    const QString begun = QString(j.begun).replace(QLatin1Char('T'), QLatin1Char(' '));
+    QString text = j.run == Run::Upgrade
+                       ? QStringLiteral("Pronadjen je prekinut UPGRADE Tarvel-a 04 (zapocet %1).\n").arg(begun)
+                       : QStringLiteral("Pronadjena je prekinuta reinstalacija Tarvel-a 04 (zapoceta %1).\n").arg(begun);
+    if (found.probeLeft && !j.rotated && j.renames.isEmpty())
+        return text + QStringLiteral("Folder C:\\tarvel je ostao pod imenom C:\\tarvel4 posle provere "
+                                     "na pocetku; bice vracen u C:\\tarvel.");
+    if (setupRunning)
+        text += QStringLiteral("Program za instalaciju iz tog pokretanja jos radi; bice sacekano da zavrsi.\n");
+    if (resumeForward(j)) {
+        text += j.run == Run::Upgrade
+                    ? QStringLiteral("Program za instalaciju je bio zavrsio; prenos podataka iz C:\\1tarvel "
+                                     "ce sada biti dovrsen.")
+                    : QStringLiteral("Program za instalaciju je bio zavrsio; reinstalacija ce sada biti dovrsena.");
+    } else {
+        text += QStringLiteral("Program za instalaciju nije zavrsio posao, pa ce prethodna instalacija "
+                               "biti vracena u C:\\tarvel.");
+    }
+    return text;
+}
+
+namespace {
+
+// A free name beside the package for what setup made: "C:\tarvel-nedovrseno",
+// then "-2", "-3", ...
+QString asideName(const Files& files)
+{
+    const QString base = QStringLiteral("C:\\tarvel-nedovrseno");
+    QString name = base;
+    for (int n = 2; files.exists(name) || files.isFolder(name); ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+bool probeBack(Files& files, PutBack& r)
+{
+    if (files.exists(kPackage) || !files.exists(kProbe))
+        return true;
+    QString error;
+    if (files.rename(kProbe, kPackage, &error)) {
+        r.moved = true;
+        return true;
+    }
+    r.error = error;
+    return false;
+}
+
+}  // namespace
+
+PutBack putBack(platform::Workstation& ws, JournalKeeper& journal)
+{
+    Files& files = *ws.files;
+    PutBack r;
+    const Journal& j = journal.journal();
+    if (!probeBack(files, r))
+        return r;
+    // After the rotation, a "c:\tarvel" is setup's, never the user's: it
+    // moves aside before anything goes back under that name. Once the
+    // journal says the put-back has begun, "c:\tarvel" may be the user's
+    // folder already back in place, and stays.
+    if (j.rotated && !j.putBack && (files.exists(kPackage) || isSymLink(files, kPackage))) {
+        const QString aside = asideName(files);
+        QString error;
+        if (!files.rename(kPackage, aside, &error)) {
+            r.error = error;
+            return r;
+        }
+        r.setupFolder = aside;
+        r.moved = true;
+    }
+    if (!j.putBack)
+        journal.putBack();
+    for (qsizetype i = j.renames.size() - 1; i >= 0; --i) {
+        const auto& [from, to] = j.renames.at(i);
+        if (files.exists(from) || !files.exists(to))
+            continue;  // never took place, or is back already
+        QString error;
+        if (!files.rename(to, from, &error)) {
+            r.error = error;
+            return r;
+        }
+        r.moved = true;
+    }
+    r.ok = true;
+    journal.end();
+    return r;
+}
+
+PutBack putBackWithoutJournal(platform::Workstation& ws, Interrupted::Kind kind)
+{
+    Files& files = *ws.files;
+    PutBack r;
+    if (kind == Interrupted::Kind::ProbeLeft) {
+        r.ok = probeBack(files, r);
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+QString putBackMessage(Run run, const PutBack& r)
+{
+    QString text;
+    if (r.ok) {
+        text = QStringLiteral("Prethodna instalacija je vracena u C:\\tarvel; prekinuti ") +
+               (run == Run::Upgrade ? QStringLiteral("UPGRADE nije zavrsen.")
+                                    : QStringLiteral("reinstalacija nije zavrsena."));
+    } else {
+        text = QStringLiteral("Prethodnu instalaciju nije moguce vratiti u C:\\tarvel:\n") + r.error +
+               QStringLiteral("\nZapis o prekinutom pokretanju je zadrzan; otklonite uzrok pa ponovo "
+                              "pokrenite program.");
+    }
+    if (!r.setupFolder.isEmpty())
+        text += QStringLiteral("\nOno sto je program za instalaciju napravio premesteno je u ") +
+                r.setupFolder + QStringLiteral("; mozete ga obrisati.");
+    if (r.ok)
+        text += QStringLiteral("\nPokrenite ") + runWord(run) + QStringLiteral(" ponovo.");
+    return text;
+}
+
+}  // namespace upgrade

@@ -1,0 +1,41 @@
+// The rotation of the backup generations (2 -> 3, 1 -> 2, package -> 1), its
+// undo, and the removal of the oldest generation.
+#pragma once
+
+#include "Journal.h"
+#include "platform/Platform.h"
+
+class QWidget;
+namespace shell { class Messages; }
+
+namespace upgrade {
+
+// All three backup generations exist: the rotation would move nothing and
+// the run would take C:\1tarvel, an older backup, for the package's last state.
+bool threeGenerations(const platform::Files& files);
+
+// Which renames of the rotation took place, so that it can be undone.
+struct Rotation {
+    bool moved2to3 = false;  // c:\2tarvel -> c:\3tarvel
+    bool moved1to2 = false;  // c:\1tarvel -> c:\2tarvel
+    bool movedPackage = false;  // c:\tarvel -> c:\1tarvel
+};
+
+// 2 -> 3, 1 -> 2, tarvel -> 1, in this order; a rename that fails is skipped.
+// With a journal, each rename that can succeed (its source there, its target
+// free) is written to it before it is tried. *packageError, when given,
+// receives why "c:\tarvel" could not be renamed.
+Rotation rotate(platform::Files& files, JournalKeeper* journal = nullptr,
+                QString* packageError = nullptr);
+
+// Puts back what `rotate` moved, newest first. Stops at the first rename
+// that fails (so no generation is ever written over); returns true when
+// everything moved is back under its old name. With movedPackage it first
+// needs "c:\tarvel" to be free.
+bool undoRotation(platform::Files& files, const Rotation& r);
+
+// Removes "c:\3tarvel" with the given lists already walked: the folder
+// itself, or tells the user which entries stayed. Returns true when gone.
+bool removeOldestFolder(platform::Workstation& ws, shell::Messages& messages, QWidget* owner);
+
+}  // namespace upgrade
