@@ -226,8 +226,7 @@ GenerationRun::Next GenerationRun::rotateGenerations()
         return handOff();
     }
     // Setup must never run over the installed folder without a backup.
-    const bool back = upgrade::undoRotation(files, rotation_);
-    rotation_ = {};
+    const bool back = putBackNow();
     QString text = QStringLiteral("Folder C:\\tarvel nije moguce preimenovati u C:\\1tarvel, "
                                   "pa rezervna kopija ne bi postojala.\n");
     if (!packageError.isEmpty())
@@ -238,6 +237,17 @@ GenerationRun::Next GenerationRun::rotateGenerations()
     end(back ? Outcome::Refused : Outcome::FailedAfterChanges);
     talk_.notice(Say::RotationFailed, shell::Icon::Exclamation, text);
     return Next::End;
+}
+
+// The rotation put back by the journal, as a later start would put it back:
+// one way back for a failure now and for a run that was killed. When not
+// all of it could go back, the journal stays for the next start.
+bool GenerationRun::putBackNow()
+{
+    const upgrade::PutBack r = upgrade::putBack(ws_, *journal_);
+    journal_.reset();
+    rotation_ = {};
+    return r.ok;
 }
 
 GenerationRun::Next GenerationRun::handOff()
@@ -253,8 +263,7 @@ GenerationRun::Next GenerationRun::handOff()
 
     QString text = shell::setup::messageFor(r, setup_);
     // Setup created nothing: the previous package goes back in place.
-    if (!Module1::FolderExists(ws_, upgrade::kPackage) && upgrade::undoRotation(files, rotation_)) {
-        rotation_ = {};
+    if (!Module1::FolderExists(ws_, upgrade::kPackage) && putBackNow()) {
         const QStringList left = upgrade::newTopLevel(before, upgrade::topLevelOfC(files));
         if (left.isEmpty())
             text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno.");

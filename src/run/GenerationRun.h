@@ -74,6 +74,7 @@ private:
     bool removeLeftOldest(bool* removedSome);
     bool startJournal();
     Next rotateGenerations();
+    bool putBackNow();
     Next handOff();
     void stepDone(const QString& step, int failures = 0);
     bool stepToDo(const QString& step) const;

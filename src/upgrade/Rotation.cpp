@@ -29,17 +29,6 @@ Rotation rotate(Files& files, JournalKeeper* journal, QString* packageError)
     return r;
 }
 
-bool undoRotation(Files& files, const Rotation& r)
-{
-    if (r.movedPackage && !files.rename(kGen1, kPackage))
-        return false;
-    if (r.moved1to2 && !files.rename(kGen2, kGen1))
-        return false;
-    if (r.moved2to3 && !files.rename(kGen3, kGen2))
-        return false;
-    return true;
-}
-
 bool removeOldestFolder(platform::Workstation& ws, shell::Messages& messages, QWidget* owner)
 {
     QString error;

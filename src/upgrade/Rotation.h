@@ -14,7 +14,7 @@ namespace upgrade {
 // the run would take C:\1tarvel, an older backup, for the package's last state.
 bool threeGenerations(const platform::Files& files);
 
-// Which renames of the rotation took place, so that it can be undone.
+// Which renames of the rotation took place (the journal's put-back undoes them).
 struct Rotation {
     bool moved2to3 = false;  // c:\2tarvel -> c:\3tarvel
     bool moved1to2 = false;  // c:\1tarvel -> c:\2tarvel
@@ -27,12 +27,6 @@ struct Rotation {
 // receives why "c:\tarvel" could not be renamed.
 Rotation rotate(platform::Files& files, JournalKeeper* journal = nullptr,
                 QString* packageError = nullptr);
-
-// Puts back what `rotate` moved, newest first. Stops at the first rename
-// that fails (so no generation is ever written over); returns true when
-// everything moved is back under its old name. With movedPackage it first
-// needs "c:\tarvel" to be free.
-bool undoRotation(platform::Files& files, const Rotation& r);
 
 // Removes "c:\3tarvel" with the given lists already walked: the folder
 // itself, or tells the user which entries stayed. Returns true when gone.

@@ -123,8 +123,14 @@ void TestGenerations::undoPutsEverythingBack()
     platform::LinuxWorkstation lw;
     for (const QString& f : before)
         makeFolder(env, f);
-    const Rotation r = rotate(*lw.ws().files);
-    QVERIFY(undoRotation(*lw.ws().files, r));
+    // The rotation is undone by its journal, now or at a later start alike.
+    JournalKeeper journal(*lw.ws().paths, Journal{});
+    QString error;
+    QVERIFY(journal.begin(&error));
+    rotate(*lw.ws().files, &journal);
+    journal.rotated();
+    QVERIFY(putBack(lw.ws(), journal).ok);
+    QVERIFY(!loadJournal(*lw.ws().paths));
     for (const QString& place : {"tarvel", "1tarvel", "2tarvel", "3tarvel"})
         QCOMPARE(who(env, place), before.contains(place) ? QString(place) : QStringLiteral("-"));
 }
@@ -135,12 +141,20 @@ void TestGenerations::undoNeverWritesOverANewPackage()
     platform::LinuxWorkstation lw;
     makeFolder(env, "tarvel");
     makeFolder(env, "1tarvel");
-    const Rotation r = rotate(*lw.ws().files);
+    JournalKeeper journal(*lw.ws().paths, Journal{});
+    QString error;
+    QVERIFY(journal.begin(&error));
+    rotate(*lw.ws().files, &journal);
+    journal.rotated();
     fixture::put(env.driveC() + "/tarvel/who", "new");  // setup made it meanwhile
-    QVERIFY(!undoRotation(*lw.ws().files, r));
-    QCOMPARE(who(env, "tarvel"), QStringLiteral("new"));
-    QCOMPARE(who(env, "1tarvel"), QStringLiteral("tarvel"));
-    QCOMPARE(who(env, "2tarvel"), QStringLiteral("1tarvel"));
+    // Setup's folder moves aside; the user's package comes back under its name.
+    const PutBack r = putBack(lw.ws(), journal);
+    QVERIFY(r.ok);
+    QCOMPARE(r.setupFolder, QStringLiteral("C:\\tarvel-nedovrseno"));
+    QCOMPARE(who(env, "tarvel-nedovrseno"), QStringLiteral("new"));
+    QCOMPARE(who(env, "tarvel"), QStringLiteral("tarvel"));
+    QCOMPARE(who(env, "1tarvel"), QStringLiteral("1tarvel"));
+    QVERIFY(!QFileInfo::exists(env.driveC() + "/2tarvel"));
 }
 
 void TestGenerations::threeGenerationsDetected_data()

@@ -40,6 +40,7 @@ class tst_upgrade_journal : public QObject {
     Q_OBJECT
 private slots:
     void roundTrip();
+    void installRoundTrip();
     void rejects_data();
     void rejects();
     void durableWriteAndRemove();
@@ -79,13 +80,36 @@ void tst_upgrade_journal::roundTrip()
     QVERIFY(resumeForward(*back));
 }
 
+void tst_upgrade_journal::installRoundTrip()
+{
+    // A first installation's journal: the medium's folder (any name, even
+    // one with a line end, stays one line) and each folder before it is made.
+    Journal j;
+    j.run = Run::Install;
+    j.begun = QStringLiteral("2026-12-13T12:00:00");
+    j.medium = QStringLiteral("Z:\\media\\CD Tarvel 04\n%make c:\\windows");
+    j.made << QStringLiteral("c:\\TR99") << QStringLiteral("c:\\TR99\\Arhiva");
+    j.setupPid = 4250;
+    j.done << step::kSetup << step::kSecurity;
+    const QByteArray text = j.toText();
+    QVERIFY(text.contains("\nrun install\n"));
+    QVERIFY(text.contains("\nmake c:\\TR99\nmake c:\\TR99\\Arhiva\n"));
+    QCOMPARE(text.count("\nmake "), 2);
+    const std::optional<Journal> back = Journal::parse(text);
+    QVERIFY(back);
+    QCOMPARE(back->run, Run::Install);
+    QCOMPARE(back->medium, j.medium);
+    QCOMPARE(back->made, j.made);
+    QCOMPARE(back->toText(), text);
+}
+
 void tst_upgrade_journal::rejects_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("other header") << QByteArray("tarvel04-journal 2\nrun upgrade\n");
     QTest::newRow("no run") << QByteArray("tarvel04-journal 1\ntype 0\n");
-    QTest::newRow("unknown run") << QByteArray("tarvel04-journal 1\nrun install\n");
+    QTest::newRow("unknown run") << QByteArray("tarvel04-journal 1\nrun setup\n");
     QTest::newRow("unknown line") << QByteArray("tarvel04-journal 1\nrun upgrade\nobrisi c:\\tarvel\n");
     QTest::newRow("rename with three words") << QByteArray("tarvel04-journal 1\nrun upgrade\nrename a b c\n");
 }
