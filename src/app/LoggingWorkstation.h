@@ -101,6 +101,8 @@ public:
     bool setValue(const QString& subkey, const QString& name, const platform::RegValue& value,
                   QString* error = nullptr) override;
     std::optional<platform::RegValue> queryValue(const QString& subkey, const QString& name) const override;
+    bool setValues(const QString& subkey, const QList<platform::NamedValue>& values,
+                   QList<platform::FileError>* failed = nullptr) override;
 
     // "REG_SZ \"text\"", "REG_DWORD 0x00000001", "REG_BINARY 01 02" for the log.
     static QString describe(const platform::RegValue& value);

@@ -5,6 +5,7 @@
 #include "AppFlows.h"
 #include "CommandLine.h"
 #include "InstanceLock.h"
+#include "RegionalRepair.h"
 #include "LoggingWorkstation.h"
 #include "MessageTable.h"
 #include "SignalEnd.h"
@@ -69,6 +70,14 @@ int main(int argc, char** argv)
         if (!report.error.isEmpty())
             print(stderr, QStringLiteral("greska: prefiks nije moguce procitati: ") + report.error + QStringLiteral("\n"));
         return app::status::exitCode(report);
+    }
+    if (cl.command == app::Command::RepairRegional) {
+        QCoreApplication core(argc, argv);
+        platform::LinuxWorkstation workstation;
+        workstation.ws().paths->ensurePrefix();
+        return app::repairRegional(
+            workstation.ws(), [](const QString& line) { print(stdout, line + QStringLiteral("\n")); },
+            [](const QString& line) { print(stderr, line + QStringLiteral("\n")); });
     }
     // An unattended run shows nothing: the windows live on the offscreen platform.
     if (cl.unattended()) {

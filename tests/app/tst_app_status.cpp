@@ -9,6 +9,7 @@
 #include "platform/LinuxWorkstation.h"
 #include "platform/RunLog.h"
 #include "platform/StateFile.h"
+#include "platform/WineRegional.h"
 #include "shell/InstalledVersion.h"
 #include "support/LockHolder.h"
 #include "support/TestEnv.h"
@@ -87,6 +88,8 @@ private slots:
     void installedWorkstation();
     void runInProgressAndProgramsRunning();
     void unreadablePrefix();
+    void regionalValues_data();
+    void regionalValues();
 };
 
 void tst_app_status::recordRoundTrip()
@@ -232,7 +235,9 @@ void tst_app_status::freshPrefixChangesNothing()
     // The documented keys, and only those.
     QCOMPARE(o.keys(), QStringList({"backup_generations", "error", "installed", "installed_record", "installed_version",
                                     "journal", "last_run", "medium_folder", "medium_version", "package_folder",
-                                    "prefix", "prefix_exists", "programs_running", "run_in_progress", "run_log"}));
+                                    "prefix", "prefix_exists", "programs_running", "regional_values",
+                                    "run_in_progress", "run_log"}));
+    QVERIFY(o["regional_values"].isNull());  // no installation recorded them
 
     const QString t = app::status::text(r);
     QVERIFY2(t.contains("instaliran: ne\n"), qPrintable(t));
@@ -338,4 +343,53 @@ void tst_app_status::unreadablePrefix()
 }
 
 QTEST_MAIN(tst_app_status)
+// The regional values the installation recorded, compared with user.reg
+// (no server runs): as written, one changed the way Wine changes it under
+// another locale, one gone; read without writing anything.
+void tst_app_status::regionalValues_data()
+{
+    QTest::addColumn<QString>("shortDate");  // empty: the value is not there
+    QTest::addColumn<bool>("asInstalled");
+    QTest::newRow("as written") << "dd.MM.yy" << true;
+    QTest::newRow("rewritten under C.UTF-8") << "M/d/yyyy" << false;
+    QTest::newRow("missing") << "" << false;
+}
+
+void tst_app_status::regionalValues()
+{
+    QFETCH(QString, shortDate);
+    QFETCH(bool, asInstalled);
+    TestEnv env;
+    qputenv("TARVEL_WINE", "none");
+    const auto restore = qScopeGuard([] { qunsetenv("TARVEL_WINE"); });
+    platform::LinuxWorkstation lw;
+    QList<platform::NamedValue> values;
+    for (const auto& [name, text] : QList<QPair<QString, QString>>{{"sList", ";"}, {"sShortDate", shortDate}})
+        if (!text.isEmpty())
+            values.append({name, {platform::REG_SZ, text.toLatin1()}});
+    QVERIFY(lw.ws().registry->setValues("Control Panel\\International", values));
+    QVERIFY(platform::regional::write(
+        env.prefix(), {"sr_RS.UTF-8@latin", "Control Panel\\International", {{"sList", ";"}, {"sShortDate", "dd.MM.yy"}}}));
+
+    const QStringList before = snapshot(env.root());
+    const app::status::Report r = app::status::gather(lw.ws(), env.root());
+    QCOMPARE(snapshot(env.root()), before);
+    const QJsonObject g = jsonOf(r)["regional_values"].toObject();
+    QCOMPARE(g["locale"].toString(), QStringLiteral("sr_RS.UTF-8@latin"));
+    QCOMPARE(g["key"].toString(), QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\International"));
+    QCOMPARE(g["as_installed"].toBool(!asInstalled), asInstalled);
+    QCOMPARE(g["changed"].toArray(), asInstalled ? QJsonArray() : QJsonArray({"sShortDate"}));
+    QCOMPARE(g["written"].toObject()["sShortDate"].toString(), QStringLiteral("dd.MM.yy"));
+    const QJsonValue found = g["found"].toObject()["sShortDate"];
+    QCOMPARE(found.isNull(), shortDate.isEmpty());
+    QCOMPARE(found.toString(), shortDate);
+    QCOMPARE(g["found"].toObject()["sList"].toString(), QStringLiteral(";"));
+    QVERIFY(g["error"].isNull());
+
+    const QString t = app::status::text(r);
+    QVERIFY2(t.contains(asInstalled ? "regionalna podesavanja: kao pri instalaciji, lokal sr_RS.UTF-8@latin\n"
+                                    : "regionalna podesavanja: promenjena (sShortDate; vraca ih _Start repair-regional)"),
+             qPrintable(t));
+}
+
 #include "tst_app_status.moc"

@@ -212,6 +212,20 @@ public:
     {
         return real_.queryValue(k, n);
     }
+    // Each value is recorded as a write of its own, in its order.
+    bool setValues(const QString& k, const QList<platform::NamedValue>& values,
+                   QList<platform::FileError>* failed) override
+    {
+        for (const platform::NamedValue& v : values)
+            writes << Write{k, v.name, v.value};
+        if (failWrites) {
+            if (failed)
+                for (const platform::NamedValue& v : values)
+                    failed->append({v.name, QStringLiteral("registar zakljucan u testu")});
+            return false;
+        }
+        return real_.setValues(k, values, failed);
+    }
 
 private:
     platform::Registry& real_;
