@@ -4,6 +4,7 @@
 // journal, a run holding the lock, a program of the package running, a
 // prefix that cannot be read). Reading never changes the prefix.
 #include "InstanceLock.h"
+#include "RegionalRepair.h"
 #include "Status.h"
 #include "Unattended.h"
 #include "platform/LinuxWorkstation.h"
@@ -90,6 +91,8 @@ private slots:
     void unreadablePrefix();
     void regionalValues_data();
     void regionalValues();
+    void repairRegional_data();
+    void repairRegional();
 };
 
 void tst_app_status::recordRoundTrip()
@@ -390,6 +393,65 @@ void tst_app_status::regionalValues()
     QVERIFY2(t.contains(asInstalled ? "regionalna podesavanja: kao pri instalaciji, lokal sr_RS.UTF-8@latin\n"
                                     : "regionalna podesavanja: promenjena (sShortDate; vraca ih _Start repair-regional)"),
              qPrintable(t));
+}
+
+// `_Start repair-regional` where user.reg is the registry: what it does
+// with the record, the values found and the prefix's lock, and its code.
+void tst_app_status::repairRegional_data()
+{
+    QTest::addColumn<QString>("recordLocale");  // empty: no record
+    QTest::addColumn<QString>("shortDate");     // in user.reg before
+    QTest::addColumn<bool>("lockHeld");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("changed: written back") << "C.UTF-8" << "M/d/yyyy" << false << 0 << "vracena";
+    QTest::newRow("as installed: nothing to do") << "C.UTF-8" << "dd.MM.yy" << false << 0 << "nista nije menjano";
+    QTest::newRow("no record") << "" << "M/d/yyyy" << false << 2 << "Nema zapisa";
+    QTest::newRow("locale not installed") << "xx_YY.UTF-8" << "M/d/yyyy" << false << 2 << "nije instaliran";
+    QTest::newRow("another run holds the prefix") << "C.UTF-8" << "M/d/yyyy" << true << 2 << "";
+}
+
+void tst_app_status::repairRegional()
+{
+    QFETCH(QString, recordLocale);
+    QFETCH(QString, shortDate);
+    QFETCH(bool, lockHeld);
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    TestEnv env;
+    qputenv("TARVEL_WINE", "none");
+    const auto restore = qScopeGuard([] { qunsetenv("TARVEL_WINE"); });
+    platform::LinuxWorkstation lw;
+    QVERIFY(lw.ws().registry->setValues("Control Panel\\International",
+                                        {{"sList", {platform::REG_SZ, ";"}}, {"sShortDate", {platform::REG_SZ, shortDate.toLatin1()}}}));
+    if (!recordLocale.isEmpty())
+        QVERIFY(platform::regional::write(env.prefix(), {recordLocale, "Control Panel\\International",
+                                                         {{"sList", ";"}, {"sShortDate", "dd.MM.yy"}}}));
+    pid_t holder = -1;
+    if (lockHeld) {
+        holder = holdLockInChild(app::InstanceLock::fileFor(env.prefix()));
+        QVERIFY(holder > 0);
+    }
+    const auto endHolder = qScopeGuard([holder] {
+        if (holder > 0) {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
+    });
+    QStringList out, err;
+    const int got = app::repairRegional(
+        lw.ws(), [&out](const QString& l) { out << l; }, [&err](const QString& l) { err << l; });
+    QCOMPARE(got, code);
+    QVERIFY2((out + err).join('\n').contains(said), qPrintable((out + err).join('\n')));
+    const auto now = lw.ws().registry->queryValue("Control Panel\\International", "sShortDate");
+    QVERIFY(now);
+    QCOMPARE(now->data, code == 0 ? QByteArray("dd.MM.yy") : shortDate.toLatin1());
+    // Its end is in the run log, as the other commands', refusals included.
+    const auto last = app::status::lastRunIn(
+        platform::statefile::readTail(platform::RunLog::defaultFile(lw.ws()), 65536).value_or(QByteArray()));
+    QVERIFY(last);
+    QCOMPARE(last->command, QStringLiteral("_Start repair-regional"));
+    QCOMPARE(last->exitCode, code);
 }
 
 #include "tst_app_status.moc"
