@@ -291,6 +291,9 @@ private slots:
             QList<FileError> failures;
             install::WriteRegionalFormats(ws.ws(), &failures);
             QVERIFY(failures.isEmpty());
+            // The cases install into copies of it: none is to find an
+            // installation's record of regional values there.
+            QVERIFY(QFile::remove(regional::recordFile(template_)));
         }
         QElapsedTimer t;
         t.start();
