@@ -371,7 +371,14 @@ std::optional<RegValue> WineRegistry::queryValue(const QString& subkey, const QS
         return std::nullopt;
     QStringList args{QStringLiteral("reg"), QStringLiteral("query"), hkcu(subkey)};
     args << (name.isEmpty() ? QStringList{QStringLiteral("/ve")} : QStringList{QStringLiteral("/v"), name});
-    const wine::Result r = wine::run(paths_.prefix(), args);
+    wine::Result r = wine::run(paths_.prefix(), args);
+    // A missing value is an answer (exit 1); one that did not end, or ended
+    // well without the key's line, said nothing: asked once more after the
+    // server ended.
+    if (!r.finished || (r.exitCode == 0 && !parseKey(r.output, subkey))) {
+        wine::waitForServerEnd(paths_.prefix(), 30000);
+        r = wine::run(paths_.prefix(), args, 180000);
+    }
     if (!r.finished || r.exitCode != 0)
         return std::nullopt;
     return parseQuery(r.output, name);

@@ -30,6 +30,8 @@ public:
     // different (or not at all) is a failure with a message.
     bool setValue(const QString& subkey, const QString& name, const RegValue& value,
                   QString* error = nullptr) override;
+    // One `reg query` of the value, asked once more (after the server ended)
+    // when the answer said nothing.
     std::optional<RegValue> queryValue(const QString& subkey, const QString& name) const override;
     bool setValues(const QString& subkey, const QList<NamedValue>& values, QList<FileError>* failed = nullptr) override;
 

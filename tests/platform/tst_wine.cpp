@@ -427,6 +427,41 @@ private slots:
         QVERIFY(QDir(env.driveC() + "/windows/temp").entryList(QDir::Files).isEmpty());
     }
 
+    // One value read through the stand-in: an answer that said nothing is
+    // asked once more; a value Wine does not have is an answer at once.
+    void queryValueAskedAgain_data()
+    {
+        QTest::addColumn<int>("emptyAnswers");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<int>("queries");
+        QTest::newRow("answered") << 0 << "sList" << true << 1;
+        QTest::newRow("first answer empty") << 1 << "sList" << true << 2;
+        QTest::newRow("never an answer") << 5 << "sList" << false << 2;
+    }
+    void queryValueAskedAgain()
+    {
+        QFETCH(int, emptyAnswers);
+        QFETCH(QString, name);
+        QFETCH(bool, found);
+        QFETCH(int, queries);
+        TestEnv env;
+        env.writeScript("wine", kRegWine);
+        QVERIFY(TestEnv::writeFile(env.prefix() + "/.update-timestamp", "1\n"));
+        QVERIFY(TestEnv::writeFile(env.prefix() + "/system.reg", "WINE REGISTRY Version 2\n"));
+        QVERIFY(TestEnv::writeFile(env.root() + "/query.out", queryOut({{"sList", ";"}})));
+        if (emptyAnswers)
+            QVERIFY(TestEnv::writeFile(env.root() + "/empty", QByteArray::number(emptyAnswers)));
+        qunsetenv("TARVEL_REGISTRY");
+        LinuxWorkstation ws;
+        const auto v = ws.ws().registry->queryValue("Control Panel\\International", name);
+        QCOMPARE(v.has_value(), found);
+        if (found)
+            QCOMPARE(v->data, QByteArray(";"));
+        const QStringList calls = QString::fromUtf8(TestEnv::readFile(env.root() + "/wine.log")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(calls.size(), queries);
+    }
+
     // The record of the installation's regional values, and what it pins:
     // the locale of every Wine start in the prefix.
     void regionalRecord()
