@@ -21,6 +21,9 @@ pkgs+=("${deploy[@]}")
 # xdotool, which gives the Wine suite's windowed installation its input events.
 wine=(wine wine64 wine32:i386 g++-mingw-w64-i686 g++-mingw-w64-x86-64 xdotool)
 pkgs+=("${wine[@]}")
+# The Wine suite installs under a Serbian Latin locale as well as C.UTF-8;
+# localedef comes with the package locales.
+pkgs+=(locales)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 if [ "$(dpkg --print-architecture)" = amd64 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -35,4 +38,10 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The Serbian Latin locale the Wine suite installs under (the regional values
+# follow the locale Wine starts under).
+if ! locale -a 2>/dev/null | grep -qix 'sr_RS.utf8@latin'; then
+  echo "Generating the locale sr_RS.UTF-8@latin"
+  $SUDO localedef -i sr_RS@latin -f UTF-8 sr_RS.UTF-8@latin
 fi

@@ -12,6 +12,7 @@ QString commandName(Command c)
     case Command::Upgrade: return QStringLiteral("upgrade");
     case Command::Reinstall: return QStringLiteral("reinstall");
     case Command::Status: return QStringLiteral("status");
+    case Command::RepairRegional: return QStringLiteral("repair-regional");
     case Command::Help: return QStringLiteral("--help");
     case Command::Version: return QStringLiteral("--version");
     case Command::Window: break;
@@ -31,6 +32,7 @@ QString CommandLine::usage(const QString& program)
                "                                         1 Dodaci, 2 Razvoj; za tipove 1 i 2 sifra iz fajla\n"
                "                                         ili sa standardnog ulaza (nikad u komandnoj liniji)\n"
                "  %1 status [--json]                   stanje radne stanice, bez izmena (JSON: jedan objekat)\n"
+               "  %1 repair-regional                   vraca regionalna podesavanja instalacije ako su promenjena\n"
                "  %1 --help | --version\n"
                "\n"
                "Izlazni kodovi: 0 zavrseno; 1 neuspeh posle izmena; 2 odbijeno pre izmena;\n"
@@ -79,7 +81,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
 
     if (pos.isEmpty())
-        return fail(QStringLiteral("nedostaje komanda (install, upgrade, reinstall ili status)"));
+        return fail(QStringLiteral("nedostaje komanda (install, upgrade, reinstall, status ili repair-regional)"));
     if (pos.size() > 1)
         return fail(QStringLiteral("samo jedna komanda je dozvoljena"));
     const QString word = pos.first();
@@ -91,6 +93,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         cl.command = Command::Reinstall;
     else if (word == QLatin1String("status"))
         cl.command = Command::Status;
+    else if (word == QLatin1String("repair-regional"))
+        cl.command = Command::RepairRegional;
     else
         return fail(QStringLiteral("nepoznata komanda: ") + word);
 
@@ -105,6 +109,11 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
     if (p.isSet(json))
         return fail(QStringLiteral("--json vazi samo za status"));
+    if (cl.command == Command::RepairRegional) {
+        if (p.isSet(accept) || p.isSet(type) || p.isSet(pwFile))
+            return fail(QStringLiteral("repair-regional ne prima opcije"));
+        return cl;
+    }
 
     cl.acceptTerms = p.isSet(accept);
     if (cl.command == Command::Upgrade) {

@@ -5,6 +5,7 @@
 //   _Start reinstall --accept-terms
 //   _Start upgrade   [--type 0|1|2] [--password-file FILE]
 //   _Start status    [--json]
+//   _Start repair-regional
 //   _Start --help | --version
 //
 // The service password of the upgrade types 1 and 2 comes from a file or from
@@ -26,7 +27,7 @@ using run::kExitRefused;
 using run::kExitSetupFailed;
 using run::kExitUsage;
 
-enum class Command { Window, Install, Upgrade, Reinstall, Status, Help, Version };
+enum class Command { Window, Install, Upgrade, Reinstall, Status, RepairRegional, Help, Version };
 
 struct CommandLine {
     Command command = Command::Window;

@@ -268,6 +268,35 @@ bool LoggingRegistry::setValue(const QString& subkey, const QString& name, const
     return ok;
 }
 
+bool LoggingRegistry::setValues(const QString& subkey, const QList<platform::NamedValue>& values,
+                                QList<platform::FileError>* failed)
+{
+    QList<platform::FileError> notKept;
+    const bool ok = inner_.setValues(subkey, values, &notKept);
+    if (failed)
+        failed->append(notKept);
+    QString key = subkey;
+    while (key.endsWith(QLatin1Char('\\')))
+        key.chop(1);
+    if (ok)
+        tracker_.changed();
+    else
+        tracker_.faulted();
+    if (!log_)
+        return ok;
+    for (const platform::NamedValue& v : values) {
+        const QString where = QStringLiteral("HKCU\\") + key + QStringLiteral(" \"") + v.name + QLatin1Char('"');
+        QString why;
+        for (const platform::FileError& e : notKept)
+            if (e.path == v.name)
+                why = e.reason.isEmpty() ? QStringLiteral("nije upisana") : e.reason;
+        log_->write(why.isEmpty() ? QStringLiteral("upisana vrednost registra ") + where + QStringLiteral(" = ") +
+                                        describe(v.value)
+                                  : withReason(QStringLiteral("vrednost registra nije upisana: ") + where, why));
+    }
+    return ok;
+}
+
 // ---------------------------------------------------------------- colours ---
 
 LoggingColors::LoggingColors(platform::Colors& inner, RunLog* log, ChangeTracker& tracker)

@@ -86,6 +86,8 @@ public:
     bool createKey(const QString& subkey, QString* error = nullptr) override;
     bool setValue(const QString& subkey, const QString& name, const platform::RegValue& value,
                   QString* error = nullptr) override;
+    bool setValues(const QString& subkey, const QList<platform::NamedValue>& values,
+                   QList<platform::FileError>* failed = nullptr) override;
 
     // "REG_SZ \"text\"", "REG_DWORD 0x00000001", "REG_BINARY 01 02" for the log.
     static QString describe(const platform::RegValue& value);

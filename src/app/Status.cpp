@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
 #include "platform/StateFile.h"
+#include "platform/WineRegional.h"
 #include "shell/frmMain.h"
 #include "upgrade/Generations.h"
 
@@ -107,6 +108,7 @@ Report gather(platform::Workstation& ws, const QString& mediumUnixDir)
         r.journal = linesOf(*data);
 
     r.lockHolder = InstanceLock::holder(InstanceLock::fileFor(r.prefix));
+    r.regional = regionalOf(r.prefix);
 
     if (!r.runLog.isEmpty()) {
         if (const auto log = platform::statefile::readTail(r.runLog, kLogTail))
@@ -117,6 +119,22 @@ Report gather(platform::Workstation& ws, const QString& mediumUnixDir)
                 r.lastRun = lastRunIn(*older);
     }
     return r;
+}
+
+std::optional<Report::Regional> regionalOf(const QString& prefix)
+{
+    const std::optional<platform::regional::Record> record = platform::regional::read(prefix);
+    if (!record)
+        return std::nullopt;
+    Report::Regional g;
+    g.locale = record->locale;
+    g.key = record->key;
+    g.written = record->values;
+    if (const auto found = platform::regional::current(prefix, *record, &g.error)) {
+        g.found = *found;
+        g.changed = platform::regional::changed(*record, *found);
+    }
+    return g;
 }
 
 int exitCode(const Report& r) { return r.error.isEmpty() ? kExitDone : kExitRefused; }
@@ -156,6 +174,21 @@ QString text(const Report& r)
         row(QStringLiteral("pokretanje u toku"), r.lockHolder > 0   ? yes + QStringLiteral(" (proces %1)").arg(r.lockHolder)
                                                  : r.lockHolder < 0 ? QStringLiteral("nepoznato")
                                                                     : no);
+        if (!r.regional) {
+            row(QStringLiteral("regionalna podesavanja"), QStringLiteral("nepoznata (instalacija ih nije zapisala)"));
+        } else {
+            const Report::Regional& g = *r.regional;
+            QStringList found;
+            for (const auto& [name, text] : g.found)
+                found << name + QStringLiteral(" \"") + text.value_or(QStringLiteral("(nema)")) + QLatin1Char('"');
+            const QString state = !g.error.isEmpty()   ? QStringLiteral("nije moguce procitati (") + g.error + QLatin1Char(')')
+                                  : g.changed.isEmpty() ? QStringLiteral("kao pri instalaciji")
+                                                        : QStringLiteral("promenjena (") + g.changed.join(QStringLiteral(", ")) +
+                                                              QStringLiteral("; vraca ih _Start repair-regional)");
+            row(QStringLiteral("regionalna podesavanja"), state + QStringLiteral(", lokal ") + g.locale);
+            if (!found.isEmpty())
+                out << QStringLiteral("  ") + found.join(QStringLiteral(", "));
+        }
     }
     row(QStringLiteral("poslednje pokretanje"),
         r.lastRun ? QStringLiteral("%1, izlazni kod %2, %3").arg(r.lastRun->command).arg(r.lastRun->exitCode).arg(r.lastRun->time)
@@ -203,6 +236,24 @@ QByteArray json(const Report& r)
         last = l;
     }
     o[QStringLiteral("last_run")] = last;
+    QJsonValue regional;
+    if (r.regional) {
+        const Report::Regional& g = *r.regional;
+        QJsonObject reg, written, found;
+        for (const auto& [name, text] : g.written)
+            written[name] = text;
+        for (const auto& [name, text] : g.found)
+            found[name] = text ? QJsonValue(*text) : QJsonValue();
+        reg[QStringLiteral("locale")] = g.locale;
+        reg[QStringLiteral("key")] = QStringLiteral("HKEY_CURRENT_USER\\") + g.key;
+        reg[QStringLiteral("written")] = written;
+        reg[QStringLiteral("found")] = g.error.isEmpty() ? QJsonValue(found) : QJsonValue();
+        reg[QStringLiteral("as_installed")] = g.error.isEmpty() ? QJsonValue(g.changed.isEmpty()) : QJsonValue();
+        reg[QStringLiteral("changed")] = QJsonArray::fromStringList(g.changed);
+        reg[QStringLiteral("error")] = g.error.isEmpty() ? QJsonValue() : QJsonValue(g.error);
+        regional = reg;
+    }
+    o[QStringLiteral("regional_values")] = regional;
     o[QStringLiteral("run_log")] = r.runLog;
     return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
 }

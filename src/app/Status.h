@@ -2,7 +2,8 @@
 // without changing anything and without a display: whether the package is
 // installed, the medium's and the installed version, the backup generations,
 // an unfinished run's journal, programs of the package running, a run in
-// progress, and the last run's exit code from the run log.
+// progress, the last run's exit code from the run log, and whether the
+// regional values are still the ones the installation wrote.
 #pragma once
 
 #include "shell/InstalledVersion.h"
@@ -48,7 +49,23 @@ struct Report {
 
     QString runLog;  // Unix path
     std::optional<LastRun> lastRun;
+
+    // The regional values the installation wrote, compared with the prefix's
+    // (nullopt: no installation recorded them).
+    struct Regional {
+        QString locale;  // the locale they were written under
+        QString key;
+        QList<QPair<QString, QString>> written;
+        QList<QPair<QString, std::optional<QString>>> found;  // empty when unreadable
+        QStringList changed;  // names that differ from what was written
+        QString error;        // not empty: they could not be read
+    };
+    std::optional<Regional> regional;
 };
+
+// The installation's regional values compared with the prefix's (read the
+// way regional::current reads them). nullopt when there is no record.
+std::optional<Report::Regional> regionalOf(const QString& prefix);
 
 // Looks at the prefix of ws. mediumUnixDir: the folder of the launcher's
 // program file (the medium).

@@ -6,6 +6,7 @@
 #include "AppFlows.h"
 #include "CommandLine.h"
 #include "InstanceLock.h"
+#include "RegionalRepair.h"
 #include "LoggingWorkstation.h"
 #include "SignalEnd.h"
 #include "Status.h"
@@ -81,6 +82,14 @@ int main(int argc, char** argv)
         if (!report.error.isEmpty())
             print(stderr, QStringLiteral("greska: prefiks nije moguce procitati: ") + report.error + QStringLiteral("\n"));
         return app::status::exitCode(report);
+    }
+    if (cl.command == app::Command::RepairRegional) {
+        QCoreApplication core(argc, argv);
+        platform::LinuxWorkstation workstation;
+        workstation.ws().paths->ensurePrefix();
+        return app::repairRegional(
+            workstation.ws(), [](const QString& line) { print(stdout, line + QStringLiteral("\n")); },
+            [](const QString& line) { print(stderr, line + QStringLiteral("\n")); });
     }
     // An unattended run shows nothing and makes no window: no display
     // platform is loaded.

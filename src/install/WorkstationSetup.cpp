@@ -4,6 +4,8 @@
 #include "modChangeColor.h"
 #include "modDirs.h"
 #include "modFonts.h"
+#include "platform/UserReg.h"
+#include "platform/WineRegional.h"
 #include "shell/Shortcut.h"
 
 namespace install {
@@ -20,14 +22,32 @@ void CopyArchiver(platform::Workstation& ws, QList<platform::FileError>* failure
 
 void WriteRegionalFormats(platform::Workstation& ws, QList<platform::FileError>* failures)
 {
+    // All five go to the registry together (through Wine: one start to
+    // write, one to read back), under the locale the record names, or the
+    // session's on a first installation.
+    const QString prefix = ws.paths->prefix();
+    platform::regional::Record record;
+    record.locale = platform::regional::installationLocale(prefix);
+    record.key = platform::UserRegFile::normalizeKey(kInternational);
+    QList<platform::NamedValue> values;
     for (const RegionalValue& v : kRegionalValues) {
-        QString error;
-        const QString name = QString::fromLatin1(v.name);
-        if (!Registery::WriteRegString(ws, Registery::HKEY_CURRENT_USER, kInternational, name,
-                                       QString::fromLatin1(v.data), &error) &&
-            failures)
-            failures->append({QStringLiteral("HKEY_CURRENT_USER\\") + kInternational + name, error});
+        const QString name = QString::fromLatin1(v.name), data = QString::fromLatin1(v.data);
+        values.append({name, {platform::REG_SZ, platform::codepage::encode(data)}});
+        record.values.append({name, data});
     }
+    QList<platform::FileError> notKept;
+    if (!ws.registry->setValues(kInternational, values, &notKept)) {
+        if (failures)
+            for (const platform::FileError& e : notKept)
+                failures->append({QStringLiteral("HKEY_CURRENT_USER\\") + kInternational + e.path, e.reason});
+        return;
+    }
+    // What the installation wrote, and under which locale: the programs of
+    // the prefix run under it from now on, and status and repair-regional
+    // compare with it.
+    QString error;
+    if (!platform::regional::write(prefix, record, &error) && failures)
+        failures->append({platform::regional::recordFile(prefix), error});
 }
 
 QList<platform::FileError> SetUpWorkstation(platform::Workstation& ws, const QString& aPath)

@@ -407,6 +407,7 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, cons
         // Wine sets a prefix it never ran in up before the program starts.
         if (progress_ && !wine::booted(paths_.prefix()))
             progress_(wine::bootingMessage(paths_.prefix()));
+        wine::countStart();
     }
 
     auto* proc = new QProcess();

@@ -7,6 +7,7 @@
 #include "UserReg.h"
 #include "Wine.h"
 #include "WineRegistry.h"
+#include "WineRegional.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -147,27 +148,57 @@ bool LinuxRegistry::setValue(const QString& subkey, const QString& name, const R
         const QStringList args = WineRegistry::addArguments(key, name, value, error);
         return !args.isEmpty() && throughServer(args, error);
     }
+    QList<FileError> failed;
+    if (setValues(subkey, {{name, value}}, &failed))
+        return true;
+    setError(error, failed.value(0).reason);
+    return false;
+}
+
+bool LinuxRegistry::setValues(const QString& subkey, const QList<NamedValue>& values, QList<FileError>* failed)
+{
+    const QString key = UserRegFile::normalizeKey(subkey);
+    auto failAll = [&](const QString& why) {
+        if (failed)
+            for (const NamedValue& v : values)
+                failed->append({v.name, why});
+        return false;
+    };
+    if (serverRunning()) {
+        bool all = true;
+        for (const NamedValue& v : values) {
+            QString why;
+            if (!setValue(subkey, v.name, v.value, &why)) {
+                all = false;
+                if (failed)
+                    failed->append({v.name, why});
+            }
+        }
+        return all;
+    }
     std::optional<UserRegFile> reg;
-    switch (load(fileName(), &reg, error)) {
+    QString why;
+    switch (load(fileName(), &reg, &why)) {
     case Load::Missing:
         reg = UserRegFile::fresh(archLine(paths_.prefix()));
         break;
     case Load::Ok:
         break;
     default:
-        return false;
+        return failAll(why);
     }
-    reg->setValue(key, name, value, now());
+    for (const NamedValue& v : values)
+        reg->setValue(key, v.name, v.value, now());
     if (key.compare(kInternational, Qt::CaseInsensitive) == 0) {
         // Wine rewrites this key at its first start in the prefix, and at any
-        // start after the session's locale changed, unless "LocaleName" names
-        // the session's locale already.
+        // start under another locale, unless "LocaleName" names the locale
+        // the programs run under already.
         RegValue locale;
         locale.type = REG_SZ;
-        locale.data = codepage::encode(wine::sessionLocaleName());
+        locale.data = codepage::encode(wine::localeNameOf(regional::installationLocale(paths_.prefix()).toLocal8Bit()));
         reg->setValue(key, QStringLiteral("LocaleName"), locale, now());
     }
-    return save(fileName(), *reg, error);
+    return save(fileName(), *reg, &why) || failAll(why);
 }
 
 std::optional<RegValue> LinuxRegistry::queryValue(const QString& subkey, const QString& name) const

@@ -21,6 +21,7 @@ public:
     bool setValue(const QString& subkey, const QString& name, const RegValue& value,
                   QString* error = nullptr) override;
     std::optional<RegValue> queryValue(const QString& subkey, const QString& name) const override;
+    bool setValues(const QString& subkey, const QList<NamedValue>& values, QList<FileError>* failed = nullptr) override;
 
     QString fileName() const;  // <prefix>/user.reg
 

@@ -218,6 +218,11 @@ struct RegValue {
     QByteArray data;  // the value's bytes as Windows keeps them (a REG_SZ written with its size exactly)
 };
 
+struct NamedValue {
+    QString name;  // empty: the key's default value
+    RegValue value;
+};
+
 // HKEY_CURRENT_USER: the prefix's user.reg in Wine's text format. Each call
 // opens, uses and closes; nothing stays open. Subkeys are written with "\"
 // and compared case-blind; a trailing "\" is ignored.
@@ -235,6 +240,11 @@ public:
                           QString* error = nullptr) = 0;
     // nullopt when the key or the value is missing or the file unreadable.
     virtual std::optional<RegValue> queryValue(const QString& subkey, const QString& name) const = 0;
+    // Writes several values of one key together (creating the key) and reads
+    // them back together. Each value not kept is appended to *failed as
+    // {value name, why}; false when any was not.
+    virtual bool setValues(const QString& subkey, const QList<NamedValue>& values,
+                           QList<FileError>* failed = nullptr) = 0;
 };
 
 // --------------------------------------------------------------- places ---

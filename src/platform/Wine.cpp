@@ -1,5 +1,7 @@
 #include "Wine.h"
 
+#include "WineRegional.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -7,10 +9,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QtEndian>
+
+#include <atomic>
 
 #include <clocale>
 #include <sys/stat.h>
@@ -19,6 +25,9 @@
 
 namespace platform::wine {
 namespace {
+
+std::atomic<int> startsTotal{0};
+std::atomic<qint64> waitedTotal{0};
 
 // Debian's layout: /usr/bin/wine is a script that runs one of these.
 const QString kDebianLoader32 = QStringLiteral("/usr/lib/wine/wine");
@@ -116,6 +125,10 @@ QProcessEnvironment environment(const QString& prefix)
         env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     if (machine().direct64)
         env.insert(QStringLiteral("WINELOADER"), machine().program);
+    for (const QString& word : regional::environmentWords(prefix)) {
+        const qsizetype eq = word.indexOf(QLatin1Char('='));
+        env.insert(word.left(eq), word.mid(eq + 1));
+    }
     return env;
 }
 
@@ -222,11 +235,15 @@ Result run(const QString& prefix, const QStringList& arguments, int timeoutMs)
     QProcessEnvironment env = environment(prefix);
     env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setStandardInputFile(QProcess::nullDevice());
+    QElapsedTimer waited;
+    waited.start();
+    const auto countWait = qScopeGuard([&waited] { waitedTotal += waited.elapsed(); });
+    countStart();
     p.start(wine, arguments);
     if (!p.waitForStarted(10000)) {
-        r.output = p.errorString().toLocal8Bit();
+        r.errors = p.errorString().toLocal8Bit();
         return r;
     }
     r.started = true;
@@ -251,13 +268,69 @@ Result run(const QString& prefix, const QStringList& arguments, int timeoutMs)
     if (!finished) {
         p.kill();
         p.waitForFinished(1000);
-        r.output = p.readAll();
+        r.output = p.readAllStandardOutput();
+        r.errors = p.readAllStandardError();
         return r;
     }
     r.finished = true;
-    r.output = p.readAll();
+    r.output = p.readAllStandardOutput();
+    r.errors = p.readAllStandardError();
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return r;
+}
+
+QString failureText(const Result& r)
+{
+    if (!r.started)
+        return QStringLiteral("program wine nije moguce pokrenuti");
+    if (!r.finished)
+        return QStringLiteral("program nije zavrsio na vreme");
+    const QString said = QString::fromLocal8Bit(r.errors + '\n' + r.output).trimmed();
+    return said.isEmpty() ? QStringLiteral("izlazni kod %1").arg(r.exitCode) : said;
+}
+
+int startCount() { return startsTotal.load(); }
+qint64 waitedMs() { return waitedTotal.load(); }
+void countStart() { ++startsTotal; }
+
+QString serverProgram()
+{
+    const QString wine = program();
+    if (wine.isEmpty())
+        return {};
+    // Debian's wrapper runs /usr/lib/wine/wineserver{64,32}; upstream puts
+    // wineserver beside wine.
+    const QString beside = QFileInfo(wine).path() + QStringLiteral("/wineserver");
+    for (const QString& candidate : {beside, QStringLiteral("/usr/lib/wine/wineserver64"),
+                                     QStringLiteral("/usr/lib/wine/wineserver32")})
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
+    return QStandardPaths::findExecutable(QStringLiteral("wineserver"));
+}
+
+bool waitForServerEnd(const QString& prefix, int timeoutMs)
+{
+    if (!serverRunning(prefix))
+        return true;
+    const QString server = serverProgram();
+    if (!server.isEmpty()) {
+        QProcess p;
+        p.setProcessEnvironment(environment(prefix));
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(server, {QStringLiteral("-w")});
+        if (p.waitForStarted(10000) && !p.waitForFinished(timeoutMs)) {
+            p.kill();
+            p.waitForFinished(1000);
+        }
+    }
+    // The lock goes a moment after the program that waited has seen the end.
+    QElapsedTimer t;
+    t.start();
+    while (serverRunning(prefix) && t.elapsed() < 2000)
+        QThread::msleep(20);
+    return !serverRunning(prefix);
 }
 
 QString bootingMessage(const QString& prefix)
@@ -275,12 +348,8 @@ bool boot(const QString& prefix, const std::function<void(const QString&)>& prog
     const Result r = run(prefix, {QStringLiteral("wineboot"), QStringLiteral("--init")}, 300000);
     if (r.finished && r.exitCode == 0 && booted(prefix))
         return true;
-    if (error) {
-        const QString why = !r.started    ? QStringLiteral("program wine nije moguce pokrenuti")
-                            : !r.finished ? QStringLiteral("program nije zavrsio na vreme")
-                                          : QString::fromLocal8Bit(r.output).trimmed();
-        *error = QStringLiteral("Wine nije pripremio direktorijum %1: %2").arg(prefix, why);
-    }
+    if (error)
+        *error = QStringLiteral("Wine nije pripremio direktorijum %1: %2").arg(prefix, failureText(r));
     return false;
 }
 

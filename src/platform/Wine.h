@@ -21,7 +21,9 @@ namespace platform::wine {
 QString program();
 
 // The environment a Wine program runs with in `prefix` (WINEPREFIX, and
-// WINELOADER when the 64-bit loader is used directly).
+// WINELOADER when the 64-bit loader is used directly), with the locale of
+// the installation's regional values pinned (LC_ALL and LANG, WineRegional.h)
+// once an installation recorded it.
 QProcessEnvironment environment(const QString& prefix);
 
 // The words that run Wine in a command line that `env` starts (a desktop
@@ -62,11 +64,30 @@ struct Result {
     bool started = false;
     bool finished = false;  // within the time allowed
     int exitCode = -1;
-    QByteArray output;  // standard output and error together
+    QByteArray output;  // standard output
+    QByteArray errors;  // standard error, read apart so it never cuts into a line of output
 };
 // Runs `program() <arguments>` in the prefix (WINEDEBUG=-all, no display
 // needed) and waits at most timeoutMs; never through a shell.
 Result run(const QString& prefix, const QStringList& arguments, int timeoutMs = 120000);
+
+// Why a run did not succeed, in a message's words: not started, not ended in
+// time, or what it said.
+QString failureText(const Result& r);
+
+// How many Wine processes this process has started so far (run() and the
+// programs started in a prefix), and how long run() waited for them in all:
+// the figures the measurements print.
+int startCount();
+qint64 waitedMs();
+void countStart();
+
+// The wineserver program beside the Wine in use; empty when there is none.
+QString serverProgram();
+
+// Waits until the prefix's server has ended (`wineserver -w`: it ends a few
+// seconds after its last program), at most timeoutMs. False when it still runs.
+bool waitForServerEnd(const QString& prefix, int timeoutMs = 60000);
 
 // The progress line while Wine sets a prefix up.
 QString bootingMessage(const QString& prefix);

@@ -4,8 +4,14 @@
 #include "UserReg.h"
 #include "Wine.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -103,46 +109,153 @@ QStringList WineRegistry::addArguments(const QString& key, const QString& name, 
     return args;
 }
 
+namespace {
+
+// "    <name>    <TYPE>    <data>", one value a line; the default value's
+// name is "(Default)". False for any other line, and for a kind the launcher
+// never reads.
+bool parseValueLine(const QString& l, NamedValue* out)
+{
+    static const QRegularExpression line(QStringLiteral("^    (.*?)    (REG_[A-Z_]+)(?:    (.*))?$"));
+    const QRegularExpressionMatch m = line.match(l);
+    if (!m.hasMatch())
+        return false;
+    const quint32 type = typeOf(m.captured(2));
+    const QString data = m.captured(3);
+    RegValue v;
+    v.type = type;
+    switch (type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ:
+        v.data = codepage::encode(data);
+        break;
+    case REG_DWORD: {
+        bool ok = false;
+        const quint32 d = data.toUInt(&ok, 0);
+        if (!ok)
+            return false;
+        v.data = QByteArray(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            v.data[i] = char((d >> (8 * i)) & 0xff);
+        break;
+    }
+    case REG_BINARY:
+    case REG_NONE:
+        v.data = QByteArray::fromHex(data.toLatin1());
+        break;
+    default:
+        return false;
+    }
+    const QString name = m.captured(1);
+    *out = {name == QLatin1String("(Default)") ? QString() : name, v};
+    return true;
+}
+
+QStringList outputLines(const QByteArray& output)
+{
+    return QString::fromLocal8Bit(output).split(QRegularExpression(QStringLiteral("\r?\n")));
+}
+
+}  // namespace
+
 std::optional<RegValue> WineRegistry::parseQuery(const QByteArray& output, const QString& name)
 {
-    // "    <name>    <TYPE>    <data>", one value a line; the default value's
-    // name is "(Default)".
-    static const QRegularExpression line(QStringLiteral("^    (.*?)    (REG_[A-Z_]+)(?:    (.*))?$"));
-    const QString wanted = name.isEmpty() ? QStringLiteral("(Default)") : name;
-    const QStringList lines = QString::fromLocal8Bit(output).split(QRegularExpression(QStringLiteral("\r?\n")));
-    for (const QString& l : lines) {
-        const QRegularExpressionMatch m = line.match(l);
-        if (!m.hasMatch() || m.captured(1).compare(wanted, Qt::CaseInsensitive) != 0)
+    for (const QString& l : outputLines(output)) {
+        NamedValue v;
+        if (parseValueLine(l, &v) && v.name.compare(name, Qt::CaseInsensitive) == 0)
+            return v.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<NamedValue>> WineRegistry::parseKey(const QByteArray& output, const QString& key)
+{
+    const QString own = QStringLiteral("HKEY_CURRENT_USER\\") + UserRegFile::normalizeKey(key);
+    QList<NamedValue> values;
+    bool inKey = false, seen = false;
+    for (const QString& l : outputLines(output)) {
+        if (l.startsWith(QLatin1String("HKEY_"))) {
+            inKey = l.trimmed().compare(own, Qt::CaseInsensitive) == 0;
+            seen = seen || inKey;
             continue;
-        const quint32 type = typeOf(m.captured(2));
-        const QString data = m.captured(3);
-        RegValue v;
-        v.type = type;
-        switch (type) {
+        }
+        NamedValue v;
+        if (inKey && parseValueLine(l, &v))
+            values << v;
+    }
+    if (!seen)
+        return std::nullopt;
+    return values;
+}
+
+QByteArray WineRegistry::regFile(const QString& key, const QList<NamedValue>& values, QList<FileError>* refused)
+{
+    auto quoted = [](const QString& text) {
+        QString out = QStringLiteral("\"");
+        for (const QChar c : text) {
+            if (c == u'\\' || c == u'"')
+                out += u'\\';
+            if (c == u'\n')
+                out += QLatin1String("\\n");
+            else if (c == u'\r')
+                out += QLatin1String("\\r");
+            else
+                out += c;
+        }
+        return out + u'"';
+    };
+    auto hex = [](const QByteArray& bytes) {
+        QStringList pairs;
+        for (const char b : bytes)
+            pairs << QStringLiteral("%1").arg(uchar(b), 2, 16, QLatin1Char('0'));
+        return pairs.join(u',');
+    };
+    QString text = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\") +
+                   UserRegFile::normalizeKey(key) + QStringLiteral("]\r\n");
+    for (const NamedValue& v : values) {
+        QByteArray data = v.value.data;
+        if ((v.value.type == REG_SZ || v.value.type == REG_EXPAND_SZ) && data.endsWith('\0'))
+            data.chop(1);
+        QString line = v.name.isEmpty() ? QStringLiteral("@=") : quoted(v.name) + u'=';
+        QString why;
+        switch (v.value.type) {
         case REG_SZ:
-        case REG_EXPAND_SZ:
-            v.data = codepage::encode(data);
+            if (data.contains('\0'))
+                why = QStringLiteral("vrednost sadrzi znak NUL");
+            line += quoted(codepage::decode(data));
             break;
+        case REG_EXPAND_SZ: {
+            if (data.contains('\0'))
+                why = QStringLiteral("vrednost sadrzi znak NUL");
+            const QString t = codepage::decode(data) + QChar(0);
+            line += QStringLiteral("hex(2):") +
+                    hex(QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2));
+            break;
+        }
         case REG_DWORD: {
-            bool ok = false;
-            const quint32 d = data.toUInt(&ok, 0);
-            if (!ok)
-                return std::nullopt;
-            v.data = QByteArray(4, '\0');
-            for (int i = 0; i < 4; ++i)
-                v.data[i] = char((d >> (8 * i)) & 0xff);
+            quint32 d = 0;
+            for (int i = qMin<int>(3, int(data.size()) - 1); i >= 0; --i)
+                d = (d << 8) | uchar(data[i]);
+            line += QStringLiteral("dword:%1").arg(d, 8, 16, QLatin1Char('0'));
             break;
         }
         case REG_BINARY:
-        case REG_NONE:
-            v.data = QByteArray::fromHex(data.toLatin1());
+            line += QStringLiteral("hex:") + hex(data);
             break;
         default:
-            return std::nullopt;  // a kind the launcher never reads
+            why = QStringLiteral("tip vrednosti nije podrzan");
         }
-        return v;
+        if (!why.isEmpty()) {
+            if (refused)
+                refused->append({v.name, kWineFailed.arg(why)});
+            continue;
+        }
+        text += line + QStringLiteral("\r\n");
     }
-    return std::nullopt;
+    text += QStringLiteral("\r\n");
+    QByteArray out("\xff\xfe", 2);
+    out += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return out;
 }
 
 bool WineRegistry::createKey(const QString& subkey, QString* error)
@@ -152,7 +265,7 @@ bool WineRegistry::createKey(const QString& subkey, QString* error)
     const wine::Result r = wine::run(paths_.prefix(), {QStringLiteral("reg"), QStringLiteral("add"), hkcu(subkey), QStringLiteral("/f")});
     if (r.finished && r.exitCode == 0 && keyExists(subkey))
         return true;
-    setError(error, kWineFailed.arg(QString::fromLocal8Bit(r.output).trimmed()));
+    setError(error, kWineFailed.arg(wine::failureText(r)));
     return false;
 }
 
@@ -164,26 +277,92 @@ bool WineRegistry::keyExists(const QString& subkey) const
     return r.finished && r.exitCode == 0;
 }
 
+bool WineRegistry::import(const QByteArray& file, QString* error) const
+{
+    // The file goes where Wine reads it by a Windows path: the prefix's own
+    // temporary folder, one name for each process.
+    static int serial = 0;
+    const QString windows = QStringLiteral("C:\\windows\\temp\\tarvel04-%1-%2.reg").arg(::getpid()).arg(++serial);
+    const QString unixFile = paths_.toUnix(windows);
+    QDir().mkpath(QFileInfo(unixFile).path());
+    QFile f(unixFile);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(file) != file.size() || !f.flush()) {
+        setError(error, kWineFailed.arg(unixFile + QStringLiteral(": ") + f.errorString()));
+        return false;
+    }
+    f.close();
+    const auto removeFile = qScopeGuard([&unixFile] { QFile::remove(unixFile); });
+    const QStringList args{QStringLiteral("reg"), QStringLiteral("import"), windows};
+    wine::Result r = wine::run(paths_.prefix(), args);
+    if (!r.finished || r.exitCode != 0) {
+        // A start that met the server while it started or ended: once more
+        // when it has ended.
+        wine::waitForServerEnd(paths_.prefix(), 30000);
+        r = wine::run(paths_.prefix(), args, 180000);
+    }
+    if (r.finished && r.exitCode == 0)
+        return true;
+    setError(error, kWineFailed.arg(wine::failureText(r)));
+    return false;
+}
+
+std::optional<QList<NamedValue>> WineRegistry::readKey(const QString& subkey, QString* error) const
+{
+    const QStringList args{QStringLiteral("reg"), QStringLiteral("query"), hkcu(subkey)};
+    wine::Result r = wine::run(paths_.prefix(), args);
+    std::optional<QList<NamedValue>> values;
+    if (r.finished && r.exitCode == 0)
+        values = parseKey(r.output, subkey);
+    if (!values) {
+        wine::waitForServerEnd(paths_.prefix(), 30000);
+        r = wine::run(paths_.prefix(), args, 180000);
+        if (r.finished && r.exitCode == 0)
+            values = parseKey(r.output, subkey);
+    }
+    if (!values)
+        setError(error, wine::failureText(r));
+    return values;
+}
+
+bool WineRegistry::setValues(const QString& subkey, const QList<NamedValue>& values, QList<FileError>* failed)
+{
+    QList<FileError> out;
+    const auto report = qScopeGuard([&out, failed] {
+        if (failed)
+            failed->append(out);
+    });
+    auto failAll = [&](const QString& why) {
+        for (const NamedValue& v : values)
+            if (!std::any_of(out.begin(), out.end(), [&v](const FileError& e) { return e.path == v.name; }))
+                out.append({v.name, why});
+        return false;
+    };
+    const QByteArray file = regFile(subkey, values, &out);
+    QString why;
+    if (!ready(&why) || !import(file, &why))
+        return failAll(why);
+    const std::optional<QList<NamedValue>> back = readKey(subkey, &why);
+    for (const NamedValue& v : values) {
+        if (std::any_of(out.begin(), out.end(), [&v](const FileError& e) { return e.path == v.name; }))
+            continue;
+        std::optional<RegValue> found;
+        for (const NamedValue& b : back.value_or(QList<NamedValue>{}))
+            if (b.name.compare(v.name, Qt::CaseInsensitive) == 0)
+                found = b.value;
+        if (!same(v.value, found))
+            out.append({v.name, kNotTaken.arg(v.name.isEmpty() ? QStringLiteral("(Default)") : v.name,
+                                             UserRegFile::normalizeKey(subkey), shown(found), shown(v.value))});
+    }
+    return out.isEmpty();
+}
+
 bool WineRegistry::setValue(const QString& subkey, const QString& name, const RegValue& value, QString* error)
 {
-    const QStringList args = addArguments(subkey, name, value, error);
-    if (args.isEmpty() || !ready(error))
-        return false;
-    const wine::Result r = wine::run(paths_.prefix(), QStringList{QStringLiteral("reg"), QStringLiteral("add")} + args);
-    if (!r.finished || r.exitCode != 0) {
-        const QString why = !r.started    ? QStringLiteral("program wine nije moguce pokrenuti")
-                            : !r.finished ? QStringLiteral("program nije zavrsio na vreme")
-                                          : QString::fromLocal8Bit(r.output).trimmed();
-        setError(error, kWineFailed.arg(why));
-        return false;
-    }
-    const std::optional<RegValue> back = queryValue(subkey, name);
-    if (!same(value, back)) {
-        setError(error, kNotTaken.arg(name.isEmpty() ? QStringLiteral("(Default)") : name,
-                                      UserRegFile::normalizeKey(subkey), shown(back), shown(value)));
-        return false;
-    }
-    return true;
+    QList<FileError> failed;
+    if (setValues(subkey, {{name, value}}, &failed))
+        return true;
+    setError(error, failed.value(0).reason);
+    return false;
 }
 
 std::optional<RegValue> WineRegistry::queryValue(const QString& subkey, const QString& name) const
@@ -192,7 +371,14 @@ std::optional<RegValue> WineRegistry::queryValue(const QString& subkey, const QS
         return std::nullopt;
     QStringList args{QStringLiteral("reg"), QStringLiteral("query"), hkcu(subkey)};
     args << (name.isEmpty() ? QStringList{QStringLiteral("/ve")} : QStringList{QStringLiteral("/v"), name});
-    const wine::Result r = wine::run(paths_.prefix(), args);
+    wine::Result r = wine::run(paths_.prefix(), args);
+    // A missing value is an answer (exit 1); one that did not end, or ended
+    // well without the key's line, said nothing: asked once more after the
+    // server ended.
+    if (!r.finished || (r.exitCode == 0 && !parseKey(r.output, subkey))) {
+        wine::waitForServerEnd(paths_.prefix(), 30000);
+        r = wine::run(paths_.prefix(), args, 180000);
+    }
     if (!r.finished || r.exitCode != 0)
         return std::nullopt;
     return parseQuery(r.output, name);

@@ -3,6 +3,7 @@
 #include "platform/LinuxPrograms.h"
 #include "platform/Platform.h"
 #include "platform/Wine.h"
+#include "platform/WineRegional.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -133,7 +134,11 @@ int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QSt
     if (!ws.files->isFolder(where))
         return 0;
 
-    QStringList argv{QStringLiteral("env"), QStringLiteral("WINEPREFIX=") + ws.paths->prefix()};
+    // The installation's locale goes with it: Wine started under another one
+    // would rewrite the regional values the package reads.
+    QStringList argv{QStringLiteral("env")};
+    argv << platform::regional::environmentWords(ws.paths->prefix())
+         << QStringLiteral("WINEPREFIX=") + ws.paths->prefix();
     argv << platform::wine::execWords() << QStringLiteral("start");
     const QString unixTarget = ws.paths->toUnix(target);
     QString workFolder;

@@ -82,6 +82,8 @@ void tst_app_commandline::valid_data()
                                          << int(Command::Upgrade) << false << 2 << "/x/pw";
     QTest::newRow("status") << QStringList{"status"} << int(Command::Status) << false << 0 << "";
     QTest::newRow("status json") << QStringList{"status", "--json"} << int(Command::Status) << false << 0 << "";
+    QTest::newRow("repair-regional") << QStringList{"repair-regional"} << int(Command::RepairRegional) << false << 0
+                                     << "";
     QTest::newRow("help") << QStringList{"--help"} << int(Command::Help) << false << 0 << "";
     QTest::newRow("short help") << QStringList{"-h"} << int(Command::Help) << false << 0 << "";
     QTest::newRow("version") << QStringList{"--version"} << int(Command::Version) << false << 0 << "";
@@ -103,8 +105,10 @@ void tst_app_commandline::valid()
     QCOMPARE(cl.passwordFile, passwordFile);
     QCOMPARE(cl.needsPassword(), cl.command == Command::Upgrade && type != 0);
     QCOMPARE(cl.json, args.contains("--json"));
+    // The flows of the windows run unattended; status and repair-regional need no window at all.
     QCOMPARE(cl.unattended(), command != int(Command::Status) && command != int(Command::Window) &&
-                                  command != int(Command::Help) && command != int(Command::Version));
+                                  command != int(Command::Help) && command != int(Command::Version) &&
+                                  command != int(Command::RepairRegional));
 }
 
 void tst_app_commandline::usageErrors_data()
@@ -132,6 +136,9 @@ void tst_app_commandline::usageErrors_data()
     QTest::newRow("status with a type") << QStringList{"status", "--type", "1"};
     QTest::newRow("status with terms") << QStringList{"status", "--accept-terms"};
     QTest::newRow("status twice") << QStringList{"status", "status"};
+    QTest::newRow("repair-regional with terms") << QStringList{"repair-regional", "--accept-terms"};
+    QTest::newRow("repair-regional with json") << QStringList{"repair-regional", "--json"};
+    QTest::newRow("repair-regional with a type") << QStringList{"repair-regional", "--type", "0"};
     QTest::newRow("a Qt option alone") << QStringList{"-platform", "xcb"};
 }
 

@@ -4,11 +4,13 @@
 // journal, a run holding the lock, a program of the package running, a
 // prefix that cannot be read). Reading never changes the prefix.
 #include "InstanceLock.h"
+#include "RegionalRepair.h"
 #include "Status.h"
 #include "Unattended.h"
 #include "platform/LinuxWorkstation.h"
 #include "platform/RunLog.h"
 #include "platform/StateFile.h"
+#include "platform/WineRegional.h"
 #include "shell/InstalledVersion.h"
 #include "support/LockHolder.h"
 #include "support/TestEnv.h"
@@ -79,6 +81,10 @@ private slots:
     void installedWorkstation();
     void runInProgressAndProgramsRunning();
     void unreadablePrefix();
+    void regionalValues_data();
+    void regionalValues();
+    void repairRegional_data();
+    void repairRegional();
 };
 
 void tst_app_status::recordRoundTrip()
@@ -224,7 +230,9 @@ void tst_app_status::freshPrefixChangesNothing()
     // The documented keys, and only those.
     QCOMPARE(o.keys(), QStringList({"backup_generations", "error", "installed", "installed_record", "installed_version",
                                     "journal", "last_run", "medium_folder", "medium_version", "package_folder",
-                                    "prefix", "prefix_exists", "programs_running", "run_in_progress", "run_log"}));
+                                    "prefix", "prefix_exists", "programs_running", "regional_values",
+                                    "run_in_progress", "run_log"}));
+    QVERIFY(o["regional_values"].isNull());  // no installation recorded them
 
     const QString t = app::status::text(r);
     QVERIFY2(t.contains("instaliran: ne\n"), qPrintable(t));
@@ -330,4 +338,112 @@ void tst_app_status::unreadablePrefix()
 }
 
 QTEST_MAIN(tst_app_status)
+// The regional values the installation recorded, compared with user.reg
+// (no server runs): as written, one changed the way Wine changes it under
+// another locale, one gone; read without writing anything.
+void tst_app_status::regionalValues_data()
+{
+    QTest::addColumn<QString>("shortDate");  // empty: the value is not there
+    QTest::addColumn<bool>("asInstalled");
+    QTest::newRow("as written") << "dd.MM.yy" << true;
+    QTest::newRow("rewritten under C.UTF-8") << "M/d/yyyy" << false;
+    QTest::newRow("missing") << "" << false;
+}
+
+void tst_app_status::regionalValues()
+{
+    QFETCH(QString, shortDate);
+    QFETCH(bool, asInstalled);
+    TestEnv env;
+    qputenv("TARVEL_WINE", "none");
+    const auto restore = qScopeGuard([] { qunsetenv("TARVEL_WINE"); });
+    platform::LinuxWorkstation lw;
+    QList<platform::NamedValue> values;
+    for (const auto& [name, text] : QList<QPair<QString, QString>>{{"sList", ";"}, {"sShortDate", shortDate}})
+        if (!text.isEmpty())
+            values.append({name, {platform::REG_SZ, text.toLatin1()}});
+    QVERIFY(lw.ws().registry->setValues("Control Panel\\International", values));
+    QVERIFY(platform::regional::write(
+        env.prefix(), {"sr_RS.UTF-8@latin", "Control Panel\\International", {{"sList", ";"}, {"sShortDate", "dd.MM.yy"}}}));
+
+    const QStringList before = snapshot(env.root());
+    const app::status::Report r = app::status::gather(lw.ws(), env.root());
+    QCOMPARE(snapshot(env.root()), before);
+    const QJsonObject g = jsonOf(r)["regional_values"].toObject();
+    QCOMPARE(g["locale"].toString(), QStringLiteral("sr_RS.UTF-8@latin"));
+    QCOMPARE(g["key"].toString(), QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\International"));
+    QCOMPARE(g["as_installed"].toBool(!asInstalled), asInstalled);
+    QCOMPARE(g["changed"].toArray(), asInstalled ? QJsonArray() : QJsonArray({"sShortDate"}));
+    QCOMPARE(g["written"].toObject()["sShortDate"].toString(), QStringLiteral("dd.MM.yy"));
+    const QJsonValue found = g["found"].toObject()["sShortDate"];
+    QCOMPARE(found.isNull(), shortDate.isEmpty());
+    QCOMPARE(found.toString(), shortDate);
+    QCOMPARE(g["found"].toObject()["sList"].toString(), QStringLiteral(";"));
+    QVERIFY(g["error"].isNull());
+
+    const QString t = app::status::text(r);
+    QVERIFY2(t.contains(asInstalled ? "regionalna podesavanja: kao pri instalaciji, lokal sr_RS.UTF-8@latin\n"
+                                    : "regionalna podesavanja: promenjena (sShortDate; vraca ih _Start repair-regional)"),
+             qPrintable(t));
+}
+
+// `_Start repair-regional` where user.reg is the registry: what it does
+// with the record, the values found and the prefix's lock, and its code.
+void tst_app_status::repairRegional_data()
+{
+    QTest::addColumn<QString>("recordLocale");  // empty: no record
+    QTest::addColumn<QString>("shortDate");     // in user.reg before
+    QTest::addColumn<bool>("lockHeld");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("changed: written back") << "C.UTF-8" << "M/d/yyyy" << false << 0 << "vracena";
+    QTest::newRow("as installed: nothing to do") << "C.UTF-8" << "dd.MM.yy" << false << 0 << "nista nije menjano";
+    QTest::newRow("no record") << "" << "M/d/yyyy" << false << 2 << "Nema zapisa";
+    QTest::newRow("locale not installed") << "xx_YY.UTF-8" << "M/d/yyyy" << false << 2 << "nije instaliran";
+    QTest::newRow("another run holds the prefix") << "C.UTF-8" << "M/d/yyyy" << true << 2 << "";
+}
+
+void tst_app_status::repairRegional()
+{
+    QFETCH(QString, recordLocale);
+    QFETCH(QString, shortDate);
+    QFETCH(bool, lockHeld);
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    TestEnv env;
+    qputenv("TARVEL_WINE", "none");
+    const auto restore = qScopeGuard([] { qunsetenv("TARVEL_WINE"); });
+    platform::LinuxWorkstation lw;
+    QVERIFY(lw.ws().registry->setValues("Control Panel\\International",
+                                        {{"sList", {platform::REG_SZ, ";"}}, {"sShortDate", {platform::REG_SZ, shortDate.toLatin1()}}}));
+    if (!recordLocale.isEmpty())
+        QVERIFY(platform::regional::write(env.prefix(), {recordLocale, "Control Panel\\International",
+                                                         {{"sList", ";"}, {"sShortDate", "dd.MM.yy"}}}));
+    pid_t holder = -1;
+    if (lockHeld) {
+        holder = holdLockInChild(app::InstanceLock::fileFor(env.prefix()));
+        QVERIFY(holder > 0);
+    }
+    const auto endHolder = qScopeGuard([holder] {
+        if (holder > 0) {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
+    });
+    QStringList out, err;
+    const int got = app::repairRegional(
+        lw.ws(), [&out](const QString& l) { out << l; }, [&err](const QString& l) { err << l; });
+    QCOMPARE(got, code);
+    QVERIFY2((out + err).join('\n').contains(said), qPrintable((out + err).join('\n')));
+    const auto now = lw.ws().registry->queryValue("Control Panel\\International", "sShortDate");
+    QVERIFY(now);
+    QCOMPARE(now->data, code == 0 ? QByteArray("dd.MM.yy") : shortDate.toLatin1());
+    // Its end is in the run log, as the other commands', refusals included.
+    const auto last = app::status::lastRunIn(
+        platform::statefile::readTail(platform::RunLog::defaultFile(lw.ws()), 65536).value_or(QByteArray()));
+    QVERIFY(last);
+    QCOMPARE(last->command, QStringLiteral("_Start repair-regional"));
+    QCOMPARE(last->exitCode, code);
+}
+
 #include "tst_app_status.moc"

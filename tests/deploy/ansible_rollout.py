@@ -9,6 +9,9 @@ program the native sample one with a short duration.
      the other two are never touched;
   1. the good medium installs all three;
   2. a second run changes nothing;
+  2a. a regional value changed on one host (as Wine does when a program
+     starts under another locale): status says so, the role puts the
+     installation's values back there alone and reports "changed";
   3. a new medium version (with a service password of its own, from Vault),
      this time on a share the hosts reach, upgrades all three;
   4. yet another version while a program of the package runs on one host:
@@ -85,6 +88,24 @@ class Rollout:
         if r.returncode != 0:
             fail("status na %s: %d %s" % (HOSTS[i], r.returncode, r.stderr))
         return json.loads(r.stdout)
+
+    def change_regional(self, i):
+        """sShortDate of host i as Wine leaves it after a start under C.UTF-8,
+        written into user.reg once the prefix's server has ended."""
+        pw = pwd.getpwnam(USERS[i])
+        server = shutil.which("wineserver")
+        if server:
+            env = {"PATH": "/usr/bin:/bin", "HOME": pw.pw_dir, "WINEPREFIX": self.prefix(i)}
+            subprocess.run([server, "-w"], env=env, user=pw.pw_uid, group=pw.pw_gid, check=False, timeout=120)
+        reg = os.path.join(self.prefix(i), "user.reg")
+        with open(reg, "rb") as f:
+            text = f.read()
+        changed = text.replace(b'"sShortDate"="dd.MM.yy"', b'"sShortDate"="M/d/yyyy"')
+        if changed == text:
+            fail("sShortDate nije nadjen u " + reg)
+        with open(reg, "r+b") as f:
+            f.write(changed)
+            f.truncate()
 
     def program_running(self, i):
         """A program of the package left open on host i: its user's process
@@ -207,6 +228,20 @@ class Rollout:
         rc, out, hosts = self.play(good, 3)
         if rc != 0 or any(hosts[h]["changed"] != 0 or hosts[h]["failed"] != 0 for h in HOSTS):
             fail("drugo pokretanje je nesto promenilo: %s" % hosts, out)
+
+        # 2a. A regional value changed on ws1: put back there alone.
+        self.change_regional(0)
+        s = self.status(0)
+        if s["regional_values"] is None or s["regional_values"]["as_installed"] is not False \
+                or s["regional_values"]["changed"] != ["sShortDate"]:
+            fail("status ne vidi promenjeno sShortDate: %s" % s)
+        rc, out, hosts = self.play(good, 3)
+        if rc != 0 or hosts["ws1"]["changed"] != 1 or hosts["ws2"]["changed"] or hosts["ws3"]["changed"]:
+            fail("regionalna podesavanja: samo ws1 je trebalo da se promeni: %s" % hosts, out)
+        for i in range(3):
+            r = self.status(i)["regional_values"]
+            if r is None or r["as_installed"] is not True or r["found"]["sShortDate"] != "dd.MM.yy":
+                fail("regionalna podesavanja %s: %s" % (HOSTS[i], r), out)
 
         # 3. A new version upgrades all three (type 1 with the Vault password),
         #    with Ansible at its most talkative.

@@ -140,6 +140,20 @@ public:
         }
         return inner_.setValue(k, n, v, e);
     }
+    // Each value is recorded as a write of its own, in its order.
+    bool setValues(const QString& k, const QList<platform::NamedValue>& values,
+                   QList<platform::FileError>* failed) override
+    {
+        for (const platform::NamedValue& v : values)
+            writes << Write{k, v.name, v.value};
+        if (failWrites) {
+            if (failed)
+                for (const platform::NamedValue& v : values)
+                    failed->append({v.name, QStringLiteral("registar zakljucan u testu")});
+            return false;
+        }
+        return inner_.setValues(k, values, failed);
+    }
 };
 
 // Places that forward to the real ones and record the fonts made available.

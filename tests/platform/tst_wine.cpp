@@ -1,16 +1,22 @@
 // The Wine unit without running Wine: where a prefix's server is found, what
 // `reg` is told and what is read out of its answer, the locale name Wine
 // derives, the machine of a Windows program file, and the LocaleName that
-// comes with a regional value written into user.reg directly.
+// comes with a regional value written into user.reg directly; the .reg file
+// one import writes, a key's values read out of one query, and, through a
+// stand-in wine, the one start each takes, the answer that said nothing asked
+// again and a value Wine did not keep named; the installation's regional
+// record and the locale it pins.
 #include "LockHolder.h"
 #include "TestEnv.h"
 #include "platform/LinuxWorkstation.h"
 #include "platform/UserReg.h"
 #include "platform/Wine.h"
+#include "platform/WineRegional.h"
 #include "platform/WineRegistry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -38,6 +44,49 @@ QByteArray peFile(quint16 machine)
     b[0x3c] = 0x40;
     b.replace(0x40, 6, QByteArray("PE\0\0", 4) + char(machine & 0xff) + char(machine >> 8));
     return b;
+}
+
+
+// A stand-in wine for the registry: `reg import` keeps the file it is given
+// (root/imported.reg), `reg query` answers with root/query.out, or with
+// nothing while root/empty counts down. Every call is one line of root/wine.log.
+const QByteArray kRegWine = R"(#!/bin/sh
+root="$(dirname "$0")/.."
+printf '%s\n' "$*" >> "$root/wine.log"
+if [ "$1 $2" = "reg import" ]; then
+  f=$(printf '%s' "$3" | sed 's|^C:|'"$WINEPREFIX"'/drive_c|; s|\\|/|g')
+  cp "$f" "$root/imported.reg" || exit 1
+  exit 0
+fi
+if [ "$1 $2" = "reg query" ]; then
+  if [ -e "$root/empty" ]; then
+    n=$(cat "$root/empty")
+    if [ "$n" -gt 0 ]; then echo $((n-1)) > "$root/empty"; exit 0; fi
+  fi
+  cat "$root/query.out"
+fi
+exit 0
+)";
+
+QByteArray queryOut(const QMap<QString, QString>& values)
+{
+    QByteArray out = "\r\nHKEY_CURRENT_USER\\Control Panel\\International\r\n";
+    for (auto it = values.begin(); it != values.end(); ++it)
+        out += "    " + it.key().toLatin1() + "    REG_SZ    " + it.value().toLatin1() + "\r\n";
+    return out + "\r\nHKEY_CURRENT_USER\\Control Panel\\International\\Geo\r\n";
+}
+
+QList<NamedValue> fiveValues()
+{
+    return {{"sDecimal", sz(",")}, {"sThousand", sz(".")}, {"sList", sz(";")}, {"sShortDate", sz("dd.MM.yy")},
+            {"sDate", sz(".")}};
+}
+
+QString utf16Text(const QByteArray& file)
+{
+    if (!file.startsWith("\xff\xfe"))
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + 2), (file.size() - 2) / 2);
 }
 
 }  // namespace
@@ -237,6 +286,240 @@ private slots:
         // Another key gets nothing of the kind.
         QVERIFY(ws.ws().registry->setValue("Software\\Tarvel", "x", sz("1")));
         QVERIFY(!ws.ws().registry->queryValue("Software\\Tarvel", "LocaleName"));
+    }
+
+
+    // The .reg file of one import: Wine's own format and escaping.
+    void regFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<quint32>("type");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("line");  // empty: refused
+        QTest::newRow("string") << "sList" << quint32(REG_SZ) << QByteArray(";") << "\"sList\"=\";\"";
+        QTest::newRow("string with its NUL") << "sList" << quint32(REG_SZ) << QByteArray(";\0", 2)
+                                             << "\"sList\"=\";\"";
+        QTest::newRow("escapes") << "a\"b" << quint32(REG_SZ) << QByteArray("x\\y\"z\nw")
+                                 << "\"a\\\"b\"=\"x\\\\y\\\"z\\nw\"";
+        QTest::newRow("code page text") << "s" << quint32(REG_SZ) << QByteArray("\x9a") << QString::fromUtf8("\"s\"=\"š\"");
+        QTest::newRow("default value") << "" << quint32(REG_SZ) << QByteArray("x") << "@=\"x\"";
+        QTest::newRow("dword") << "n" << quint32(REG_DWORD) << QByteArray("\x01\x02\0\0", 4) << "\"n\"=dword:00000201";
+        QTest::newRow("binary") << "b" << quint32(REG_BINARY) << QByteArray("\xab\x01") << "\"b\"=hex:ab,01";
+        QTest::newRow("expandable") << "e" << quint32(REG_EXPAND_SZ) << QByteArray("%A%")
+                                    << "\"e\"=hex(2):25,00,41,00,25,00,00,00";
+        QTest::newRow("NUL inside") << "s" << quint32(REG_SZ) << QByteArray("a\0b", 3) << QString();
+        QTest::newRow("multi-string") << "m" << quint32(REG_MULTI_SZ) << QByteArray("a") << QString();
+    }
+    void regFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(quint32, type);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, line);
+        RegValue v;
+        v.type = type;
+        v.data = data;
+        QList<FileError> refused;
+        const QString text =
+            utf16Text(WineRegistry::regFile("Control Panel\\International\\", {{"sDate", sz(".")}, {name, v}}, &refused));
+        QVERIFY(text.startsWith("Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_CURRENT_USER\\Control Panel\\International]\r\n\"sDate\"=\".\"\r\n"));
+        QVERIFY(text.endsWith("\r\n\r\n"));
+        if (line.isEmpty()) {
+            QCOMPARE(refused.size(), 1);
+            QCOMPARE(refused.first().path, name);
+            QCOMPARE(text.count("\r\n"), 5);  // the refused value left out, the one beside it kept
+        } else {
+            QVERIFY(refused.isEmpty());
+            QVERIFY2(text.contains("\r\n" + line + "\r\n"), qPrintable(text));
+        }
+    }
+
+    // The values of one key out of a query of it: its own values only, and
+    // nothing at all when the answer does not hold the key.
+    void parseKey_data()
+    {
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QStringList>("names");
+        const QByteArray head = "\r\nHKEY_CURRENT_USER\\Control Panel\\International\r\n";
+        QTest::newRow("values and a subkey")
+            << head + "    sList    REG_SZ    ;\r\n    iDate    REG_SZ    1\r\n\r\n"
+                      "HKEY_CURRENT_USER\\Control Panel\\International\\Geo\r\n    Nation    REG_SZ    271\r\n"
+            << true << QStringList{"sList", "iDate"};
+        QTest::newRow("key in other letter case") << QByteArray("HKEY_CURRENT_USER\\control panel\\INTERNATIONAL\n"
+                                                                "    sDate    REG_SZ    .\n")
+                                                  << true << QStringList{"sDate"};
+        QTest::newRow("key without values") << head << true << QStringList{};
+        QTest::newRow("empty answer") << QByteArray() << false << QStringList{};
+        QTest::newRow("only blank lines") << QByteArray("\r\n\r\n") << false << QStringList{};
+        QTest::newRow("another key") << QByteArray("HKEY_CURRENT_USER\\Software\n    sList    REG_SZ    ;\n") << false
+                                     << QStringList{};
+    }
+    void parseKey()
+    {
+        QFETCH(QByteArray, output);
+        QFETCH(bool, answered);
+        QFETCH(QStringList, names);
+        const auto values = WineRegistry::parseKey(output, "Control Panel\\International\\");
+        QCOMPARE(values.has_value(), answered);
+        QStringList got;
+        for (const NamedValue& v : values.value_or(QList<NamedValue>{}))
+            got << v.name;
+        QCOMPARE(got, names);
+    }
+
+    // Five values through a stand-in wine: one start writes them, one reads
+    // them back; an answer that said nothing is asked once more; a value
+    // Wine did not keep is named, and only that one.
+    void setValuesThroughWine_data()
+    {
+        QTest::addColumn<int>("emptyAnswers");
+        QTest::addColumn<QString>("wineKeeps");  // sList as Wine has it afterwards
+        QTest::addColumn<int>("queries");
+        QTest::addColumn<QStringList>("notKept");
+        QTest::newRow("kept") << 0 << ";" << 1 << QStringList{};
+        QTest::newRow("first answer empty") << 1 << ";" << 2 << QStringList{};
+        QTest::newRow("one value not kept") << 0 << "," << 1 << QStringList{"sList"};
+        QTest::newRow("never an answer") << 5 << ";" << 2
+                                         << QStringList{"sDecimal", "sThousand", "sList", "sShortDate", "sDate"};
+    }
+    void setValuesThroughWine()
+    {
+        QFETCH(int, emptyAnswers);
+        QFETCH(QString, wineKeeps);
+        QFETCH(int, queries);
+        QFETCH(QStringList, notKept);
+        TestEnv env;
+        env.writeScript("wine", kRegWine);
+        QVERIFY(TestEnv::writeFile(env.prefix() + "/.update-timestamp", "1\n"));
+        QVERIFY(TestEnv::writeFile(env.prefix() + "/system.reg", "WINE REGISTRY Version 2\n"));
+        QVERIFY(TestEnv::writeFile(env.root() + "/query.out",
+                                   queryOut({{"sDecimal", ","}, {"sThousand", "."}, {"sList", wineKeeps},
+                                             {"sShortDate", "dd.MM.yy"}, {"sDate", "."}, {"iDate", "1"}})));
+        if (emptyAnswers)
+            QVERIFY(TestEnv::writeFile(env.root() + "/empty", QByteArray::number(emptyAnswers)));
+        qunsetenv("TARVEL_REGISTRY");
+        LinuxWorkstation ws;
+        QVERIFY(ws.registryThroughWine());
+
+        const int startsBefore = wine::startCount();
+        QList<FileError> failed;
+        QCOMPARE(ws.ws().registry->setValues("Control Panel\\International\\", fiveValues(), &failed),
+                 notKept.isEmpty());
+        QStringList named;
+        for (const FileError& e : failed)
+            named << e.path;
+        QCOMPARE(named, notKept);
+        if (notKept == QStringList{"sList"})
+            QCOMPARE(failed.first().reason, QStringLiteral("Vrednost sList u kljucu HKEY_CURRENT_USER\\Control Panel\\"
+                                                           "International nije upisana: Wine je posle upisa vratio "
+                                                           "\",\" umesto \";\"."));
+
+        const QStringList calls = QString::fromUtf8(TestEnv::readFile(env.root() + "/wine.log")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(calls.filter(QRegularExpression("^reg import C:\\\\windows\\\\temp\\\\tarvel04-")).size(), 1);
+        QCOMPARE(calls.filter("reg query HKCU\\Control Panel\\International").size(), queries);
+        QCOMPARE(calls.size(), 1 + queries);
+        QCOMPARE(wine::startCount() - startsBefore, 1 + queries);
+        const QString imported = utf16Text(TestEnv::readFile(env.root() + "/imported.reg"));
+        QVERIFY(imported.contains("\"sShortDate\"=\"dd.MM.yy\"\r\n"));
+        // The file was the run's own: it is gone from the prefix.
+        QVERIFY(QDir(env.driveC() + "/windows/temp").entryList(QDir::Files).isEmpty());
+    }
+
+    // One value read through the stand-in: an answer that said nothing is
+    // asked once more; a value Wine does not have is an answer at once.
+    void queryValueAskedAgain_data()
+    {
+        QTest::addColumn<int>("emptyAnswers");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<int>("queries");
+        QTest::newRow("answered") << 0 << "sList" << true << 1;
+        QTest::newRow("first answer empty") << 1 << "sList" << true << 2;
+        QTest::newRow("never an answer") << 5 << "sList" << false << 2;
+    }
+    void queryValueAskedAgain()
+    {
+        QFETCH(int, emptyAnswers);
+        QFETCH(QString, name);
+        QFETCH(bool, found);
+        QFETCH(int, queries);
+        TestEnv env;
+        env.writeScript("wine", kRegWine);
+        QVERIFY(TestEnv::writeFile(env.prefix() + "/.update-timestamp", "1\n"));
+        QVERIFY(TestEnv::writeFile(env.prefix() + "/system.reg", "WINE REGISTRY Version 2\n"));
+        QVERIFY(TestEnv::writeFile(env.root() + "/query.out", queryOut({{"sList", ";"}})));
+        if (emptyAnswers)
+            QVERIFY(TestEnv::writeFile(env.root() + "/empty", QByteArray::number(emptyAnswers)));
+        qunsetenv("TARVEL_REGISTRY");
+        LinuxWorkstation ws;
+        const auto v = ws.ws().registry->queryValue("Control Panel\\International", name);
+        QCOMPARE(v.has_value(), found);
+        if (found)
+            QCOMPARE(v->data, QByteArray(";"));
+        const QStringList calls = QString::fromUtf8(TestEnv::readFile(env.root() + "/wine.log")).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(calls.size(), queries);
+    }
+
+    // The record of the installation's regional values, and what it pins:
+    // the locale of every Wine start in the prefix.
+    void regionalRecord()
+    {
+        TestEnv env;
+        regional::Record r;
+        r.locale = "sr_RS.UTF-8@latin";
+        r.key = "Control Panel\\International";
+        r.values = {{"sDecimal", ","}, {"sShortDate", "dd.MM.yy"}, {"sEq", "a=b"}};
+        const QByteArray text = regional::format(r);
+        QCOMPARE(text, QByteArray("locale=sr_RS.UTF-8@latin\nkey=Control Panel\\International\nvalue=sDecimal=,\n"
+                                  "value=sShortDate=dd.MM.yy\nvalue=sEq=a=b\n"));
+        const auto back = regional::parse(text + "unknown=1\n");
+        QVERIFY(back);
+        QCOMPARE(back->locale, r.locale);
+        QCOMPARE(back->key, r.key);
+        QCOMPARE(back->values, r.values);
+        QVERIFY(!regional::parse("key=x\n"));  // no locale: no record
+        QVERIFY(!regional::parse(""));
+
+        // Which values differ: one changed, one missing, names case-blind.
+        const regional::Found found{{"SDECIMAL", QString(",")}, {"sShortDate", QString("M/d/yyyy")}};
+        QCOMPARE(regional::changed(r, found), QStringList({"sShortDate", "sEq"}));
+
+        // Nothing pinned until a record is there; then LC_ALL and LANG.
+        QVERIFY(!wine::environment(env.prefix()).contains("LC_ALL") ||
+                qEnvironmentVariableIsSet("LC_ALL"));
+        QVERIFY(regional::environmentWords(env.prefix()).isEmpty());
+        QVERIFY(regional::write(env.prefix(), r));
+        QCOMPARE(regional::environmentWords(env.prefix()),
+                 QStringList({"LC_ALL=sr_RS.UTF-8@latin", "LANG=sr_RS.UTF-8@latin"}));
+        const QProcessEnvironment pinned = wine::environment(env.prefix());
+        QCOMPARE(pinned.value("LC_ALL"), QStringLiteral("sr_RS.UTF-8@latin"));
+        QCOMPARE(pinned.value("LANG"), QStringLiteral("sr_RS.UTF-8@latin"));
+        QCOMPARE(regional::installationLocale(env.prefix()), r.locale);
+        // A value with a line break cannot be recorded.
+        r.values = {{"s", "a\nb"}};
+        QVERIFY(!regional::write(env.prefix(), r));
+        QCOMPARE(regional::read(env.prefix())->values.size(), 3);
+    }
+
+    // The values as they are, read from user.reg while no server runs.
+    void regionalValuesFoundInUserReg()
+    {
+        TestEnv env;
+        qputenv("TARVEL_WINE", "none");
+        LinuxWorkstation ws;
+        QVERIFY(ws.ws().registry->setValues("Control Panel\\International", fiveValues()));
+        qunsetenv("TARVEL_WINE");
+        regional::Record r{"C.UTF-8", "Control Panel\\International",
+                           {{"sList", ";"}, {"sShortDate", "dd.MM.yy"}, {"sCountry", "x"}}};
+        QString error;
+        const auto found = regional::current(env.prefix(), r, &error);
+        QVERIFY2(found, qPrintable(error));
+        QCOMPARE(found->value(0).second, std::optional<QString>(";"));
+        QCOMPARE(found->value(1).second, std::optional<QString>("dd.MM.yy"));
+        QCOMPARE(found->value(2).second, std::optional<QString>());
+        QCOMPARE(regional::changed(r, *found), QStringList{"sCountry"});
     }
 
     // TARVEL_REGISTRY=file keeps user.reg even where Wine is found, and

@@ -7,6 +7,7 @@
 #include "platform/LinuxDesktop.h"
 #include "platform/LinuxWorkstation.h"
 #include "platform/Wine.h"
+#include "platform/WineRegional.h"
 #include "shell/Shortcut.h"
 
 #include <QDir>
@@ -39,6 +40,8 @@ private slots:
     void execSurvivesAwkwardPaths_data();
     void execSurvivesAwkwardPaths();
     void argumentsReachTheTargetWhole();
+    void execPinsTheInstallationsLocale_data();
+    void execPinsTheInstallationsLocale();
     void folderIsReadFromTheProgramsFolder_data();
     void folderIsReadFromTheProgramsFolder();
     void refusesBadNames_data();
@@ -138,6 +141,33 @@ void TestShortcut::execSurvivesAwkwardPaths()
                         QStringList({"start", "/unix", unixTarget}));
     // The working folder is the target's own.
     QCOMPARE(unescapeValue(keys.value("Path")), QFileInfo(unixTarget).path());
+}
+
+// Once the installation recorded the locale of its regional values, every
+// shortcut starts Wine under it, whatever the desktop's locale is.
+void TestShortcut::execPinsTheInstallationsLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("Serbian Latin") << "sr_RS.UTF-8@latin";
+    QTest::newRow("C") << "C.UTF-8";
+    QTest::newRow("odd characters kept whole") << "x y$`\"";
+}
+
+void TestShortcut::execPinsTheInstallationsLocale()
+{
+    QFETCH(QString, locale);
+    TestEnv env;
+    platform::LinuxWorkstation lw;
+    platform::Workstation& ws = lw.ws();
+    QVERIFY(platform::regional::write(ws.paths->prefix(), {locale, "Control Panel\\International", {{"sList", ";"}}}));
+    QCOMPARE(shell::fCreateShellLink(ws, "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
+    bool ok = false;
+    const auto keys = readEntry(env.desktop() + "/Tarvel.desktop", &ok);
+    QVERIFY(ok);
+    const auto argv = parseExec(unescapeValue(keys.value("Exec")));
+    QVERIFY2(argv, qPrintable(keys.value("Exec")));
+    QCOMPARE(argv->mid(0, 4), QStringList({"env", "LC_ALL=" + locale, "LANG=" + locale, "WINEPREFIX=" + ws.paths->prefix()}));
+    QCOMPARE(argv->mid(4, platform::wine::execWords().size()), platform::wine::execWords());
 }
 
 void TestShortcut::argumentsReachTheTargetWhole()

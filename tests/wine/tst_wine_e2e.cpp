@@ -5,7 +5,12 @@
 // another Windows program keeps one running, and after it ended; a shortcut's
 // Exec line started as a desktop starts it; an upgrade refused while
 // Tarvel.exe runs; one installation through the windows with real input
-// events; and user.reg written without Wine, kept by Wine's first start.
+// events; user.reg written without Wine, kept by Wine's first start; an
+// installation under one locale whose Tarvel.exe, started from its shortcut
+// under the other, reads the installation's values (and repair-regional
+// putting back what a start under the other locale rewrote); and a fresh
+// machine: three installations at once into prefix folders that do not
+// exist, with no ~/.cache and no server.
 //
 // One prefix is set up by Wine once (that takes tens of seconds) and copied
 // for the cases that need a prefix Wine has run in. Every prefix lives under
@@ -15,11 +20,15 @@
 #include "platform/LinuxWorkstation.h"
 #include "platform/VirtualDisplay.h"
 #include "platform/Wine.h"
+#include "platform/WineRegional.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -178,6 +187,53 @@ class TestWineEndToEnd : public QObject {
         }
     }
 
+
+    // `_Start status --json` of a case.
+    QJsonObject status(const QProcessEnvironment& env) const
+    {
+        const Run r = launcher({"status", "--json"}, env);
+        return QJsonDocument::fromJson(r.out).object();
+    }
+
+    // The Tarvel shortcut of a case started as a desktop starts it, under
+    // `locale`; what Tarvel.exe read, by name.
+    QMap<QString, QString> probeFromShortcut(const QString& dir, const QString& locale)
+    {
+        bool ok = false;
+        const QMap<QString, QString> keys = readEntry(dir + "/home/Desktop/Tarvel.desktop", &ok);
+        const std::optional<QStringList> argv = parseExec(unescapeValue(keys.value("Exec")));
+        QMap<QString, QString> values;
+        if (!ok || !argv || argv->isEmpty())
+            return values;
+        QProcessEnvironment desktop = QProcessEnvironment::systemEnvironment();
+        desktop.remove("WINEPREFIX");
+        desktop.remove("TARVEL_REGISTRY");
+        desktop.insert("HOME", dir + "/home");
+        desktop.insert("LC_ALL", locale);
+        desktop.insert("LANG", locale);
+        desktop.insert("WINEDEBUG", "-all");
+        const QString written = dir + "/prefix/drive_c/tarvel/Prog/Regionalno.txt";
+        QFile::remove(written);
+        QProcess shortcut;
+        shortcut.setProcessEnvironment(desktop);
+        shortcut.setWorkingDirectory(unescapeValue(keys.value("Path")));
+        shortcut.start(argv->first(), argv->mid(1));
+        if (!shortcut.waitForStarted(10000) ||
+            !QTest::qWaitFor([&] { return QFileInfo(written).size() > 0; }, 120000))
+            return values;
+        shortcut.waitForFinished(30000);
+        QFile f(written);
+        if (!f.open(QIODevice::ReadOnly))
+            return values;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QString l = QString::fromLatin1(line).trimmed();
+            const qsizetype eq = l.indexOf('=');
+            if (eq > 0)
+                values.insert(l.left(eq), l.mid(eq + 1));
+        }
+        return values;
+    }
+
     // Waits for the prefix's server to end (it then writes user.reg).
     void waitForServerEnd(const QProcessEnvironment& env)
     {
@@ -235,6 +291,9 @@ private slots:
             QList<FileError> failures;
             install::WriteRegionalFormats(ws.ws(), &failures);
             QVERIFY(failures.isEmpty());
+            // The cases install into copies of it: none is to find an
+            // installation's record of regional values there.
+            QVERIFY(QFile::remove(regional::recordFile(template_)));
         }
         QElapsedTimer t;
         t.start();
@@ -523,6 +582,104 @@ private slots:
                      qPrintable(QDir(dir + "/prefix/drive_c/users").entryList().join(' ') + " | " +
                                 QDir(dir + "/home").entryList().join(' ') + " | " +
                                 QDir(dir + "/home/Desktop").entryList().join(' ')));
+    }
+
+
+    // Installed under one locale, Tarvel.exe started from its shortcut under
+    // the other reads the installation's values: the shortcut pins the
+    // installation's locale. A Wine start under the other locale without it
+    // rewrites them; status says so, and repair-regional puts them back.
+    void valuesHoldUnderAnotherLocale_data()
+    {
+        QTest::addColumn<QString>("installLocale");
+        QTest::addColumn<QString>("otherLocale");
+        QTest::newRow("installed in Serbian, run in C") << "sr_RS.UTF-8@latin" << "C.UTF-8";
+        QTest::newRow("installed in C, run in Serbian") << "C.UTF-8" << "sr_RS.UTF-8@latin";
+    }
+    void valuesHoldUnderAnotherLocale()
+    {
+        QFETCH(QString, installLocale);
+        QFETCH(QString, otherLocale);
+        for (const QString& l : {installLocale, otherLocale})
+            if (!regional::available(l))
+                QSKIP(qPrintable("the locale " + l + " is not installed (bash scripts/deps.sh generates it)"));
+        const QString dir = newCase(QStringLiteral("locale-") + QTest::currentDataTag(), true);
+        QProcessEnvironment env = environment(dir);
+        env.insert("LC_ALL", installLocale);
+        env.insert("LANG", installLocale);
+        Run r = launcher({"install", "--accept-terms"}, env);
+        QVERIFY2(r.code == 0, r.out + r.err);
+        const std::optional<regional::Record> record = regional::read(dir + "/prefix");
+        QVERIFY(record);
+        QCOMPARE(record->locale, installLocale);
+
+        QProcessEnvironment other = environment(dir);
+        other.insert("LC_ALL", otherLocale);
+        other.insert("LANG", otherLocale);
+        compareRead(probeFromShortcut(dir, otherLocale));
+        waitForServerEnd(other);
+        QJsonObject g = status(other)["regional_values"].toObject();
+        QVERIFY2(g["as_installed"].toBool(false), qPrintable(QJsonDocument(g).toJson()));
+
+        // One Wine start under the other locale, not pinned: Wine rewrites them.
+        wineRun({"reg", "query", "HKCU\\Control Panel\\International", "/v", "sShortDate"}, other);
+        waitForServerEnd(other);
+        g = status(other)["regional_values"].toObject();
+        QVERIFY2(g["as_installed"].isBool() && !g["as_installed"].toBool(), qPrintable(QJsonDocument(g).toJson()));
+        QVERIFY(g["changed"].toArray().contains("sShortDate"));
+
+        r = launcher({"repair-regional"}, other);
+        QVERIFY2(r.code == 0, r.out + r.err);
+        QVERIFY2(r.out.contains("vracena"), r.out);
+        compareRead(probeFromShortcut(dir, otherLocale));
+        waitForServerEnd(other);
+        g = status(other)["regional_values"].toObject();
+        QVERIFY2(g["as_installed"].toBool(false), qPrintable(QJsonDocument(g).toJson()));
+        r = launcher({"repair-regional"}, other);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains("nista nije menjano"), r.out);
+    }
+
+    // The first run on a fresh machine: three installations at once, each
+    // into a prefix folder that does not exist yet, each with a home of its
+    // own without ~/.cache, and no server anywhere. Each ends with 0 and the
+    // five values read back.
+    void freshMachineThreeAtOnce()
+    {
+        QList<QString> dirs;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 3; ++i) {
+            const QString dir = newCase(QStringLiteral("fresh%1").arg(i), false);
+            QVERIFY(QDir(dir + "/prefix").removeRecursively());
+            QVERIFY(!QFileInfo::exists(dir + "/home/.cache"));
+            QVERIFY(!wine::serverRunning(dir + "/prefix"));
+            dirs << dir;
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(environment(dir));
+            p->start(medium_ + "/_Start", {"install", "--accept-terms"});
+            QVERIFY(p->waitForStarted(10000));
+            runs.push_back(std::move(p));
+        }
+        for (int i = 0; i < 3; ++i) {
+            QProcess& p = *runs[size_t(i)];
+            if (!p.waitForFinished(600000))
+                p.kill();
+            p.waitForFinished(5000);
+            const QByteArray said = p.readAllStandardOutput() + p.readAllStandardError();
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, said);
+        }
+        qInfo("three installations into fresh prefixes at once: %.1f s", t.elapsed() / 1000.0);
+        for (const QString& dir : dirs) {
+            const QProcessEnvironment env = environment(dir);
+            waitForServerEnd(env);
+            const QJsonObject g = status(env)["regional_values"].toObject();
+            QVERIFY2(g["as_installed"].toBool(false), qPrintable(QJsonDocument(g).toJson()));
+            const QJsonObject found = g["found"].toObject();
+            for (const auto& [name, value] : expectedValues().asKeyValueRange())
+                QCOMPARE(found[name].toString(), value);
+        }
     }
 
     // Where the machine's Wine runs no 32-bit programs, the 32-bit setup

@@ -1,0 +1,170 @@
+#include "WineRegional.h"
+
+#include "DurableFile.h"
+#include "LinuxPaths.h"
+#include "LinuxRegistry.h"
+#include "Platform.h"
+#include "Wine.h"
+#include "WineRegistry.h"
+
+#include <QFileInfo>
+
+#include <clocale>
+#include <locale.h>
+
+namespace platform::regional {
+namespace {
+
+constexpr qint64 kRecordLimit = 64 * 1024;
+
+}  // namespace
+
+QString recordFile(const QString& prefix) { return prefix + QStringLiteral("/.tarvel04-regional"); }
+
+QByteArray format(const Record& r)
+{
+    QByteArray out = "locale=" + r.locale.toUtf8() + '\n' + "key=" + r.key.toUtf8() + '\n';
+    for (const auto& [name, text] : r.values)
+        out += "value=" + name.toUtf8() + '=' + text.toUtf8() + '\n';
+    return out;
+}
+
+std::optional<Record> parse(const QByteArray& text)
+{
+    Record r;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw.endsWith('\r') ? raw.chopped(1) : raw);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq);
+        const QString value = line.mid(eq + 1);
+        if (key == QLatin1String("locale")) {
+            r.locale = value;
+        } else if (key == QLatin1String("key")) {
+            r.key = value;
+        } else if (key == QLatin1String("value")) {
+            const qsizetype at = value.indexOf(QLatin1Char('='));
+            if (at > 0)
+                r.values.append({value.left(at), value.mid(at + 1)});
+        }
+    }
+    if (r.locale.isEmpty() || r.key.isEmpty())
+        return std::nullopt;
+    return r;
+}
+
+std::optional<Record> read(const QString& prefix, bool* exists)
+{
+    const std::optional<QByteArray> data = durable::read(recordFile(prefix), kRecordLimit);
+    if (exists)
+        *exists = data.has_value() || QFileInfo::exists(recordFile(prefix));
+    if (!data)
+        return std::nullopt;
+    return parse(*data);
+}
+
+bool write(const QString& prefix, const Record& r, QString* error)
+{
+    for (const auto& [name, text] : r.values) {
+        if (name.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\n'))) {
+            if (error)
+                *error = QStringLiteral("vrednost %1 sadrzi prelom reda").arg(name);
+            return false;
+        }
+    }
+    return durable::write(recordFile(prefix), format(r), error);
+}
+
+QString sessionLocale()
+{
+    const char* before = std::setlocale(LC_MESSAGES, nullptr);
+    const QByteArray saved = before ? QByteArray(before) : QByteArray("C");
+    const char* now = std::setlocale(LC_MESSAGES, "");
+    const QByteArray name = now ? QByteArray(now) : QByteArray("C");
+    std::setlocale(LC_MESSAGES, saved.constData());
+    return QString::fromLocal8Bit(name);
+}
+
+QString pinnedLocale(const QString& prefix)
+{
+    const std::optional<Record> r = read(prefix);
+    return r ? r->locale : QString();
+}
+
+QString installationLocale(const QString& prefix)
+{
+    const QString pinned = pinnedLocale(prefix);
+    return pinned.isEmpty() ? sessionLocale() : pinned;
+}
+
+bool available(const QString& locale)
+{
+    if (locale.isEmpty())
+        return false;
+    const locale_t l = ::newlocale(LC_ALL_MASK, locale.toLocal8Bit().constData(), locale_t(0));
+    if (l == locale_t(0))
+        return false;
+    ::freelocale(l);
+    return true;
+}
+
+QStringList environmentWords(const QString& prefix)
+{
+    const QString locale = pinnedLocale(prefix);
+    if (locale.isEmpty())
+        return {};
+    return {QStringLiteral("LC_ALL=") + locale, QStringLiteral("LANG=") + locale};
+}
+
+QStringList changed(const Record& r, const QList<QPair<QString, std::optional<QString>>>& found)
+{
+    QStringList out;
+    for (const auto& [name, text] : r.values) {
+        bool same = false;
+        for (const auto& [foundName, foundText] : found)
+            if (foundName.compare(name, Qt::CaseInsensitive) == 0)
+                same = foundText && *foundText == text;
+        if (!same)
+            out << name;
+    }
+    return out;
+}
+
+std::optional<Found> current(const QString& prefix, const Record& r, QString* error)
+{
+    const LinuxPaths paths(prefix);
+    auto text = [](const std::optional<RegValue>& v) -> std::optional<QString> {
+        if (!v || v->type != REG_SZ)
+            return std::nullopt;
+        QByteArray bytes = v->data;
+        if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+            bytes.truncate(nul);
+        return codepage::decode(bytes);
+    };
+    Found found;
+    if (wine::program().isEmpty() || !wine::serverRunning(prefix)) {
+        // The server wrote its copy when it ended; the file is the registry.
+        const LinuxRegistry file(paths);
+        for (const auto& [name, wanted] : r.values)
+            found.append({name, text(file.queryValue(r.key, name))});
+        return found;
+    }
+    QString why;
+    const std::optional<QList<NamedValue>> values = WineRegistry(paths).readKey(r.key, &why);
+    if (!values) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    }
+    for (const auto& [name, wanted] : r.values) {
+        std::optional<QString> t;
+        for (const NamedValue& v : *values)
+            if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+                t = text(v.value);
+        found.append({name, t});
+    }
+    return found;
+}
+
+}  // namespace platform::regional
