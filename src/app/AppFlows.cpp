@@ -5,10 +5,10 @@
 #include "service/ServiceFlows.h"
 #include "upgrade/UpgradeFlows.h"
 
-void AppFlows::showTerms(frmMain& main) { install::showTerms(main); }
+bool AppFlows::showTerms(frmMain& main) { return install::showTerms(main); }
 void AppFlows::showInstall(frmMain& main) { install::showInstall(main); }
 void AppFlows::showReinstall(frmMain& main) { upgrade::showReinstall(main); }
-void AppFlows::showUpgradeType(frmMain& main) { upgrade::showUpgradeType(main); }
-void AppFlows::showUpgrade(frmMain& main) { upgrade::showUpgrade(main); }
+std::optional<quint8> AppFlows::showUpgradeType(frmMain& main) { return upgrade::showUpgradeType(main); }
+void AppFlows::showUpgrade(frmMain& main, quint8 type) { upgrade::showUpgrade(main, type); }
 void AppFlows::showAbout(frmMain& main) { about::showAbout(main); }
 void AppFlows::showService(frmMain& main, quint8 bytMode) { service::showService(main, bytMode); }

@@ -3,11 +3,11 @@
 #include "shell/Flows.h"
 class AppFlows : public shell::Flows {
 public:
-    void showTerms(frmMain& main) override;
+    bool showTerms(frmMain& main) override;
     void showInstall(frmMain& main) override;
     void showReinstall(frmMain& main) override;
-    void showUpgradeType(frmMain& main) override;
-    void showUpgrade(frmMain& main) override;
+    std::optional<quint8> showUpgradeType(frmMain& main) override;
+    void showUpgrade(frmMain& main, quint8 type) override;
     void showAbout(frmMain& main) override;
     void showService(frmMain& main, quint8 bytMode) override;
 };

@@ -147,14 +147,13 @@ void LockingFlows::releaseWhenIdle()
     });
 }
 
-void LockingFlows::showTerms(frmMain& main)
+bool LockingFlows::showTerms(frmMain& main)
 {
-    if (!enter(main)) {
-        main.boolExept = false;
-        return;
-    }
-    inner_.showTerms(main);
+    if (!enter(main))
+        return false;
+    const bool accepted = inner_.showTerms(main);
     leave();
+    return accepted;
 }
 
 void LockingFlows::showInstall(frmMain& main)
@@ -173,21 +172,20 @@ void LockingFlows::showReinstall(frmMain& main)
     leave();
 }
 
-void LockingFlows::showUpgradeType(frmMain& main)
+std::optional<quint8> LockingFlows::showUpgradeType(frmMain& main)
 {
-    if (!enter(main)) {
-        main.bytUpgradeType = 255;
-        return;
-    }
-    inner_.showUpgradeType(main);
+    if (!enter(main))
+        return std::nullopt;
+    const std::optional<quint8> type = inner_.showUpgradeType(main);
     leave();
+    return type;
 }
 
-void LockingFlows::showUpgrade(frmMain& main)
+void LockingFlows::showUpgrade(frmMain& main, quint8 type)
 {
     if (!enter(main))
         return;
-    inner_.showUpgrade(main);
+    inner_.showUpgrade(main, type);
     leave();
 }
 

@@ -65,11 +65,11 @@ class LockingFlows : public QObject, public shell::ForwardingFlows {
 public:
     LockingFlows(shell::Flows& inner, InstanceLock& lock, shell::Messages& messages);
 
-    void showTerms(frmMain& main) override;
+    bool showTerms(frmMain& main) override;
     void showInstall(frmMain& main) override;
     void showReinstall(frmMain& main) override;
-    void showUpgradeType(frmMain& main) override;
-    void showUpgrade(frmMain& main) override;
+    std::optional<quint8> showUpgradeType(frmMain& main) override;
+    void showUpgrade(frmMain& main, quint8 type) override;
     void showService(frmMain& main, quint8 bytMode) override;
 
 private:

@@ -8,10 +8,12 @@
 
 namespace install {
 
-void showTerms(frmMain& main)
+bool showTerms(frmMain& main)
 {
     auto terms = std::make_unique<frmUslov>(main, &main);
     terms->exec();
+    // The terms window writes boolExept.
+    return main.boolExept;
 }
 
 void showInstall(frmMain& main)

@@ -5,7 +5,7 @@
 class frmMain;
 namespace upgrade { struct Journal; }
 namespace install {
-void showTerms(frmMain& main);    // frmUslov, modal, owned by the main window
+bool showTerms(frmMain& main);    // frmUslov, modal, owned by the main window: accepted
 void showInstall(frmMain& main);  // frmIns1, modal; destroyed when it returns
 
 // An interrupted installation whose setup made the package (its journal

@@ -105,6 +105,11 @@ public:
     {
         return inner_.queryValue(subkey, name);
     }
+    bool setValues(const QString& subkey, const QList<NamedValue>& values,
+                   QList<FileError>* failed = nullptr) override
+    {
+        return inner_.setValues(subkey, values, failed);
+    }
 
 protected:
     Registry& inner_;

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 class frmMain;
 
 namespace shell {
@@ -13,11 +15,15 @@ public:
     virtual ~Flows() = default;
     // Each shows its window modally, owned by the main window, and returns
     // when it has closed (the window is destroyed before returning).
-    virtual void showTerms(frmMain& main) = 0;        // frmUslov: writes boolExept
+    // What the main menu goes on with comes back as a result, never through
+    // the main window's fields.
+    virtual bool showTerms(frmMain& main) = 0;        // frmUslov: true when the terms were accepted
     virtual void showInstall(frmMain& main) = 0;      // frmIns1
     virtual void showReinstall(frmMain& main) = 0;    // frmREI
-    virtual void showUpgradeType(frmMain& main) = 0;  // frmUpgType: writes bytUpgradeType
-    virtual void showUpgrade(frmMain& main) = 0;      // frmUPG
+    // frmUpgType (and frmServis for the types 1 and 2): the type chosen, or
+    // nothing when the upgrade was called off.
+    virtual std::optional<quint8> showUpgradeType(frmMain& main) = 0;
+    virtual void showUpgrade(frmMain& main, quint8 type) = 0;  // frmUPG with that type
     virtual void showAbout(frmMain& main) = 0;        // frmAbout
     virtual void showService(frmMain& main, quint8 bytMode) = 0;  // frmServis
 };
@@ -27,11 +33,11 @@ public:
 class ForwardingFlows : public Flows {
 public:
     explicit ForwardingFlows(Flows& inner) : inner_(inner) {}
-    void showTerms(frmMain& main) override { inner_.showTerms(main); }
+    bool showTerms(frmMain& main) override { return inner_.showTerms(main); }
     void showInstall(frmMain& main) override { inner_.showInstall(main); }
     void showReinstall(frmMain& main) override { inner_.showReinstall(main); }
-    void showUpgradeType(frmMain& main) override { inner_.showUpgradeType(main); }
-    void showUpgrade(frmMain& main) override { inner_.showUpgrade(main); }
+    std::optional<quint8> showUpgradeType(frmMain& main) override { return inner_.showUpgradeType(main); }
+    void showUpgrade(frmMain& main, quint8 type) override { inner_.showUpgrade(main, type); }
     void showAbout(frmMain& main) override { inner_.showAbout(main); }
     void showService(frmMain& main, quint8 bytMode) override { inner_.showService(main, bytMode); }
 

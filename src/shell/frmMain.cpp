@@ -285,8 +285,7 @@ void frmMain::lblT_Click(int index)
     case 0:  // Instalacija
         if (!ask(Q1))
             return;
-        flows_.showTerms(*this);
-        if (!boolExept)
+        if (!flows_.showTerms(*this))
             return;
         Install();
         // The installation window is destroyed by its flow before it returns.
@@ -296,12 +295,10 @@ void frmMain::lblT_Click(int index)
             messages_.notice(this, shell::Icon::Information, N1);
             return;
         }
-        flows_.showUpgradeType(*this);
-        if (bytUpgradeType == 255)
-            return;
-        if (!ask(Q2))
-            return;
-        UPGRADE();
+        if (const std::optional<quint8> type = flows_.showUpgradeType(*this)) {
+            if (ask(Q2))
+                UPGRADE(*type);
+        }
         return;
     case 2:  // O Programu
         flows_.showAbout(*this);
@@ -328,10 +325,10 @@ void frmMain::Install()
         flows_.showReinstall(*this);
 }
 
-void frmMain::UPGRADE()
+void frmMain::UPGRADE(quint8 type)
 {
     if (Module1::FolderExists(ws_, QStringLiteral("c:\\Tarvel")))
-        flows_.showUpgrade(*this);
+        flows_.showUpgrade(*this, type);
     else
         messages_.notice(this, shell::Icon::Information, N2);
 }

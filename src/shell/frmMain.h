@@ -37,7 +37,7 @@ public:
     // Members of the menu (public for the flows' tests).
     void Ucitavanje();
     void Install();
-    void UPGRADE();
+    void UPGRADE(quint8 type);
 
     // What "Izlaz" does: ends the program at once. Defaults to quitting the
     // application's event loop; tests put their own here.

@@ -13,15 +13,19 @@
 
 namespace upgrade {
 
-void showUpgradeType(frmMain& main)
+std::optional<quint8> showUpgradeType(frmMain& main)
 {
     frmUpgType w(main, &main);
     w.exec();
+    // The windows write bytUpgradeType; 255 is the password window's cancel.
+    if (main.bytUpgradeType == 255)
+        return std::nullopt;
+    return main.bytUpgradeType;
 }
 
-void showUpgrade(frmMain& main)
+void showUpgrade(frmMain& main, quint8 type)
 {
-    frmUPG w(main, main.bytUpgradeType);
+    frmUPG w(main, type);
     w.exec();
 }
 

@@ -2,10 +2,16 @@
 #pragma once
 #include "run/Outcome.h"
 
+#include <QtGlobal>
+
+#include <optional>
+
 class frmMain;
 namespace upgrade {
-void showUpgradeType(frmMain& main);  // frmUpgType
-void showUpgrade(frmMain& main);      // frmUPG; destroyed when it returns
+// frmUpgType (with frmServis for the types 1 and 2): the type, or nothing
+// when the upgrade was called off.
+std::optional<quint8> showUpgradeType(frmMain& main);
+void showUpgrade(frmMain& main, quint8 type);  // frmUPG; destroyed when it returns
 void showReinstall(frmMain& main);    // frmREI; destroyed when it returns
 
 // At the launcher's start, before any flow: an upgrade or reinstallation

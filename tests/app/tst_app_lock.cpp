@@ -33,11 +33,11 @@ public:
     explicit RecordingFlows(InstanceLock& lock) : lock_(lock) {}
     QStringList calls;
     QList<bool> heldDuring;
-    void showTerms(frmMain& m) override { note("terms"); m.boolExept = true; }
+    bool showTerms(frmMain&) override { note("terms"); return true; }
     void showInstall(frmMain&) override { note("install"); }
     void showReinstall(frmMain&) override { note("reinstall"); }
-    void showUpgradeType(frmMain& m) override { note("type"); m.bytUpgradeType = 1; }
-    void showUpgrade(frmMain&) override { note("upgrade"); }
+    std::optional<quint8> showUpgradeType(frmMain&) override { note("type"); return quint8(1); }
+    void showUpgrade(frmMain&, quint8) override { note("upgrade"); }
     void showAbout(frmMain&) override { note("about"); }
     void showService(frmMain&, quint8) override { note("service"); }
 
@@ -174,12 +174,12 @@ void tst_app_lock::flowsRefusedWhileHeld()
     frmMain main(lw.ws(), messages, inner, env.root());
     main.boolExept = true;
     main.bytUpgradeType = 0;
+    // The refusal comes back as the window's result; the main window's
+    // fields are not the lock's to write.
     if (entry == 0) {
-        flows.showTerms(main);
-        QVERIFY(!main.boolExept);  // the main menu stops: nothing accepted
+        QVERIFY(!flows.showTerms(main));  // the main menu stops: nothing accepted
     } else if (entry == 1) {
-        flows.showUpgradeType(main);
-        QCOMPARE(int(main.bytUpgradeType), 255);  // called off
+        QVERIFY(!flows.showUpgradeType(main));  // called off
     } else {
         flows.showService(main, 0);
     }

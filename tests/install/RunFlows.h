@@ -10,10 +10,10 @@
 class InstallOnlyFlows : public shell::Flows {
 public:
     QStringList calls;
-    void showTerms(frmMain& main) override
+    bool showTerms(frmMain& main) override
     {
         calls << QStringLiteral("terms");
-        install::showTerms(main);
+        return install::showTerms(main);
     }
     void showInstall(frmMain& main) override
     {
@@ -21,8 +21,12 @@ public:
         install::showInstall(main);
     }
     void showReinstall(frmMain&) override { calls << QStringLiteral("reinstall"); }
-    void showUpgradeType(frmMain&) override { calls << QStringLiteral("upgradeType"); }
-    void showUpgrade(frmMain&) override { calls << QStringLiteral("upgrade"); }
+    std::optional<quint8> showUpgradeType(frmMain&) override
+    {
+        calls << QStringLiteral("upgradeType");
+        return std::nullopt;
+    }
+    void showUpgrade(frmMain&, quint8) override { calls << QStringLiteral("upgrade"); }
     void showAbout(frmMain&) override { calls << QStringLiteral("about"); }
     void showService(frmMain&, quint8) override { calls << QStringLiteral("service"); }
 };

@@ -127,6 +127,13 @@ struct RecRegistry : Registry {
     {
         return note("queryValue " + k + " " + n), RegValue{REG_DWORD, "abcd"};
     }
+    bool setValues(const QString& k, const QList<NamedValue>& values, QList<FileError>* failed) override
+    {
+        note(QStringLiteral("setValues %1 %2").arg(k).arg(values.size()));
+        if (failed)
+            failed->append({values.first().name, QStringLiteral("r3")});
+        return false;
+    }
 };
 
 struct RecPlaces : Places {
@@ -279,7 +286,13 @@ private slots:
         QVERIFY(!r.setValue("K", "n", RegValue{REG_SZ, "v"}, &e) && e == "r2");
         const std::optional<RegValue> v = r.queryValue("K", "n");
         QVERIFY(v && v->type == REG_DWORD && v->data == "abcd");
-        QCOMPARE(calls, (QStringList{"createKey K", "keyExists K", "setValue K n 1 v", "queryValue K n"}));
+        QList<FileError> failed;
+        QVERIFY(!r.setValues("K", {NamedValue{"a", RegValue{REG_SZ, "1"}}, NamedValue{"b", RegValue{REG_SZ, "2"}}},
+                             &failed));
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().reason, QStringLiteral("r3"));
+        QCOMPARE(calls, (QStringList{"createKey K", "keyExists K", "setValue K n 1 v", "queryValue K n",
+                                     "setValues K 2"}));
     }
 
     void places()

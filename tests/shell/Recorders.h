@@ -27,21 +27,25 @@ public:
     quint8 upgradeType = 0;           // what the upgrade type window writes
     std::function<void(frmMain&)> onUpgradeType;  // extra work inside that window
 
-    void showTerms(frmMain& main) override
+    bool showTerms(frmMain& main) override
     {
         calls << QStringLiteral("terms");
-        main.boolExept = acceptTerms;
+        main.boolExept = acceptTerms;  // as the terms window does
+        return acceptTerms;
     }
     void showInstall(frmMain&) override { calls << QStringLiteral("install"); }
     void showReinstall(frmMain&) override { calls << QStringLiteral("reinstall"); }
-    void showUpgradeType(frmMain& main) override
+    std::optional<quint8> showUpgradeType(frmMain& main) override
     {
         calls << QStringLiteral("upgradeType");
-        main.bytUpgradeType = upgradeType;
+        main.bytUpgradeType = upgradeType;  // as the type window does
         if (onUpgradeType)
             onUpgradeType(main);
+        if (main.bytUpgradeType == 255)
+            return std::nullopt;
+        return main.bytUpgradeType;
     }
-    void showUpgrade(frmMain&) override { calls << QStringLiteral("upgrade"); }
+    void showUpgrade(frmMain&, quint8) override { calls << QStringLiteral("upgrade"); }
     void showAbout(frmMain&) override { calls << QStringLiteral("about"); }
     void showService(frmMain&, quint8 bytMode) override
     {

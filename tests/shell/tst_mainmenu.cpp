@@ -465,10 +465,10 @@ void tst_mainmenu::upgradeWithoutPackage()
 
     // The members themselves, called directly.
     m.messages.shown.clear();
-    m.main->UPGRADE();
+    m.main->UPGRADE(1);
     QCOMPARE(m.texts(), QStringList{frmMain::N2});
     QVERIFY(TestEnv::writeFile(m.env.driveC() + "/Tarvel", "a file, not a folder"));
-    m.main->UPGRADE();
+    m.main->UPGRADE(1);
     QCOMPARE(m.flows.calls, (QStringList{"upgradeType", "upgrade"}));
 }
 

@@ -5,11 +5,11 @@
 #include "shell/Flows.h"
 
 struct NoFlows : shell::Flows {
-    void showTerms(frmMain&) override {}
+    bool showTerms(frmMain&) override { return false; }
     void showInstall(frmMain&) override {}
     void showReinstall(frmMain&) override {}
-    void showUpgradeType(frmMain&) override {}
-    void showUpgrade(frmMain&) override {}
+    std::optional<quint8> showUpgradeType(frmMain&) override { return std::nullopt; }
+    void showUpgrade(frmMain&, quint8) override {}
     void showAbout(frmMain&) override {}
     void showService(frmMain&, quint8) override {}
 };

@@ -148,11 +148,11 @@ namespace fixture {
 // other entries are not used by these tests.
 class UpgradeOnlyFlows : public shell::Flows {
 public:
-    void showTerms(frmMain&) override {}
+    bool showTerms(frmMain&) override { return false; }
     void showInstall(frmMain&) override {}
     void showReinstall(frmMain& main) override { upgrade::showReinstall(main); }
-    void showUpgradeType(frmMain& main) override { upgrade::showUpgradeType(main); }
-    void showUpgrade(frmMain& main) override { upgrade::showUpgrade(main); }
+    std::optional<quint8> showUpgradeType(frmMain& main) override { return upgrade::showUpgradeType(main); }
+    void showUpgrade(frmMain& main, quint8 type) override { upgrade::showUpgrade(main, type); }
     void showAbout(frmMain&) override {}
     void showService(frmMain& main, quint8 bytMode) override { service::showService(main, bytMode); }
 };

@@ -902,7 +902,7 @@ void TestUpgradeFlow::noPackage()
     if (reinstallation)
         upgrade::showReinstall(*s.main);
     else
-        upgrade::showUpgrade(*s.main);
+        upgrade::showUpgrade(*s.main, 0);
     // Generation 1 without the package and without a journal is a backup
     // the user keeps: the message says where it is and what can be done.
     QCOMPARE(s.messages.texts(), QStringList{"Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !\n"
@@ -928,7 +928,7 @@ void TestUpgradeFlow::journalLeftByAnotherRun()
     j.begun = "2026-12-13T12:00:00";
     QVERIFY(upgrade::saveJournal(*s.ws.paths, j));
     auto d = s.driver();
-    upgrade::showUpgrade(*s.main);
+    upgrade::showUpgrade(*s.main, 0);
     QCOMPARE(s.messages.texts(), QStringList{upgrade::interruptedElsewhereMessage(upgrade::Run::Upgrade)});
     QCOMPARE(s.sums("tarvel"), pkg);
     QVERIFY(!QFileInfo::exists(s.c("1tarvel")));

@@ -132,8 +132,7 @@ void TestUpgradeLook::screenshots()
             });
         }
     });
-    upgrade::showUpgradeType(main);
-    upgrade::showUpgrade(main);
+    upgrade::showUpgrade(main, upgrade::showUpgradeType(main).value_or(0));
     upgrade::showReinstall(main);
     QCOMPARE(s.messages.texts().last(), QStringLiteral("Tarvel 04 je uspesno reinstaliran !"));
 }
