@@ -60,8 +60,7 @@ void frmIns1::Status(quint8 v) { box_->Status(v); }
 
 bool frmIns1::ask(run::Say, const QString& text)
 {
-    return Module1::ShowPoruka(main_.messages(), this, text, QString(), 4, QStringLiteral("&Da"),
-                               QStringLiteral("&Ne"), QString(), 0) == 1;
+    return run::askYesNo(main_.messages(), this, text);
 }
 
 void frmIns1::notice(run::Say, shell::Icon icon, const QString& text)

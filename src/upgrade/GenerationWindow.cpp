@@ -65,8 +65,7 @@ void GenerationWindow::Status(quint8 v)
 
 bool GenerationWindow::ask(run::Say, const QString& text)
 {
-    return Module1::ShowPoruka(main_.messages(), this, text, QString(), 4, QStringLiteral("&Da"),
-                               QStringLiteral("&Ne"), QString(), 0) == 1;
+    return run::askYesNo(main_.messages(), this, text);
 }
 
 void GenerationWindow::notice(run::Say, shell::Icon icon, const QString& text)

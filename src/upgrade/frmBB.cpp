@@ -42,8 +42,7 @@ void frmBB::RADI()
 
 bool frmBB::ask(run::Say, const QString& text)
 {
-    return Module1::ShowPoruka(main_.messages(), this, text, QString(), 4, QStringLiteral("&Da"),
-                               QStringLiteral("&Ne"), QString(), 0) == 1;
+    return run::askYesNo(main_.messages(), this, text);
 }
 
 void frmBB::notice(run::Say, shell::Icon icon, const QString& text)
