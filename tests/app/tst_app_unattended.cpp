@@ -487,7 +487,9 @@ void tst_app_unattended::runAfterAKilledRun()
     QVERIFY(b.ready);
     std::unique_ptr<QProcess> first(b.start({"install", "--accept-terms"}, {{"TARVEL_SETUP_DELAY_MS", "20000"}}));
     QVERIFY(first->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(b.c("TR99/Uputstvo")), 30000);
+    // Killed once its setup runs (the setup sleeps 20 s): a kill before that
+    // is the take-back's case, which tst_app_install_resume covers.
+    QTRY_VERIFY_WITH_TIMEOUT(b.logText().contains(QRegularExpression("pokrenut program: .*setup\\.exe")), 30000);
     first->kill();  // SIGKILL: no chance to let go of anything
     QVERIFY(first->waitForFinished());
 
