@@ -21,7 +21,7 @@ public:
     }
     void status(quint8 value) override;
     void info(const QString& line) override { info_ = line; }
-    void step(const QString& text) { progress_.step(text); }
+    void step(const QString& text) override { progress_.step(text); }
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override;
 
 private:

@@ -31,6 +31,7 @@ frmIns1::frmIns1(frmMain& main, QWidget* owner)
     ui->imgHeader->setTitle(QStringLiteral("Instalacija Tarvel-a 04..."), 13.5, Qt::white);
     box_ = new engine::ProgressBox(ui->Picture1, ui->Label2);
     box_->setParent(this);
+    stepText_ = std::make_unique<engine::StepText>(this, ui->lblInf, QList<QWidget*>{ui->Picture1, ui->Command1});
 
     connect(ui->Command1, &QPushButton::clicked, this, &frmIns1::Command1_Click);
 
@@ -70,9 +71,12 @@ void frmIns1::notice(run::Say, shell::Icon icon, const QString& text)
 
 void frmIns1::info(const QString& line)
 {
+    stepText_->clear();
     ui->lblInf->setText(line);
     ui->lblInf->adjustSize();
 }
+
+void frmIns1::step(const QString& text) { stepText_->show(text); }
 
 bool frmIns1::scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
                    QList<platform::FileError>* problems)
@@ -108,6 +112,7 @@ void frmIns1::WORK()
 // button, and the window grows when that room is not tall enough.
 void frmIns1::offerOk()
 {
+    stepText_->clear();
     const int room = ui->Command1->x() - kGap - ui->lblInf->x();
     engine::offerOk(ui->Picture1, ui->Command1, ui->lblInf, run::Installation::kPrompt,
                     {.fit = engine::InfoFit::Wrapped, .wrapWidth = room});

@@ -6,6 +6,7 @@
 
 #include "engine/ScanList.h"
 
+#include "engine/StepText.h"
 #include "engine/WorkingWindow.h"
 #include "platform/Platform.h"
 #include "run/Conversation.h"
@@ -66,6 +67,7 @@ private:
     void notice(run::Say id, shell::Icon icon, const QString& text) override;
     void status(quint8 value) override { Status(value); }
     void info(const QString& line) override;
+    void step(const QString& text) override;
     bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
               QList<platform::FileError>* problems) override;
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override { work(*this); }
@@ -74,6 +76,7 @@ private:
     platform::Workstation& ws_;
     Ui::frmIns1* ui;
     engine::ProgressBox* box_ = nullptr;
+    std::unique_ptr<engine::StepText> stepText_;
     run::Installation run_;
     bool waitingForOk_ = false;
     bool resuming_ = false;

@@ -197,4 +197,14 @@ protected:
     Clipboard& inner_;
 };
 
+class ForwardingWaits : public Waits {
+public:
+    explicit ForwardingWaits(Waits& inner) : inner_(inner) {}
+    Listener listen(Listener listener) override { return inner_.listen(std::move(listener)); }
+    void tell(const QString& step) override { inner_.tell(step); }
+
+protected:
+    Waits& inner_;
+};
+
 }  // namespace platform

@@ -40,7 +40,7 @@ private:
     const LinuxPaths& paths_;
     std::vector<QProcess*> owned_;  // the started programs; see the destructor
     std::unique_ptr<VirtualDisplay> display_;
-    std::function<void(const QString&)> progress_;  // for Windows programs when the session has no display
+    std::function<void(const QString&)> progress_;  // told when Wine sets the prefix up for a Windows program
 };
 
 }  // namespace platform

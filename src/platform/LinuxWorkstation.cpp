@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -32,9 +34,24 @@ bool throughWine()
     return qEnvironmentVariable("TARVEL_REGISTRY") != QLatin1String("file") && !wine::program().isEmpty();
 }
 
+// The one listener of the workstation's long waits.
+class ListenedWaits final : public Waits {
+public:
+    Listener listen(Listener listener) override { return std::exchange(listener_, std::move(listener)); }
+    void tell(const QString& step) override
+    {
+        if (listener_)
+            listener_(step);
+    }
+
+private:
+    Listener listener_;
+};
+
 }  // namespace
 
 struct LinuxWorkstation::Impl {
+    ListenedWaits waits;
     LinuxPaths paths{prefixFromEnvironment()};
     LinuxFiles files{paths};
     LinuxTreeWalk trees{paths};
@@ -59,6 +76,10 @@ LinuxWorkstation::LinuxWorkstation() : d(std::make_unique<Impl>())
     ws_.programs = &d->programs;
     ws_.sound = &d->sound;
     ws_.clipboard = &d->clipboard;
+    ws_.waits = &d->waits;
+    auto tell = [waits = &d->waits](const QString& step) { waits->tell(step); };
+    d->programs.setProgress(tell);
+    d->wineRegistry.setProgress(tell);
 }
 
 LinuxWorkstation::~LinuxWorkstation() = default;
@@ -67,8 +88,7 @@ bool LinuxWorkstation::registryThroughWine() const { return &d->registry == &d->
 
 void LinuxWorkstation::setWineProgress(std::function<void(const QString&)> progress)
 {
-    d->programs.setProgress(progress);
-    d->wineRegistry.setProgress(std::move(progress));
+    d->waits.listen(std::move(progress));
 }
 
 }  // namespace platform

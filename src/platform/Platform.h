@@ -357,6 +357,23 @@ bool canEncode(const QString& text);
 
 // ------------------------------------------------------------ workstation ---
 
+// ---------------------------------------------------------------- waits ---
+
+// Long waits inside the platform: Wine setting up a prefix it never ran in
+// (tens of seconds), before the first registry value or Windows program of
+// a run. They are told, with their step text, to one listener, so that
+// whoever runs can show them.
+class Waits {
+public:
+    using Listener = std::function<void(const QString& step)>;
+    virtual ~Waits() = default;
+    // Makes `listener` the one that is told (empty: nobody); returns the one
+    // that was told before, for the caller to put back.
+    virtual Listener listen(Listener listener) = 0;
+    // Tells the listener, if there is one.
+    virtual void tell(const QString& step) = 0;
+};
+
 struct Workstation {
     Paths* paths = nullptr;
     Files* files = nullptr;
@@ -367,6 +384,7 @@ struct Workstation {
     Programs* programs = nullptr;
     Sound* sound = nullptr;
     Clipboard* clipboard = nullptr;
+    Waits* waits = nullptr;  // none: long waits are told to nobody
 };
 
 }  // namespace platform

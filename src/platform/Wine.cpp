@@ -37,6 +37,46 @@ const QString kInstall32 = QStringLiteral(
     "Instalirajte 32-bitni Wine komandama:\n"
     "sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install wine32:i386");
 
+// Whether the calling thread runs the windows' event loop: there a wait
+// for Wine keeps it going, so that shown windows paint and their timers run
+// (the first start in a prefix takes tens of seconds). What the user does
+// waits until the call is done: no click can start a second step meanwhile.
+bool keepsWindowsGoing()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Waits up to timeoutMs for `p` to end; true when it did.
+bool waitForEnd(QProcess& p, int timeoutMs)
+{
+    if (p.state() == QProcess::NotRunning)
+        return true;
+    if (!keepsWindowsGoing())
+        return p.waitForFinished(timeoutMs);
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(timeoutMs);
+    if (p.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return p.state() == QProcess::NotRunning;
+}
+
+// Sleeps `ms` between two looks at something outside, in the same manner.
+void pause(int ms)
+{
+    if (!keepsWindowsGoing()) {
+        QThread::msleep(ms);
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 // A program file starts: false only when the kernel refuses to run it.
 bool canExecute(const QString& file)
 {
@@ -48,7 +88,7 @@ bool canExecute(const QString& file)
     p.start(file, {QStringLiteral("--version")});
     if (!p.waitForStarted(10000))
         return false;
-    if (!p.waitForFinished(10000))
+    if (!waitForEnd(p, 10000))
         p.kill();
     p.waitForFinished(1000);
     return true;
@@ -247,24 +287,7 @@ Result run(const QString& prefix, const QStringList& arguments, int timeoutMs)
         return r;
     }
     r.started = true;
-    bool finished = false;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-        QGuiApplication::platformName() != QLatin1String("offscreen") &&
-        QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        // Shown windows keep painting while Wine works (it takes a second or
-        // more a call); what the user does waits until it is done.
-        QEventLoop loop;
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        limit.start(timeoutMs);
-        if (p.state() != QProcess::NotRunning)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        finished = p.state() == QProcess::NotRunning;
-    } else {
-        finished = p.waitForFinished(timeoutMs);
-    }
+    const bool finished = waitForEnd(p, timeoutMs);
     if (!finished) {
         p.kill();
         p.waitForFinished(1000);
@@ -320,7 +343,7 @@ bool waitForServerEnd(const QString& prefix, int timeoutMs)
         p.setStandardOutputFile(QProcess::nullDevice());
         p.setStandardInputFile(QProcess::nullDevice());
         p.start(server, {QStringLiteral("-w")});
-        if (p.waitForStarted(10000) && !p.waitForFinished(timeoutMs)) {
+        if (p.waitForStarted(10000) && !waitForEnd(p, timeoutMs)) {
             p.kill();
             p.waitForFinished(1000);
         }
@@ -329,7 +352,7 @@ bool waitForServerEnd(const QString& prefix, int timeoutMs)
     QElapsedTimer t;
     t.start();
     while (serverRunning(prefix) && t.elapsed() < 2000)
-        QThread::msleep(20);
+        pause(20);
     return !serverRunning(prefix);
 }
 

@@ -27,4 +27,22 @@ bool MessagesTalk::scan(quint8 KO, const QString& root, engine::ScanList& list1,
     return engine::scanQuietly(ws_, KO, root, list1, list2, problems);
 }
 
+WaitsHeard::WaitsHeard(platform::Workstation& ws, Conversation& talk)
+    : waits_(ws.waits), alive_(std::make_shared<bool>(true))
+{
+    // A listener left behind by runs that ended out of order tells nobody.
+    if (waits_)
+        before_ = waits_->listen([&talk, alive = alive_](const QString& text) {
+            if (*alive)
+                talk.step(text);
+        });
+}
+
+WaitsHeard::~WaitsHeard()
+{
+    *alive_ = false;
+    if (waits_)
+        waits_->listen(std::move(before_));
+}
+
 }  // namespace run

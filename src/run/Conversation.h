@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace run {
 
@@ -67,6 +68,10 @@ public:
     // line under it, which names the entry being copied.
     virtual void status(quint8 value) = 0;
     virtual void info(const QString& line) = 0;
+    // A step that waits on something outside the launcher for a while (Wine
+    // setting a prefix up): the working window shows its text and keeps
+    // painting; the console prints it as a step line.
+    virtual void step(const QString& text) = 0;
 
     // The scanner: appends the tree under `root` to list1 and list2 in the
     // form KO asks for. False when the root could not be listed. What it
@@ -97,6 +102,7 @@ public:
     void notice(Say id, shell::Icon icon, const QString& text) override;
     void status(quint8) override {}
     void info(const QString&) override {}
+    void step(const QString&) override {}
     bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
               QList<platform::FileError>* problems) override;
     void restoringDatabase(const std::function<void(Conversation&)>& work) override { work(*this); }
@@ -105,6 +111,21 @@ protected:
     platform::Workstation& ws_;
     shell::Messages& messages_;
     QWidget* owner_;
+};
+
+// While it lives, the workstation's long waits are told to `talk` as its
+// steps; then the listener before it is put back. Every run holds one.
+class WaitsHeard {
+public:
+    WaitsHeard(platform::Workstation& ws, Conversation& talk);
+    ~WaitsHeard();
+    WaitsHeard(const WaitsHeard&) = delete;
+    WaitsHeard& operator=(const WaitsHeard&) = delete;
+
+private:
+    platform::Waits* waits_;
+    std::shared_ptr<bool> alive_;
+    platform::Waits::Listener before_;
 };
 
 }  // namespace run

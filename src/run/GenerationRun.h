@@ -89,6 +89,7 @@ private:
 
     platform::Workstation& ws_;
     Conversation& talk_;
+    WaitsHeard heard_{ws_, talk_};
     const QString aPath_;
     const upgrade::Run run_;
     const int type_;

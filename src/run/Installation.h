@@ -65,6 +65,7 @@ private:
 
     platform::Workstation& ws_;
     Conversation& talk_;
+    WaitsHeard heard_{ws_, talk_};
     const QString aPath_;
     std::unique_ptr<upgrade::JournalKeeper> journal_;
     std::shared_ptr<platform::ProgramHandle> setup_;

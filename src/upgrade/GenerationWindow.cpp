@@ -51,6 +51,7 @@ void GenerationWindow::takeControls(QLabel* inf, QFrame* picture1, QLabel* label
     label1->raise();
     box_ = new engine::ProgressBox(picture1, label2);
     box_->setParent(this);
+    stepText_ = std::make_unique<engine::StepText>(this, lblInf, QList<QWidget*>{Picture1, Command1});
     Picture1->hide();
     Command1->hide();
     lblInf->clear();
@@ -73,7 +74,13 @@ void GenerationWindow::notice(run::Say, shell::Icon icon, const QString& text)
     main_.messages().notice(this, icon, text);
 }
 
-void GenerationWindow::info(const QString& line) { lblInf->setText(line); }
+void GenerationWindow::info(const QString& line)
+{
+    stepText_->clear();
+    lblInf->setText(line);
+}
+
+void GenerationWindow::step(const QString& text) { stepText_->show(text); }
 
 bool GenerationWindow::scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
                             QList<platform::FileError>* problems)
@@ -103,6 +110,7 @@ void GenerationWindow::DOO()
         return;
     case Next::OfferOk:
         // The form gives lblInf its size; the button waits without the focus.
+        stepText_->clear();
         engine::offerOk(Picture1, Command1, lblInf, run_.prompt(),
                         {.fit = engine::InfoFit::AsLaidOut, .focusOk = false});
         emit okOffered();

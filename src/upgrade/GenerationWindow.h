@@ -6,6 +6,7 @@
 // scanner, the old-database window and the message boxes.
 #pragma once
 
+#include "engine/StepText.h"
 #include "run/GenerationRun.h"
 #include "engine/ScanList.h"
 #include "engine/WorkingWindow.h"
@@ -79,6 +80,7 @@ protected:
     QFrame* Picture1 = nullptr;
     QPushButton* Command1 = nullptr;
     engine::ProgressBox* box_ = nullptr;
+    std::unique_ptr<engine::StepText> stepText_;
     engine::StepTimer* Timer1 = nullptr;
     engine::StepTimer* Timer2 = nullptr;
     engine::StepTimer* Timer3 = nullptr;
@@ -89,6 +91,7 @@ private:
     void notice(run::Say id, shell::Icon icon, const QString& text) override;
     void status(quint8 value) override { Status(value); }
     void info(const QString& line) override;
+    void step(const QString& text) override;
     bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
               QList<platform::FileError>* problems) override;
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override;

@@ -31,6 +31,7 @@ private:
     void notice(run::Say id, shell::Icon icon, const QString& text) override;
     void status(quint8 value) override { Status(value); }
     void info(const QString&) override {}
+    void step(const QString&) override {}  // its form has no info line
     bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
               QList<platform::FileError>* problems) override;
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override { work(*this); }

@@ -1,6 +1,7 @@
 // Step timers and the progress box.
 #include "engine/OkHandOff.h"
 #include "engine/ProgressBox.h"
+#include "engine/StepText.h"
 #include "engine/StepTimer.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ private slots:
     void okHandOff();
     void okHandOffInfoLine_data();
     void okHandOffInfoLine();
+    void stepTextWrapsAndPutsTheFormBack();
 };
 
 void TstEngineTimers::firesOnceOneSecondAfterArming_data()
@@ -390,6 +392,56 @@ void TstEngineTimers::okHandOffInfoLine()
         QCOMPARE(lblInf->size(), offered);  // the next text sets its own size
         break;
     }
+}
+
+// A long step's text wraps at the info line's width; what lies below and the
+// window move down by what it needs; clear() puts the form's places back.
+void TstEngineTimers::stepTextWrapsAndPutsTheFormBack()
+{
+    QWidget w;
+    w.setFixedSize(338, 109);
+    auto* inf = new QLabel(&w);
+    inf->setGeometry(8, 64, 321, 13);
+    auto* bar = new QFrame(&w);
+    bar->setGeometry(8, 80, 321, 17);
+    auto* ok = new QPushButton(&w);
+    ok->setGeometry(224, 80, 105, 25);
+    w.show();
+    engine::StepText step(&w, inf, {bar, ok});
+
+    step.show(QStringLiteral("Wine priprema direktorijum /home/korisnik/.wine (prvi put, traje nekoliko "
+                             "desetina sekundi)"));
+    QVERIFY(step.shown());
+    QVERIFY(inf->wordWrap());
+    QCOMPARE(inf->geometry().topLeft(), QPoint(8, 64));
+    QCOMPARE(inf->width(), 321);
+    const int more = inf->height() - 13;
+    QVERIFY2(more > 0, "the text takes more than one line");
+    QCOMPARE(inf->height(), inf->heightForWidth(321));
+    QCOMPARE(bar->geometry(), QRect(8, 80 + more, 321, 17));
+    QCOMPARE(ok->geometry(), QRect(224, 80 + more, 105, 25));
+    QCOMPARE(w.size(), QSize(338, 109 + more));
+    QVERIFY(inf->geometry().bottom() < bar->y());
+
+    // A second text starts from the form's places, not from the first's.
+    step.show(QStringLiteral("kratko"));
+    QCOMPARE(inf->height(), 13);
+    QCOMPARE(bar->y(), 80);
+    QCOMPARE(w.height(), 109);
+
+    step.show(QStringLiteral("Wine priprema direktorijum /home/korisnik/.wine (prvi put, traje nekoliko "
+                             "desetina sekundi)"));
+    step.clear();
+    QVERIFY(!step.shown());
+    QVERIFY(!inf->wordWrap());
+    QVERIFY(inf->text().isEmpty());
+    QCOMPARE(inf->geometry(), QRect(8, 64, 321, 13));
+    QCOMPARE(bar->geometry(), QRect(8, 80, 321, 17));
+    QCOMPARE(ok->geometry(), QRect(224, 80, 105, 25));
+    QCOMPARE(w.size(), QSize(338, 109));
+    inf->setText(QStringLiteral("c:\\TR99\\Uputstvo"));
+    step.clear();  // nothing shown: the next line stays
+    QCOMPARE(inf->text(), QStringLiteral("c:\\TR99\\Uputstvo"));
 }
 
 QTEST_MAIN(TstEngineTimers)

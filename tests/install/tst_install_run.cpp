@@ -150,6 +150,7 @@ private slots:
     void folderCannotBeMade();
     void okDoesNothingUnlessOffered();
     void insWindowLayoutAndNoWayOut();
+    void longWaitShownWhileTheWindowRuns();
     void finishWindow();
     void readMe_data();
     void readMe();
@@ -535,6 +536,39 @@ void tst_install_run::insWindowLayoutAndNoWayOut()
     QVERIFY(w.isVisible());
     engine::StepTimer::setInterval(30);
     w.hide();
+}
+
+// A long wait of the workstation (Wine setting the prefix up) shows in the
+// installation window while it lives, and in nothing once it is gone.
+void tst_install_run::longWaitShownWhileTheWindowRuns()
+{
+    Sandbox s;
+    ScriptedMessages messages;
+    InstallOnlyFlows flows;
+    frmMain main(s.ws, messages, flows, s.mediumUnix());
+    engine::StepTimer::setInterval(60000);
+    const auto back = qScopeGuard([] { engine::StepTimer::setInterval(30); });
+    QStringList before;
+    s.ws.waits->listen([&before](const QString& t) { before << t; });
+    const QString text = QStringLiteral("Wine priprema direktorijum /home/korisnik/.wine (prvi put, traje "
+                                        "nekoliko desetina sekundi)");
+    {
+        frmIns1 w(main, &main);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        s.ws.waits->tell(text);
+        auto* inf = w.findChild<QLabel*>(QStringLiteral("lblInf"));
+        auto* bar = w.findChild<QFrame*>(QStringLiteral("Picture1"));
+        QCOMPARE(inf->text(), text);
+        QVERIFY(inf->height() > 13);
+        QVERIFY(inf->geometry().bottom() < bar->y());
+        QVERIFY(w.rect().contains(bar->geometry()));
+        QVERIFY(before.isEmpty());
+        w.hide();
+    }
+    // The listener before the window's is back.
+    s.ws.waits->tell(QStringLiteral("posle"));
+    QCOMPARE(before, QStringList{QStringLiteral("posle")});
 }
 
 void tst_install_run::finishWindow()

@@ -181,6 +181,11 @@ struct RecClipboard : Clipboard {
     void setText(const QString& t) override { note("setText " + t); }
 };
 
+struct RecWaits : Waits {
+    Listener listen(Listener l) override { return note(l ? "listen" : "listen none"), Listener{}; }
+    void tell(const QString& s) override { note("tell " + s); }
+};
+
 }  // namespace
 
 class TestForwarding : public QObject {
@@ -357,6 +362,16 @@ private slots:
         s.beep();
         c.setText("t");
         QCOMPARE(calls, (QStringList{"play c:\\a.wav", "beep", "setText t"}));
+    }
+
+    void waits()
+    {
+        RecWaits inner;
+        ForwardingWaits w(inner);
+        w.listen([](const QString&) {});
+        w.listen({});
+        w.tell("korak");
+        QCOMPARE(calls, (QStringList{"listen", "listen none", "tell korak"}));
     }
 };
 
