@@ -61,7 +61,7 @@ void frmIns1::Status(quint8 v) { box_->Status(v); }
 
 bool frmIns1::ask(run::Say, const QString& text)
 {
-    return run::askYesNo(main_.messages(), this, text);
+    return Module1::AskYesNo(main_.messages(), this, text);
 }
 
 void frmIns1::notice(run::Say, shell::Icon icon, const QString& text)

@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QList>
+
 #include <optional>
+#include <utility>
 
 namespace platform::statefile {
 
@@ -16,5 +19,10 @@ namespace platform::statefile {
 // without blocking and must be a regular file. nullopt when it is missing or
 // cannot be read; *exists tells the two apart.
 std::optional<QByteArray> readTail(const QString& unixFile, qint64 maxBytes, bool* exists = nullptr);
+
+// The "name=value" lines of a state file, in their order: the text is UTF-8,
+// a "\r" before a line's end is dropped, and a line without "=" is left out.
+// The value is all after the first "=" (it may hold more).
+QList<std::pair<QString, QString>> namedLines(const QByteArray& text);
 
 }  // namespace platform::statefile

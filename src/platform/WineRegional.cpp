@@ -4,6 +4,7 @@
 #include "LinuxPaths.h"
 #include "LinuxRegistry.h"
 #include "Platform.h"
+#include "StateFile.h"
 #include "Wine.h"
 #include "WineRegistry.h"
 
@@ -32,13 +33,7 @@ QByteArray format(const Record& r)
 std::optional<Record> parse(const QByteArray& text)
 {
     Record r;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw.endsWith('\r') ? raw.chopped(1) : raw);
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        const QString key = line.left(eq);
-        const QString value = line.mid(eq + 1);
+    for (const auto& [key, value] : statefile::namedLines(text)) {
         if (key == QLatin1String("locale")) {
             r.locale = value;
         } else if (key == QLatin1String("key")) {

@@ -5,15 +5,9 @@
 
 namespace run {
 
-bool askYesNo(shell::Messages& messages, QWidget* owner, const QString& text)
-{
-    return Module1::ShowPoruka(messages, owner, text, QString(), 4, QStringLiteral("&Da"), QStringLiteral("&Ne"),
-                               QString(), 0) == 1;
-}
-
 bool MessagesTalk::ask(Say, const QString& text)
 {
-    return askYesNo(messages_, owner_, text);
+    return Module1::AskYesNo(messages_, owner_, text);
 }
 
 void MessagesTalk::notice(Say, shell::Icon icon, const QString& text)

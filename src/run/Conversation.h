@@ -85,10 +85,6 @@ public:
     virtual void restoringDatabase(const std::function<void(Conversation&)>& work) = 0;
 };
 
-// A Yes/No question in the launcher's own box ("&Da", "&Ne"), owned by
-// `owner`: true for Yes. Every front end asks through it.
-bool askYesNo(shell::Messages& messages, QWidget* owner, const QString& text);
-
 // Questions and notices through the launcher's message seam, owned by
 // `owner` (null: no window); progress is not shown and the scanner works
 // without its window. Front ends override what they show.

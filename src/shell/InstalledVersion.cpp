@@ -42,13 +42,7 @@ QByteArray format(const Record& r)
 Record parse(const QByteArray& text)
 {
     Record r;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw.endsWith('\r') ? raw.chopped(1) : raw);
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        const QString key = line.left(eq);
-        const QString value = line.mid(eq + 1);
+    for (const auto& [key, value] : platform::statefile::namedLines(text)) {
         if (key == QLatin1String("version"))
             r.version = value;
         else if (key == QLatin1String("run"))

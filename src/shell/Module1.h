@@ -26,6 +26,10 @@ int ShowPoruka(shell::Messages& messages, QWidget* owner, const QString& text,
                const QString& caption, int icon, const QString& button1, const QString& button2,
                const QString& button3, int beep);
 
+// A Yes/No question in that box ("&Da", "&Ne"), owned by `owner`: true for
+// Yes. Every question of the main menu and of a run is asked through it.
+bool AskYesNo(shell::Messages& messages, QWidget* owner, const QString& text);
+
 }  // namespace Module1
 
 namespace modFonts {

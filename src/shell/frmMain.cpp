@@ -272,11 +272,7 @@ void frmMain::surface_MouseMove()
     boolHover = false;
 }
 
-bool frmMain::ask(const QString& text)
-{
-    return Module1::ShowPoruka(messages_, this, text, QString(), 4, QStringLiteral("&Da"),
-                               QStringLiteral("&Ne"), QString(), 0) == 1;
-}
+bool frmMain::ask(const QString& text) { return Module1::AskYesNo(messages_, this, text); }
 
 void frmMain::lblT_Click(int index)
 {

@@ -66,7 +66,7 @@ void GenerationWindow::Status(quint8 v)
 
 bool GenerationWindow::ask(run::Say, const QString& text)
 {
-    return run::askYesNo(main_.messages(), this, text);
+    return Module1::AskYesNo(main_.messages(), this, text);
 }
 
 void GenerationWindow::notice(run::Say, shell::Icon icon, const QString& text)

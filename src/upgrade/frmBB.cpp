@@ -42,7 +42,7 @@ void frmBB::RADI()
 
 bool frmBB::ask(run::Say, const QString& text)
 {
-    return run::askYesNo(main_.messages(), this, text);
+    return Module1::AskYesNo(main_.messages(), this, text);
 }
 
 void frmBB::notice(run::Say, shell::Icon icon, const QString& text)

@@ -5,76 +5,19 @@
 // that the installation after it goes through: a killed run never leaves
 // C:\TR99 standing in the way of the next one.
 #include "../install/InstallFakes.h"
-#include "support/TestEnv.h"
+#include "support/LauncherBox.h"
 
 #include <QtTest>
 
 namespace {
 
-struct Result {
-    int code = -1;
-    bool killed = false;
-    QString out, err;
-};
-
-QString describe(const Result& r)
-{
-    return QStringLiteral("exit %1%2\n--- out\n%3\n--- err\n%4")
-        .arg(r.code)
-        .arg(r.killed ? QStringLiteral(" (killed)") : QString())
-        .arg(r.out, r.err);
-}
-
-#define RUN_IS(r, expected) QVERIFY2((r).code == (expected), qPrintable(describe(r)))
-
 const QStringList kInstall{"install", "--accept-terms"};
 
-struct Box {
-    TestEnv env;
-    QString medium = env.root() + QStringLiteral("/CD Tarvel 04");
-    bool ready = fakes::copyTree(QStringLiteral(TARVEL_MEDIUM_DIR), medium) &&
-                 QFile::copy(QStringLiteral(TARVEL_FAULTS_EXE), medium + "/_Start-faults");
-
-    QString c(const QString& rel) const { return env.driveC() + '/' + rel; }
-    bool journal() const { return QFileInfo::exists(env.prefix() + "/.tarvel04-journal"); }
-
-    Result run(const QString& program, const QStringList& args, const QMap<QString, QString>& extra = {})
+struct Box : LauncherBox {
+    Box() : LauncherBox(QStringLiteral(TARVEL_FAULTS_EXE)) {}
+    LauncherResult killedAt(const QString& at, const QMap<QString, QString>& extra = {}) const
     {
-        QProcess p;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove("QT_QPA_PLATFORM");
-        e.insert("TARVEL_SETUP_DELAY_MS", "100");
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            e.insert(it.key(), it.value());
-        p.setProcessEnvironment(e);
-        p.start(medium + '/' + program, args);
-        Result r;
-        if (!p.waitForStarted())
-            return r;
-        p.closeWriteChannel();
-        if (!p.waitForFinished(240000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.killed = p.exitStatus() != QProcess::NormalExit;
-        r.code = r.killed ? -1 : p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-    Result killedAt(const QString& at, const QMap<QString, QString>& extra = {})
-    {
-        QMap<QString, QString> env = extra;
-        env.insert("TARVEL_FAULT_TEST", "1");
-        env.insert("TARVEL_FAULT_KILL_AT", at);
-        return run("_Start-faults", kInstall, env);
-    }
-    // Setup programs a killed launcher left running.
-    void waitForLeftovers() const
-    {
-        for (int round = 0; round < 600 && !TestEnv::processesNaming(medium).isEmpty(); ++round)
-            QThread::msleep(100);
+        return LauncherBox::killedAt(kInstall, at, extra);
     }
     // A whole installation: the companion folder with the manual and the
     // security tools, the package, the shortcuts.
@@ -139,26 +82,26 @@ void tst_app_install_resume::killedAt()
     QMap<QString, QString> extra;
     if (!setupMode.isEmpty())
         extra.insert("TARVEL_SETUP_MODE", setupMode);
-    const Result first = b.killedAt(at, extra);
+    const LauncherResult first = b.killedAt(at, extra);
     QVERIFY2(first.killed, qPrintable(describe(first)));
     QVERIFY(b.journal());
     b.waitForLeftovers();
 
     // Any start: the interrupted installation comes first.
-    const Result resumed = b.run("_Start", kInstall);
+    const LauncherResult resumed = b.run("_Start", kInstall);
     RUN_IS(resumed, resumedCode);
     QVERIFY2(resumed.err.contains("Pronadjena je prekinuta instalacija"), qPrintable(describe(resumed)));
     QVERIFY(!b.journal());
     if (finished) {
         b.checkInstalled();
-        const Result again = b.run("_Start", kInstall);
+        const LauncherResult again = b.run("_Start", kInstall);
         RUN_IS(again, 2);
         QVERIFY(again.err.contains("je vec instaliran"));
         return;
     }
     QVERIFY2(!QFileInfo::exists(b.c("TR99")), qPrintable(describe(resumed)));
     QVERIFY(!QFileInfo::exists(b.c("tarvel")));
-    const Result again = b.run("_Start", kInstall);
+    const LauncherResult again = b.run("_Start", kInstall);
     RUN_IS(again, 0);
     b.checkInstalled();
 }
@@ -169,12 +112,12 @@ void tst_app_install_resume::takenBackKeepsWhatIsNotItsOwn()
     // removes the run's own files only, and says what to do with the rest.
     Box b;
     QVERIFY(b.ready);
-    const Result first = b.killedAt("setup", {{"TARVEL_SETUP_MODE", "nofolder"}});
+    const LauncherResult first = b.killedAt("setup", {{"TARVEL_SETUP_MODE", "nofolder"}});
     QVERIFY2(first.killed, qPrintable(describe(first)));
     b.waitForLeftovers();
     QVERIFY(TestEnv::writeFile(b.c("TR99/Uputstvo/moje beleske.txt"), "korisnikovo"));
 
-    const Result resumed = b.run("_Start", kInstall);
+    const LauncherResult resumed = b.run("_Start", kInstall);
     RUN_IS(resumed, 1);
     QVERIFY2(resumed.err.contains("nije uklonjen jer sadrzi i fajlove koje ova instalacija nije napravila"),
              qPrintable(describe(resumed)));
@@ -185,7 +128,7 @@ void tst_app_install_resume::takenBackKeepsWhatIsNotItsOwn()
 
     // As the message says: the folder goes by hand, then the installation runs.
     QVERIFY(QDir(b.c("TR99")).removeRecursively());
-    const Result again = b.run("_Start", kInstall);
+    const LauncherResult again = b.run("_Start", kInstall);
     RUN_IS(again, 0);
     b.checkInstalled();
 }

@@ -7,7 +7,7 @@
 // it succeeded while the user's data is not all in the new package.
 #include "../install/InstallFakes.h"
 #include "../upgrade/UpgradeFixture.h"
-#include "support/TestEnv.h"
+#include "support/LauncherBox.h"
 
 #include <QtTest>
 
@@ -24,33 +24,12 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    bool killed = false;
-    QString out, err;
-};
-
-QString describe(const Result& r)
-{
-    return QStringLiteral("exit %1%2\n--- out\n%3\n--- err\n%4")
-        .arg(r.code)
-        .arg(r.killed ? QStringLiteral(" (killed)") : QString())
-        .arg(r.out, r.err);
-}
-
-#define RUN_IS(r, expected) QVERIFY2((r).code == (expected), qPrintable(describe(r)))
-
 // A sandbox with the medium, the fault-injecting launcher beside _Start, and
 // an installed package holding the user's settings and a database of many
 // files, with two older generations beside it.
-struct Box {
-    TestEnv env;
-    QString medium = env.root() + QStringLiteral("/CD Tarvel 04");
-    bool ready = fakes::copyTree(QStringLiteral(TARVEL_MEDIUM_DIR), medium) &&
-                 QFile::copy(QStringLiteral(TARVEL_FAULTS_EXE), medium + "/_Start-faults");
+struct Box : LauncherBox {
+    Box() : LauncherBox(QStringLiteral(TARVEL_FAULTS_EXE)) {}
     fixture::TreeSums before;
-
-    QString c(const QString& rel) const { return env.driveC() + '/' + rel; }
 
     bool makePackage(int databaseFiles = 60)
     {
@@ -78,62 +57,6 @@ struct Box {
         return ok && before.size() > databaseFiles;
     }
 
-    // Starts a program of the medium; `unprivileged` runs it as a user who
-    // is not root (root reads and renames whatever the modes say), owning the
-    // sandbox, so that permissions hold as they do for the operator.
-    std::unique_ptr<QProcess> launch(const QString& program, const QStringList& args,
-                                     const QMap<QString, QString>& extra = {}, bool unprivileged = false)
-    {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove("QT_QPA_PLATFORM");
-        e.remove("XDG_RUNTIME_DIR");
-        e.insert("TARVEL_SETUP_DELAY_MS", "100");
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            e.insert(it.key(), it.value());
-        p->setProcessEnvironment(e);
-        if (unprivileged && ::geteuid() == 0) {
-            p->start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                                            medium + '/' + program} + args);
-        } else {
-            p->start(medium + '/' + program, args);
-        }
-        if (p->waitForStarted())
-            p->closeWriteChannel();
-        return p;
-    }
-
-    static Result finish(QProcess& p)
-    {
-        Result r;
-        if (p.error() == QProcess::FailedToStart)
-            return r;
-        if (!p.waitForFinished(240000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.killed = p.exitStatus() != QProcess::NormalExit;
-        r.code = r.killed ? -1 : p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-
-    Result run(const QString& program, const QStringList& args, const QMap<QString, QString>& extra = {},
-               bool unprivileged = false)
-    {
-        return finish(*launch(program, args, extra, unprivileged));
-    }
-
-    Result killedAt(const QStringList& args, const QString& at, const QMap<QString, QString>& extra = {})
-    {
-        QMap<QString, QString> env = extra;
-        env.insert("TARVEL_FAULT_TEST", "1");
-        env.insert("TARVEL_FAULT_KILL_AT", at);
-        return run("_Start-faults", args, env);
-    }
-
     // Files of the user's package that exist nowhere unchanged.
     QStringList lost() const
     {
@@ -159,9 +82,6 @@ struct Box {
         return out;
     }
 
-    bool journal() const { return QFileInfo::exists(env.prefix() + "/.tarvel04-journal"); }
-    QByteArray journalText() const { return TestEnv::readFile(env.prefix() + "/.tarvel04-journal"); }
-
     // The sandbox handed to the user an unprivileged run is made by, when
     // the tests run as root.
     bool giveToUser() const
@@ -184,13 +104,6 @@ struct Box {
         auto m = std::make_unique<Mounted>();
         m->at = drive;
         return m;
-    }
-
-    // The launcher's run log, wherever the prefix keeps its local settings.
-    QByteArray runLog() const
-    {
-        QDirIterator it(env.driveC(), {"launcher.log"}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? TestEnv::readFile(it.next()) : QByteArray();
     }
 };
 
@@ -216,16 +129,6 @@ char processState(qint64 pid)
 
 // What the C library calls an error, in the launcher's language as in ours.
 QString reasonText(int err) { return QString::fromLocal8Bit(::strerror(err)); }
-
-// Programs a killed launcher left running (its setup program).
-void waitForLeftovers(const QString& medium)
-{
-    for (int round = 0; round < 600; ++round) {
-        if (TestEnv::processesNaming(medium).isEmpty())
-            return;
-        QThread::msleep(100);
-    }
-}
 
 const QStringList kUpgrade{"upgrade", "--type", "0"};
 const QStringList kReinstall{"reinstall", "--accept-terms"};
@@ -318,13 +221,13 @@ void tst_app_resume::killedAt()
     QVERIFY(b.ready);
     QVERIFY(b.makePackage());
 
-    const Result first = b.killedAt(args, at);
+    const LauncherResult first = b.killedAt(args, at);
     QVERIFY2(first.killed, qPrintable(describe(first)));
     QVERIFY(b.lost().isEmpty());
-    waitForLeftovers(b.medium);
+    b.waitForLeftovers();
 
     // Any command: the interrupted run comes first, and ends as its journal says.
-    const Result resumed = b.run("_Start", next);
+    const LauncherResult resumed = b.run("_Start", next);
     RUN_IS(resumed, resumedCode);
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
     QVERIFY(!b.journal());
@@ -339,7 +242,7 @@ void tst_app_resume::killedAt()
     }
 
     // One more ordinary upgrade: done, with the user's data in the package.
-    const Result again = b.run("_Start", kUpgrade);
+    const LauncherResult again = b.run("_Start", kUpgrade);
     RUN_IS(again, 0);
     QVERIFY2(again.err.contains("Tarvel 04 je uspesno UPGRADE-ovan !"), qPrintable(describe(again)));
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
@@ -373,17 +276,17 @@ void tst_app_resume::resumeKilled()
     Box b;
     QVERIFY(b.ready);
     QVERIFY(b.makePackage());
-    const Result first = b.killedAt(args, firstAt);
+    const LauncherResult first = b.killedAt(args, firstAt);
     QVERIFY2(first.killed, qPrintable(describe(first)));
-    waitForLeftovers(b.medium);
-    const Result second = b.killedAt(kUpgrade, secondAt);
+    b.waitForLeftovers();
+    const LauncherResult second = b.killedAt(kUpgrade, secondAt);
     QVERIFY2(second.killed, qPrintable(describe(second)));
     QVERIFY2(second.err.contains(foundText(args)), qPrintable(describe(second)));
     QVERIFY(b.journal());
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
-    waitForLeftovers(b.medium);
+    b.waitForLeftovers();
 
-    const Result third = b.run("_Start", kUpgrade);
+    const LauncherResult third = b.run("_Start", kUpgrade);
     RUN_IS(third, thirdCode);
     QVERIFY2(third.err.contains(foundText(args)), qPrintable(describe(third)));
     QVERIFY(!b.journal());
@@ -396,7 +299,7 @@ void tst_app_resume::resumeKilled()
     // A reinstallation that ended leaves the user's data in c:\1tarvel
     // only, as any reinstallation does: the upgrade after it carries
     // setup's fresh package, so only an upgrade or a put-back is compared.
-    const Result again = b.run("_Start", kUpgrade);
+    const LauncherResult again = b.run("_Start", kUpgrade);
     RUN_IS(again, 0);
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
     if (args == kUpgrade || thirdCode == 1)
@@ -410,9 +313,9 @@ void tst_app_resume::setupStillRunning()
     Box b;
     QVERIFY(b.ready);
     QVERIFY(b.makePackage(10));
-    const Result first = b.killedAt(kUpgrade, "setup", {{"TARVEL_SETUP_DELAY_MS", "4000"}});
+    const LauncherResult first = b.killedAt(kUpgrade, "setup", {{"TARVEL_SETUP_DELAY_MS", "4000"}});
     QVERIFY2(first.killed, qPrintable(describe(first)));
-    const Result resumed = b.run("_Start", kReinstall);
+    const LauncherResult resumed = b.run("_Start", kReinstall);
     RUN_IS(resumed, 1);
     QVERIFY2(resumed.err.contains("jos radi"), qPrintable(describe(resumed)));
     QVERIFY(resumed.err.contains("C:\\tarvel-nedovrseno"));
@@ -452,7 +355,7 @@ void tst_app_resume::tooDeepDatabaseFolder()
     ::close(fd);
     // The engine walks by folder handles, so a depth that no path can name
     // is still carried whole.
-    const Result r = b.run("_Start", kUpgrade);
+    const LauncherResult r = b.run("_Start", kUpgrade);
     RUN_IS(r, 0);
     QProcess find;
     find.start("find", {b.c("tarvel/Baza"), "-name", "duboko.db"});
@@ -484,7 +387,7 @@ void tst_app_resume::unreadableDatabaseFolder()
     b.before = fixture::snapshot(b.c("tarvel"));
     QVERIFY(b.giveToUser());
     QVERIFY(QFile::setPermissions(b.c("tarvel/Baza/Zakljucano"), QFileDevice::Permissions()));
-    const Result r = b.run("_Start", kUpgrade, {}, true);
+    const LauncherResult r = b.run("_Start", kUpgrade, {}, true);
     QFile::setPermissions(b.c("1tarvel/Baza/Zakljucano"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     RUN_IS(r, 1);
     QVERIFY2(r.err.contains("Zakljucano") && r.err.contains("nisu preneti svi podaci"), qPrintable(describe(r)));
@@ -509,7 +412,7 @@ void tst_app_resume::notCarriedKeptThroughLaterRuns()
     b.before = fixture::snapshot(b.c("tarvel"));
     QVERIFY(b.giveToUser());
     QVERIFY(QFile::setPermissions(b.c("tarvel/Baza/Zakljucano"), QFileDevice::Permissions()));
-    Result r = b.run("_Start", kUpgrade, {}, true);
+    LauncherResult r = b.run("_Start", kUpgrade, {}, true);
     RUN_IS(r, 1);
     QVERIFY2(r.err.contains("NIJE-PRENETO.txt"), qPrintable(describe(r)));
     QVERIFY(QFile::setPermissions(b.c("1tarvel/Baza/Zakljucano"),
@@ -574,7 +477,7 @@ void tst_app_resume::unlistableProgramFolder()
     b.before = fixture::snapshot(b.c("tarvel"));
     QVERIFY(b.giveToUser());
     QVERIFY(QFile::setPermissions(b.c("tarvel/" + folder), QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const Result r = b.run("_Start", kUpgrade, {}, true);
+    const LauncherResult r = b.run("_Start", kUpgrade, {}, true);
     QFile::setPermissions(b.c("1tarvel/" + folder), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     RUN_IS(r, 1);
     QVERIFY2(r.err.contains(kind) && r.err.contains(named), qPrintable(describe(r)));
@@ -594,7 +497,7 @@ void tst_app_resume::leftoverProbe()
     QVERIFY(b.ready);
     QVERIFY(b.makePackage(3));
     QVERIFY(TestEnv::writeFile(b.c("tarvel4/nesto.txt"), "ostatak"));
-    const Result r = b.run("_Start", kUpgrade);
+    const LauncherResult r = b.run("_Start", kUpgrade);
     RUN_IS(r, 2);
     QVERIFY2(r.err.contains("C:\\tarvel4 vec postoji"), qPrintable(describe(r)));
     QVERIFY(!r.err.contains("Molim zatvorite"));
@@ -604,7 +507,7 @@ void tst_app_resume::leftoverProbe()
     // any start puts it back.
     QVERIFY(QDir(b.c("tarvel4")).removeRecursively());
     QVERIFY(QDir().rename(b.c("tarvel"), b.c("tarvel4")));
-    const Result back = b.run("_Start", {"install", "--accept-terms"});
+    const LauncherResult back = b.run("_Start", {"install", "--accept-terms"});
     RUN_IS(back, 1);
     QVERIFY2(back.err.contains("C:\\tarvel4 ce biti vracen"), qPrintable(describe(back)));
     QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
@@ -621,14 +524,14 @@ void tst_app_resume::packageOnlyAsGeneration1()
     QVERIFY(b.makePackage(3));
     QVERIFY(QDir(b.c("1tarvel")).removeRecursively());
     QVERIFY(QDir().rename(b.c("tarvel"), b.c("1tarvel")));
-    const Result r = b.run("_Start", {"install", "--accept-terms"});
+    const LauncherResult r = b.run("_Start", {"install", "--accept-terms"});
     RUN_IS(r, 0);
     QVERIFY2(!r.err.contains("vracen"), qPrintable(describe(r)));
     QCOMPARE(fixture::snapshot(b.c("1tarvel")), b.before);
     QVERIFY(QFileInfo(b.c("tarvel/Prog/Tarvel.exe")).isFile());
     QVERIFY(fixture::snapshot(b.c("tarvel")) != b.before);
     // The next upgrade rotates it on like any backup.
-    const Result again = b.run("_Start", kUpgrade);
+    const LauncherResult again = b.run("_Start", kUpgrade);
     RUN_IS(again, 0);
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n') + '\n' + describe(again)));
     const QStringList moved = fixture::lostFiles(b.before, {b.c("2tarvel")});
@@ -678,7 +581,7 @@ void tst_app_resume::renameRefused()
         undo = [drive] { QFile::setPermissions(drive, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); };
         unprivileged = true;
     }
-    const Result r = b.run("_Start", kUpgrade, {}, unprivileged);
+    const LauncherResult r = b.run("_Start", kUpgrade, {}, unprivileged);
     undo();
     RUN_IS(r, 2);
     QVERIFY2(r.err.contains("Folder C:\\tarvel nije moguce preimenovati"), qPrintable(describe(r)));
@@ -708,7 +611,7 @@ void tst_app_resume::setupLeftStagingFolder()
     QVERIFY(!setup.isEmpty());
     for (qint64 pid : setup)
         ::kill(pid_t(pid), SIGKILL);
-    const Result r = Box::finish(*p);
+    const LauncherResult r = LauncherBox::finish(*p);
     RUN_IS(r, 3);
     const QString left = QStringLiteral("C:\\") + staging().value(0);
     QVERIFY2(r.err.contains("Prethodna instalacija je vracena u C:\\tarvel. Program za instalaciju je "
@@ -743,9 +646,9 @@ void tst_app_resume::endedBySignal()
     auto p = b.launch("_Start", kUpgrade, {{"TARVEL_SETUP_DELAY_MS", "5000"}});
     QVERIFY2(waitUntil([&] { return b.journalText().contains("\nsetup "); }), "setup was not started");
     QVERIFY(::kill(pid_t(p->processId()), sig) == 0);
-    const Result r = Box::finish(*p);
+    const LauncherResult r = LauncherBox::finish(*p);
     RUN_IS(r, 128 + sig);
-    QVERIFY2(b.runLog().contains("prekinuto signalom"), b.runLog().constData());
+    QVERIFY2(b.runLogText().contains("prekinuto signalom"), qPrintable(b.runLogText()));
     const QByteArray journal = b.journalText();
     QVERIFY2(journal.startsWith("tarvel04-journal 1\n") && journal.contains("\nrotated\n") &&
                  journal.contains("\nsetup ") && !journal.contains("done setup"),
@@ -753,12 +656,12 @@ void tst_app_resume::endedBySignal()
     QVERIFY2(!TestEnv::processesNaming(b.medium + "/Tarvel/setup").isEmpty(), "setup ended with the launcher");
     QVERIFY(b.lost().isEmpty());
 
-    const Result resumed = b.run("_Start", kUpgrade);
+    const LauncherResult resumed = b.run("_Start", kUpgrade);
     RUN_IS(resumed, 1);
     QVERIFY2(resumed.err.contains("jos radi"), qPrintable(describe(resumed)));
     QVERIFY(fixture::lostFiles(b.before, {b.c("tarvel")}).isEmpty());
     QVERIFY(!b.journal());
-    const Result again = b.run("_Start", kUpgrade);
+    const LauncherResult again = b.run("_Start", kUpgrade);
     RUN_IS(again, 0);
     QVERIFY(b.notCarried().isEmpty());
     QVERIFY(b.lost().isEmpty());
@@ -790,13 +693,13 @@ void tst_app_resume::signalWithinFile()
     QVERIFY2(!temporaries().isEmpty(), "no file is half-written at the stop");
     QVERIFY(::kill(pid_t(p->processId()), SIGTERM) == 0);
     QVERIFY(::kill(pid_t(p->processId()), SIGCONT) == 0);
-    const Result r = Box::finish(*p);
+    const LauncherResult r = LauncherBox::finish(*p);
     RUN_IS(r, 128 + SIGTERM);
     QVERIFY2(temporaries().isEmpty(), qPrintable(temporaries().join('\n')));
     QVERIFY(b.journal());
     QVERIFY2(b.lost().isEmpty(), qPrintable(b.lost().join('\n')));
 
-    const Result resumed = b.run("_Start", kUpgrade);
+    const LauncherResult resumed = b.run("_Start", kUpgrade);
     RUN_IS(resumed, 0);
     QVERIFY(resumed.err.contains("Tarvel 04 je uspesno UPGRADE-ovan !"));
     QVERIFY2(b.notCarried().isEmpty(), qPrintable(b.notCarried().join('\n')));
@@ -816,7 +719,7 @@ void tst_app_resume::shortDisk()
     // Most of what is left is taken by the user's database.
     QVERIFY(TestEnv::writeFile(b.c("tarvel/Baza/Velika.db"), QByteArray(150 * 1024, 'v')));
     b.before = fixture::snapshot(b.c("tarvel"));
-    const Result r = b.run("_Start", kUpgrade);
+    const LauncherResult r = b.run("_Start", kUpgrade);
     RUN_IS(r, 2);
     QVERIFY2(r.err.contains("Na disku C nema dovoljno prostora za UPGRADE"), qPrintable(describe(r)));
     QVERIFY(r.err.contains("potrebno je oko") && r.err.contains("slobodno je"));
@@ -853,7 +756,7 @@ void tst_app_resume::diskFillsDuringCarryOver()
         }
     }
     QVERIFY(::kill(pid_t(p->processId()), SIGCONT) == 0);
-    const Result r = Box::finish(*p);
+    const LauncherResult r = LauncherBox::finish(*p);
     RUN_IS(r, 1);
     QVERIFY2(r.err.contains("(baza)") && r.err.contains(reasonText(ENOSPC)), qPrintable(describe(r)));
     QVERIFY(r.err.contains("nisu preneti svi podaci"));

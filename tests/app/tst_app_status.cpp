@@ -74,6 +74,7 @@ private slots:
     void recordWrittenForTheMedium();
     void tailStartsAtALine_data();
     void tailStartsAtALine();
+    void namedLines();
     void lastRun_data();
     void lastRun();
     void freshPrefixChangesNothing();
@@ -162,6 +163,17 @@ void tst_app_status::tailStartsAtALine()
     // A folder is no file to read.
     QVERIFY(!platform::statefile::readTail(env.root(), limit, &exists));
     QVERIFY(exists);
+}
+
+// The one reader of the state files' "name=value" lines.
+void tst_app_status::namedLines()
+{
+    using Lines = QList<std::pair<QString, QString>>;
+    const QByteArray text = "version=2.2\r\nbez znaka\nvalue=sList=;\nprazno=\n=bez imena\nime=\xc4\x90or\xc4\x91e\n";
+    QCOMPARE(platform::statefile::namedLines(text),
+             (Lines{{"version", "2.2"}, {"value", "sList=;"}, {"prazno", ""}, {"", "bez imena"},
+                    {"ime", QString::fromUtf8("\xc4\x90or\xc4\x91e")}}));
+    QCOMPARE(platform::statefile::namedLines(""), Lines{});
 }
 
 void tst_app_status::lastRun_data()

@@ -3,7 +3,7 @@
 // exit code, its output, the workstation it leaves and its run log.
 #include "../install/InstallFakes.h"
 #include "support/LockHolder.h"
-#include "support/TestEnv.h"
+#include "support/LauncherBox.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,58 +20,17 @@ namespace {
 
 const QString kBusy = QStringLiteral("Instalacija ili UPGRADE Tarvel-a 04 je vec u toku !");
 
-struct Result {
-    int code = -1;
-    QString out, err;
-};
-
 // One sandbox: a prefix, a home, and a copy of the built medium (with a
 // blank in its folder's name) holding _Start beside its files.
-struct Box {
-    TestEnv env;
-    QString medium = env.root() + QStringLiteral("/CD Tarvel 04");
-    bool ready = fakes::copyTree(QStringLiteral(TARVEL_MEDIUM_DIR), medium);
-
-    QString c(const QString& rel) const { return env.driveC() + '/' + rel; }
-    QString log() const
+struct Box : LauncherBox {
+    std::unique_ptr<QProcess> start(const QStringList& args, const QMap<QString, QString>& extra = {}) const
     {
-        QDirIterator it(env.driveC() + "/users", {"launcher.log"}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
+        return launch(QStringLiteral("_Start"), args, extra);
     }
-    QString logText() const { return QString::fromUtf8(TestEnv::readFile(log())); }
-
-    QProcess* start(const QStringList& args, const QMap<QString, QString>& extra = {})
+    LauncherResult run(const QStringList& args, const QByteArray& input = {},
+                       const QMap<QString, QString>& extra = {}) const
     {
-        auto* p = new QProcess;
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.remove("QT_QPA_PLATFORM");  // the command line loads no display platform
-        e.insert("TARVEL_SETUP_DELAY_MS", "100");
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            e.insert(it.key(), it.value());
-        p->setProcessEnvironment(e);
-        p->setProgram(medium + "/_Start");
-        p->setArguments(args);
-        p->start();
-        return p;
-    }
-
-    Result run(const QStringList& args, const QByteArray& input = {}, const QMap<QString, QString>& extra = {})
-    {
-        std::unique_ptr<QProcess> p(start(args, extra));
-        Result r;
-        if (!p->waitForStarted())
-            return r;
-        p->write(input);
-        p->closeWriteChannel();
-        if (!p->waitForFinished(180000)) {
-            p->kill();
-            p->waitForFinished();
-            return r;
-        }
-        r.code = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
-        r.out = QString::fromUtf8(p->readAllStandardOutput());
-        r.err = QString::fromUtf8(p->readAllStandardError());
-        return r;
+        return LauncherBox::run(QStringLiteral("_Start"), args, extra, false, input);
     }
 
     // The prefix without the launcher's own files: its lock, and its log
@@ -90,27 +49,6 @@ struct Box {
         return out;
     }
 };
-
-// Programs a killed launcher left running (its setup program), by their
-// command line naming the sandbox's medium.
-void killLeftovers(const QString& medium)
-{
-    for (const qint64 n : TestEnv::processesNaming(medium))
-        ::kill(pid_t(n), SIGKILL);
-}
-
-QString describe(const Result& r)
-{
-    return QStringLiteral("exit %1\n--- out\n%2\n--- err\n%3").arg(r.code).arg(r.out, r.err);
-}
-
-// The run is evaluated once: QVERIFY2 evaluates its description on success
-// too, which would start the launcher a second time.
-#define RUN_OK(r, expected)                                                   \
-    do {                                                                      \
-        const Result once_ = (r);                                             \
-        QVERIFY2(once_.code == (expected), qPrintable(describe(once_)));      \
-    } while (false)
 
 }  // namespace
 
@@ -148,8 +86,8 @@ void tst_app_unattended::install()
 {
     Box b;
     QVERIFY(b.ready);
-    const Result r = b.run({"install", "--accept-terms"});
-    RUN_OK(r, 0);
+    const LauncherResult r = b.run({"install", "--accept-terms"});
+    RUN_IS(r, 0);
 
     // The companion folder with the medium's manual and the package's security tools.
     QCOMPARE(fakes::tree(b.c("TR99/Uputstvo")), fakes::tree(b.medium + "/Uputstvo"));
@@ -186,7 +124,7 @@ void tst_app_unattended::install()
     QVERIFY(!r.err.contains("greska:"));
 
     // The log names every change of the run (not its exact wording).
-    const QString log = b.logText();
+    const QString log = b.runLogText();
     QVERIFY2(!log.isEmpty(), "no run log");
     auto has = [&log](const QStringList& words) {
         for (const QString& line : log.split('\n')) {
@@ -224,9 +162,9 @@ void tst_app_unattended::okWaitsForEverySetupProcess()
     // once; the package folder appears early and fills up for a while.
     Box b;
     QVERIFY(b.ready);
-    const Result r = b.run({"install", "--accept-terms"}, {},
+    const LauncherResult r = b.run({"install", "--accept-terms"}, {},
                            {{"TARVEL_SETUP_MODE", "fork"}, {"TARVEL_SETUP_DELAY_MS", "3000"}});
-    RUN_OK(r, 0);
+    RUN_IS(r, 0);
     // "&Ok" came only after the whole package was there: every security tool
     // reached the companion folder.
     QVERIFY(!fakes::tree(b.c("tarvel/Prog/Security")).isEmpty());
@@ -253,7 +191,7 @@ void tst_app_unattended::upgrade()
     QFETCH(QString, addOn);
     Box b;
     QVERIFY(b.ready);
-    RUN_OK(b.run({"install", "--accept-terms"}), 0);
+    RUN_IS(b.run({"install", "--accept-terms"}), 0);
 
     // The user's own settings and database, to be carried over.
     QVERIFY(TestEnv::writeFile(b.c("tarvel/Prog/user.ini"), "korisnikova podesavanja"));
@@ -272,8 +210,8 @@ void tst_app_unattended::upgrade()
             input = pw + "\n";
         }
     }
-    const Result r = b.run(args, input);
-    RUN_OK(r, 0);
+    const LauncherResult r = b.run(args, input);
+    RUN_IS(r, 0);
     QVERIFY(r.err.contains("informacija: Tarvel 04 je uspesno UPGRADE-ovan !"));
     QVERIFY(!r.err.contains(QString::fromLatin1(pw)));
     QVERIFY(!r.out.contains(QString::fromLatin1(pw)));
@@ -285,7 +223,7 @@ void tst_app_unattended::upgrade()
     QCOMPARE(TestEnv::readFile(b.c("tarvel/Baza/Moja.db")), QByteArray("moji podaci"));
     QVERIFY(QFileInfo::exists(b.env.desktop() + "/Tarvel.desktop"));
 
-    const QString log = b.logText();
+    const QString log = b.runLogText();
     QVERIFY(log.contains("preimenovan c:\\tarvel u c:\\1tarvel", Qt::CaseInsensitive));
     if (addOn.isEmpty()) {
         QVERIFY(!log.contains("dastel", Qt::CaseInsensitive));
@@ -302,15 +240,15 @@ void tst_app_unattended::reinstall()
 {
     Box b;
     QVERIFY(b.ready);
-    RUN_OK(b.run({"install", "--accept-terms"}), 0);
+    RUN_IS(b.run({"install", "--accept-terms"}), 0);
     QVERIFY(TestEnv::writeFile(b.c("tarvel/Prog/user.ini"), "korisnikova podesavanja"));
     // An oldest generation left by an earlier run is removed.
     QVERIFY(QDir().mkpath(b.c("1tarvel/Prog")));
     QVERIFY(QDir().mkpath(b.c("2tarvel/Baza")));
     QVERIFY(TestEnv::writeFile(b.c("2tarvel/Baza/stara.db"), "x"));
 
-    const Result r = b.run({"reinstall", "--accept-terms"});
-    RUN_OK(r, 0);
+    const LauncherResult r = b.run({"reinstall", "--accept-terms"});
+    RUN_IS(r, 0);
     QVERIFY(r.err.contains("informacija: Tarvel 04 je uspesno reinstaliran !"));
     QVERIFY(r.err.contains("Da li ste sigurni da zelite da reinstalirate Tarvel 04?\nodgovor: &Da"));
     // A fresh package; the user's one is generation 1; no third generation.
@@ -318,7 +256,7 @@ void tst_app_unattended::reinstall()
     QCOMPARE(TestEnv::readFile(b.c("1tarvel/Prog/user.ini")), QByteArray("korisnikova podesavanja"));
     QVERIFY(QFileInfo(b.c("2tarvel/Prog")).isDir());
     QVERIFY(!QFileInfo::exists(b.c("3tarvel")));
-    QVERIFY(b.logText().contains("obrisan direktorijum c:\\3tarvel", Qt::CaseInsensitive));
+    QVERIFY(b.runLogText().contains("obrisan direktorijum c:\\3tarvel", Qt::CaseInsensitive));
 }
 
 void tst_app_unattended::refusals_data()
@@ -365,11 +303,11 @@ void tst_app_unattended::refusals()
             QVERIFY(TestEnv::writeFile(b.c(m), "korisnikov"));
     }
     const QStringList before = b.state();
-    const Result r = b.run(args);
-    RUN_OK(r, 2);
+    const LauncherResult r = b.run(args);
+    RUN_IS(r, 2);
     QVERIFY2(r.err.contains(text), qPrintable(r.err));
     QCOMPARE(b.state(), before);
-    QVERIFY(b.logText().contains("izlazni kod 2"));
+    QVERIFY(b.runLogText().contains("izlazni kod 2"));
 }
 
 void tst_app_unattended::wrongPassword()
@@ -378,18 +316,18 @@ void tst_app_unattended::wrongPassword()
     QVERIFY(b.ready);
     QVERIFY(QDir().mkpath(b.c("tarvel/Prog")));
     const QStringList before = b.state();
-    const Result r = b.run({"upgrade", "--type", "1"}, "nije-ta-sifra\n");
-    RUN_OK(r, 2);
+    const LauncherResult r = b.run({"upgrade", "--type", "1"}, "nije-ta-sifra\n");
+    RUN_IS(r, 2);
     QVERIFY(r.err.contains("greska: POGRESNA SIFRA !\nPristup zabranjen !"));
     QVERIFY(!r.err.contains("nije-ta-sifra"));
-    QVERIFY(!b.logText().contains("nije-ta-sifra"));
+    QVERIFY(!b.runLogText().contains("nije-ta-sifra"));
     QCOMPARE(b.state(), before);
 
     // No password at all is a usage error, before anything runs.
-    const Result none = b.run({"upgrade", "--type", "2"}, "");
-    RUN_OK(none, 64);
-    const Result missingFile = b.run({"upgrade", "--type", "2", "--password-file", b.env.root() + "/nema"});
-    RUN_OK(missingFile, 64);
+    const LauncherResult none = b.run({"upgrade", "--type", "2"}, "");
+    RUN_IS(none, 64);
+    const LauncherResult missingFile = b.run({"upgrade", "--type", "2", "--password-file", b.env.root() + "/nema"});
+    RUN_IS(missingFile, 64);
 }
 
 void tst_app_unattended::setupFailures_data()
@@ -416,8 +354,8 @@ void tst_app_unattended::setupFailures()
     if (mode != "missing")
         env.insert("TARVEL_SETUP_MODE", mode);
     const QStringList args = command == "install" ? QStringList{"install", "--accept-terms"} : QStringList{"upgrade"};
-    const Result r = b.run(args, {}, env);
-    RUN_OK(r, 3);
+    const LauncherResult r = b.run(args, {}, env);
+    RUN_IS(r, 3);
     QVERIFY(r.err.contains("Program za instalaciju"));
     QVERIFY(!QFileInfo::exists(b.c("tarvel/Prog/Tarvel.exe")));
     if (command == "upgrade")  // the previous package is back in its place
@@ -442,8 +380,8 @@ void tst_app_unattended::usage()
     Box b;
     QVERIFY(b.ready);
     const QStringList before = b.state();
-    const Result r = b.run(args);
-    RUN_OK(r, code);
+    const LauncherResult r = b.run(args);
+    RUN_IS(r, code);
     if (code == 64)
         QVERIFY(r.err.contains("Upotreba:"));
     else
@@ -460,24 +398,24 @@ void tst_app_unattended::secondRunRefusedWhileOneRuns()
     QVERIFY(first->waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(b.c("TR99/Uputstvo")), 30000);
 
-    const Result second = b.run({"upgrade"});
-    RUN_OK(second, 2);
+    const LauncherResult second = b.run({"upgrade"});
+    RUN_IS(second, 2);
     QVERIFY(second.err.contains(kBusy));
-    const Result third = b.run({"install", "--accept-terms"});
-    RUN_OK(third, 2);
+    const LauncherResult third = b.run({"install", "--accept-terms"});
+    RUN_IS(third, 2);
     QVERIFY(third.err.contains(kBusy));
 
     QVERIFY(first->waitForFinished(120000));
     QCOMPARE(first->exitCode(), 0);
-    QVERIFY(b.logText().contains(kBusy));
+    QVERIFY(b.runLogText().contains(kBusy));
 
     // Another process holding the lock refuses a run as well.
     const pid_t holder = holdLockInChild(b.env.prefix() + "/.tarvel04-launcher.lock");
     QVERIFY(holder > 0);
-    const Result held = b.run({"upgrade"});
+    const LauncherResult held = b.run({"upgrade"});
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    RUN_OK(held, 2);
+    RUN_IS(held, 2);
     QVERIFY(held.err.contains(kBusy));
 }
 
@@ -489,18 +427,18 @@ void tst_app_unattended::runAfterAKilledRun()
     QVERIFY(first->waitForStarted());
     // Killed once its setup runs (the setup sleeps 20 s): a kill before that
     // is the take-back's case, which tst_app_install_resume covers.
-    QTRY_VERIFY_WITH_TIMEOUT(b.logText().contains(QRegularExpression("pokrenut program: .*setup\\.exe")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.runLogText().contains(QRegularExpression("pokrenut program: .*setup\\.exe")), 30000);
     first->kill();  // SIGKILL: no chance to let go of anything
     QVERIFY(first->waitForFinished());
 
     // The lock died with it: the next run is not refused for it. It finds the
     // killed installation's journal, waits for its setup and finishes it.
-    const Result r = b.run({"install", "--accept-terms"});
-    RUN_OK(r, 0);
+    const LauncherResult r = b.run({"install", "--accept-terms"});
+    RUN_IS(r, 0);
     QVERIFY(!r.err.contains(kBusy));
     QVERIFY(r.err.contains("Pronadjena je prekinuta instalacija"));
     QCOMPARE(fakes::tree(b.c("TR99/Security")), fakes::tree(b.c("tarvel/Prog/Security")));
-    killLeftovers(b.medium);
+    b.killLeftovers();
 }
 
 void tst_app_unattended::windowProgramRefusedWhileHeld()
@@ -513,21 +451,21 @@ void tst_app_unattended::windowProgramRefusedWhileHeld()
     // in a message box (which waits for its OK) and writes it to the log first.
     std::unique_ptr<QProcess> p(b.start({}, {{"QT_QPA_PLATFORM", "offscreen"}}));
     QVERIFY(p->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(b.logText().contains(kBusy), 20000);
-    QVERIFY(b.logText().contains("odgovor") == false);  // the box is still open
+    QTRY_VERIFY_WITH_TIMEOUT(b.runLogText().contains(kBusy), 20000);
+    QVERIFY(b.runLogText().contains("odgovor") == false);  // the box is still open
     p->kill();
     p->waitForFinished();
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
 
     // Without a holder the main menu opens and the log says nothing of it.
-    const QString before = b.logText();
+    const QString before = b.runLogText();
     std::unique_ptr<QProcess> free(b.start({}, {{"QT_QPA_PLATFORM", "offscreen"}}));
     QVERIFY(free->waitForStarted());
     QVERIFY(!free->waitForFinished(2000));  // still running: the main menu is up
     free->kill();
     free->waitForFinished();
-    QCOMPARE(b.logText().count(kBusy), before.count(kBusy));
+    QCOMPARE(b.runLogText().count(kBusy), before.count(kBusy));
 }
 
 void tst_app_unattended::readerGoneEarly()
@@ -552,22 +490,22 @@ void tst_app_unattended::statusAcrossRuns()
     Box b;
     QVERIFY(b.ready);
     auto status = [&b](const QStringList& more = {}) {
-        const Result r = b.run(QStringList{"status", "--json"} + more);
+        const LauncherResult r = b.run(QStringList{"status", "--json"} + more);
         return std::make_pair(r, QJsonDocument::fromJson(r.out.toUtf8()).object());
     };
     // A workstation where nothing ran yet: status makes nothing, not even the prefix.
     QVERIFY(QDir(b.env.prefix()).removeRecursively());
     auto [fresh, o] = status();
-    RUN_OK(fresh, 0);
+    RUN_IS(fresh, 0);
     QVERIFY(fresh.err.isEmpty());
     QCOMPARE(o["installed"].toBool(true), false);
     QCOMPARE(o["medium_version"].toString(), QStringLiteral("2.1"));
     QVERIFY(!QFileInfo::exists(b.env.prefix()));
 
-    RUN_OK(b.run({"install", "--accept-terms"}), 0);
+    RUN_IS(b.run({"install", "--accept-terms"}), 0);
     const QStringList before = fakes::listing(b.env.prefix());
     auto [after, installed] = status();
-    RUN_OK(after, 0);
+    RUN_IS(after, 0);
     QCOMPARE(fakes::listing(b.env.prefix()), before);
     QCOMPARE(installed["installed"].toBool(), true);
     QCOMPARE(installed["installed_version"].toString(), QStringLiteral("2.1"));
@@ -579,26 +517,26 @@ void tst_app_unattended::statusAcrossRuns()
     // A newer medium: the upgrade records its version; a run holding the
     // lock shows, and the text form says the same.
     QVERIFY(TestEnv::writeFile(b.medium + "/Verzija.txt", "2.2\r\n"));
-    RUN_OK(b.run({"upgrade"}), 0);
+    RUN_IS(b.run({"upgrade"}), 0);
     const pid_t holder = holdLockInChild(b.env.prefix() + "/.tarvel04-launcher.lock");
     QVERIFY(holder > 0);
     auto [held, upgraded] = status();
-    const Result text = b.run({"status"});
+    const LauncherResult text = b.run({"status"});
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    RUN_OK(held, 0);
+    RUN_IS(held, 0);
     QCOMPARE(upgraded["installed_version"].toString(), QStringLiteral("2.2"));
     QCOMPARE(upgraded["installed_record"].toObject()["run"].toString(), QStringLiteral("upgrade"));
     QCOMPARE(upgraded["backup_generations"].toArray(), QJsonArray({1}));
     QCOMPARE(upgraded["run_in_progress"].toBool(), true);
-    RUN_OK(text, 0);
+    RUN_IS(text, 0);
     QVERIFY2(text.out.contains("instalirana verzija: 2.2 (upgrade, "), qPrintable(describe(text)));
     QVERIFY(text.out.contains(QStringLiteral("pokretanje u toku: da (proces %1)").arg(holder)));
 
     // A prefix that cannot be read: exit 2, the reason on standard error and in the object.
     TestEnv::writeFile(b.env.root() + "/datoteka", "x");
-    const Result bad = b.run({"status", "--json"}, {}, {{"WINEPREFIX", b.env.root() + "/datoteka"}});
-    RUN_OK(bad, 2);
+    const LauncherResult bad = b.run({"status", "--json"}, {}, {{"WINEPREFIX", b.env.root() + "/datoteka"}});
+    RUN_IS(bad, 2);
     QVERIFY(bad.err.startsWith("greska: prefiks nije moguce procitati: "));
     QVERIFY(!QJsonDocument::fromJson(bad.out.toUtf8()).object()["error"].toString().isEmpty());
 }
@@ -621,9 +559,9 @@ void tst_app_unattended::noDisplayPlatform()
                             {{"install", "--accept-terms"}, 0},
                             {{"upgrade", "--type", "0"}, 0}};
     for (const Case& c : cases) {
-        const Result r = b.run(c.args, {}, env);
+        const LauncherResult r = b.run(c.args, {}, env);
         QVERIFY2(r.code == c.code, qPrintable(c.args.join(' ') + "\n" + describe(r)));
-        QVERIFY2(!b.logText().contains("qt: "), qPrintable(b.logText()));
+        QVERIFY2(!b.runLogText().contains("qt: "), qPrintable(b.runLogText()));
     }
 }
 

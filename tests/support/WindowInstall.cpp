@@ -1,6 +1,7 @@
 #include "WindowInstall.h"
 
 #include "ScriptedMessages.h"
+#include "install/InstallFakes.h"
 #include "install/InstallFlows.h"
 #include "install/frmFinish.h"
 #include "install/frmIns1.h"
@@ -34,24 +35,6 @@ struct InstallFlowsOnly : shell::Flows {
     void showAbout(frmMain&) override {}
     void showService(frmMain&, quint8) override {}
 };
-
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    QDir().mkpath(to);
-    while (it.hasNext()) {
-        const QFileInfo fi(it.next());
-        const QString target = to + fi.filePath().mid(from.size());
-        if (fi.isDir() && !fi.isSymLink()) {
-            QDir().mkpath(target);
-        } else if (!QFile::copy(fi.filePath(), target)) {
-            return false;
-        } else {
-            QFile::setPermissions(target, fi.permissions());
-        }
-    }
-    return true;
-}
 
 // The probe and the answers to the windows, on timers of their own.
 class Watcher : public QObject {
@@ -148,7 +131,7 @@ WindowInstallFigures installThroughWindows(const QString& mediumUnix, const QStr
     WindowInstallFigures f;
     const QString medium = root + QStringLiteral("/CD Tarvel 04");
     const QString prefix = root + QStringLiteral("/prefix");
-    if (!copyTree(mediumUnix, medium))
+    if (!fakes::copyTree(mediumUnix, medium))
         return f;
     for (const QString name : {QStringLiteral("setup.exe"), QStringLiteral("Tarvel.exe")}) {
         if (programs.isEmpty())
