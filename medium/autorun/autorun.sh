@@ -2,9 +2,10 @@
 # Starts the Tarvel 04 launcher (_Start) from the medium this file lies on.
 # A desktop that mounts the disc finds this file at its root and asks the
 # user before it runs it. Before starting the launcher it checks what the
-# launcher needs of the system (the Qt 6 libraries, the platform plugin,
-# Qt Multimedia) and, where something is missing, names the Debian packages
-# to install in one line, in a window where one can be shown.
+# launcher needs of the system (the Qt 6 libraries, and for its windows the
+# platform plugin and Qt Multimedia's plugin) and, where something is
+# missing, names the Debian packages to install in one line, in a window
+# where one can be shown.
 
 # The medium's folder, taken from this file's own path whatever the mount
 # point: spaces, quotes and line ends in it are kept (no word splitting).
@@ -83,9 +84,11 @@ if command -v ldd >/dev/null 2>&1; then
     add "$(package_of "$lib")"
   done
   # Qt loads its plugins from beside its core library (Debian:
-  # <libdir>/qt6/plugins) and from QT_PLUGIN_PATH.
+  # <libdir>/qt6/plugins) and from QT_PLUGIN_PATH. Only the window program
+  # (no arguments) loads the display platform and the sound plugin; a
+  # command of the command line (install, status, --help ...) loads neither.
   core=$(LC_ALL=C ldd "$launcher" 2>/dev/null | sed -n 's/^[[:space:]]*libQt6Core\.so\.6 => \(\/.*\) (0x.*/\1/p')
-  if [ -n "$core" ]; then
+  if [ -n "$core" ] && [ $# -eq 0 ]; then
     dirs="${QT_PLUGIN_PATH:-}:${core%/*}/qt6/plugins"
     platform=""
     multimedia=""

@@ -156,13 +156,24 @@ void tst_medium::autorunNamesMissingPackages()
                                                "/start.ldd' ;;\n  */libqxcb.so) cat '" + env.root().toUtf8() +
                                                "/xcb.ldd' ;;\nesac\n");
 
-    const Result r = run(QStringLiteral("./autorun.sh"), {QStringLiteral("--version")}, medium,
+    // The window program (no arguments) needs all of it.
+    const Result r = run(QStringLiteral("./autorun.sh"), {}, medium,
                          {{QStringLiteral("DISPLAY"), QStringLiteral(":97531")}});
     QCOMPARE(r.code, 1);
-    QVERIFY2(!r.out.toUtf8().contains(versionLine()), "the launcher must not be started");
     const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);  // one line
     QVERIFY2(lines.first().endsWith(QStringLiteral("sudo apt install ") + packages), qPrintable(r.err));
+
+    // A command loads no plugin: only what the launcher itself lacks stops it.
+    const bool ownLibrary = launcherLibs.contains("not found");
+    const Result c = run(QStringLiteral("./autorun.sh"), {QStringLiteral("--version")}, medium,
+                         {{QStringLiteral("DISPLAY"), QStringLiteral(":97531")}});
+    if (ownLibrary) {
+        QCOMPARE(c.code, 1);
+        QVERIFY2(!c.out.toUtf8().contains(versionLine()), "the launcher must not be started");
+    } else {
+        QVERIFY2(c.code == 0 && c.out.toUtf8().contains(versionLine()), qPrintable(c.err));
+    }
 }
 
 void tst_medium::autorunTellsInAWindow()
