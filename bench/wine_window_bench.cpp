@@ -106,8 +106,10 @@ int main(int argc, char** argv)
             total << f.totalMs;
             shown << f.stepShownMs;
             stall << f.longestStallMs;
-            std::fprintf(stderr, "  %s, round %d: stall %lld ms at \"%s\"\n", c.name, i + 1, f.longestStallMs,
-                         qPrintable(f.stallDuring));
+            std::fprintf(stderr, "  %s, round %d: longest stall %lld ms at \"%s\"\n", c.name, i + 1,
+                         f.longestStallMs, qPrintable(f.stallDuring));
+            for (const QString& s : f.stalls)
+                std::fprintf(stderr, "    over 50 ms: %s\n", qPrintable(s));
         }
         const qint64 worst = *std::max_element(stall.begin(), stall.end());
         met = met && ok && worst <= 100;

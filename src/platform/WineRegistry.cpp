@@ -63,6 +63,12 @@ bool same(const RegValue& written, const std::optional<RegValue>& read)
 
 WineRegistry::WineRegistry(const LinuxPaths& paths) : paths_(paths) {}
 
+QString WineRegistry::writingMessage(const QString& subkey)
+{
+    return QStringLiteral("Wine upisuje vrednosti u registar (HKEY_CURRENT_USER\\%1)")
+        .arg(UserRegFile::normalizeKey(subkey));
+}
+
 bool WineRegistry::ready(QString* error) const
 {
     if (wine::program().isEmpty()) {
@@ -339,7 +345,11 @@ bool WineRegistry::setValues(const QString& subkey, const QList<NamedValue>& val
     };
     const QByteArray file = regFile(subkey, values, &out);
     QString why;
-    if (!ready(&why) || !import(file, &why))
+    if (!ready(&why))
+        return failAll(why);
+    if (progress_)
+        progress_(writingMessage(subkey));
+    if (!import(file, &why))
         return failAll(why);
     const std::optional<QList<NamedValue>> back = readKey(subkey, &why);
     for (const NamedValue& v : values) {

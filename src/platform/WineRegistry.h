@@ -21,8 +21,10 @@ class WineRegistry : public Registry {
 public:
     explicit WineRegistry(const LinuxPaths& paths);
 
-    // Told once, before Wine sets up a prefix it never ran in.
+    // Told before Wine sets up a prefix it never ran in, and before the
+    // values of a key are written through it (writingMessage).
     void setProgress(std::function<void(const QString&)> progress) { progress_ = std::move(progress); }
+    static QString writingMessage(const QString& subkey);
 
     bool createKey(const QString& subkey, QString* error = nullptr) override;
     bool keyExists(const QString& subkey) const override;

@@ -79,10 +79,13 @@ public:
     {
         const qint64 now = clock.elapsed();
         const QString here = place();
+        const QString where = lastPlace == here ? here : lastPlace + QStringLiteral(" -> ") + here;
         if (lastTick >= 0 && now - lastTick > f.longestStallMs) {
             f.longestStallMs = now - lastTick;
-            f.stallDuring = lastPlace == here ? here : lastPlace + QStringLiteral(" -> ") + here;
+            f.stallDuring = where;
         }
+        if (lastTick >= 0 && now - lastTick > 50)
+            f.stalls << QStringLiteral("%1 ms at %2 ms: %3").arg(now - lastTick).arg(now).arg(where);
         lastTick = now;
         lastPlace = here;
         const QString line = infoLine();

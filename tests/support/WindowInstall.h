@@ -19,6 +19,7 @@ struct WindowInstallFigures {
     int ticksWhileShown = 0;    // the probe's ticks that saw it
     qint64 longestStallMs = 0;  // the longest gap between two ticks
     QString stallDuring;        // where the run was at its start and end (window and info line)
+    QStringList stalls;         // every gap over 50 ms: its length and where the run was
     int wineStarts = 0;
 };
 

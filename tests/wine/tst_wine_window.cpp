@@ -4,6 +4,7 @@
 // window shows that step and its event loop keeps turning.
 #include "WindowInstall.h"
 #include "platform/Wine.h"
+#include "platform/WineRegistry.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -44,8 +45,12 @@ private slots:
         QVERIFY2(f.packageMade, qPrintable(f.notices.join("\n---\n")));
         QVERIFY2(f.notices.isEmpty(), qPrintable(f.notices.join("\n---\n")));
         QVERIFY(wine::booted(prefix));
-        // The step, in the installation window's own info line.
-        QCOMPARE(f.stepTexts, QStringList{wine::bootingMessage(prefix)});
+        // The steps, in the installation window's own info line: Wine
+        // prepares the prefix, then the regional values go in through it,
+        // then the desktop's colour (the flash).
+        QCOMPARE(f.stepTexts, (QStringList{wine::bootingMessage(prefix),
+                                           WineRegistry::writingMessage("Control Panel\\International\\"),
+                                           WineRegistry::writingMessage("Control Panel\\Colors")}));
         // The loop kept turning while Wine worked: a wait that stops it
         // lets the probe tick once at most in that time.
         QVERIFY2(f.ticksWhileShown > 20, qPrintable(QString::number(f.ticksWhileShown)));
