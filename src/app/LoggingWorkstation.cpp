@@ -108,10 +108,7 @@ bool LoggingFiles::copyFile(const QString& from, const QString& to, QString* err
     if (error)
         *error = why;
     lastPath_ = to;
-    if (ok)
-        tracker_.changed();
-    else
-        tracker_.faulted();
+    tracker_.counted(ok);
     if (!log_)
         return ok;
     if (isFontInstall(to)) {
@@ -167,10 +164,7 @@ bool LoggingFiles::writeFile(const QString& p, const QByteArray& data, QString* 
     const bool ok = inner_.writeFile(p, data, &why);
     if (error)
         *error = why;
-    if (ok)
-        tracker_.changed();
-    else
-        tracker_.faulted();
+    tracker_.counted(ok);
     if (log_) {
         const bool shortcut = p.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
         if (ok)
@@ -257,10 +251,7 @@ bool LoggingRegistry::setValue(const QString& subkey, const QString& name, const
     while (key.endsWith(QLatin1Char('\\')))
         key.chop(1);
     const QString where = QStringLiteral("HKCU\\") + key + QStringLiteral(" \"") + name + QLatin1Char('"');
-    if (ok)
-        tracker_.changed();
-    else
-        tracker_.faulted();
+    tracker_.counted(ok);
     if (log_)
         log_->write(ok ? QStringLiteral("upisana vrednost registra ") + where + QStringLiteral(" = ") +
                              describe(value)
@@ -278,10 +269,7 @@ bool LoggingRegistry::setValues(const QString& subkey, const QList<platform::Nam
     QString key = subkey;
     while (key.endsWith(QLatin1Char('\\')))
         key.chop(1);
-    if (ok)
-        tracker_.changed();
-    else
-        tracker_.faulted();
+    tracker_.counted(ok);
     if (!log_)
         return ok;
     for (const platform::NamedValue& v : values) {

@@ -32,6 +32,8 @@ public:
     // write: a copy, a file write or a registry value that failed.
     void faulted() { ++faults_; }
     int faults() const { return faults_; }
+    // A change when it went through, a fault when it did not.
+    void counted(bool ok) { ok ? changed() : faulted(); }
 
 private:
     int changes_ = 0;

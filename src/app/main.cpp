@@ -105,8 +105,9 @@ int main(int argc, char** argv)
         platform::Workstation bare = bareWorkstation(workstation);
         app::endOnSignals({});
         // Wine sets a prefix it never ran in up before the first registry
-        // value: a step of its own, as it takes a while.
-        workstation.setWineProgress(app::printStep);
+        // value: a step of its own, as it takes a while. A run tells its
+        // own conversation while it lives; this line serves the rest.
+        workstation.ws().waits->listen(app::printStep);
         return app::runUnattended(cl, bare);
     }
 

@@ -86,9 +86,5 @@ LinuxWorkstation::~LinuxWorkstation() = default;
 
 bool LinuxWorkstation::registryThroughWine() const { return &d->registry == &d->wineRegistry; }
 
-void LinuxWorkstation::setWineProgress(std::function<void(const QString&)> progress)
-{
-    d->waits.listen(std::move(progress));
-}
 
 }  // namespace platform

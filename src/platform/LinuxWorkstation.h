@@ -3,8 +3,6 @@
 
 #include "Platform.h"
 
-#include <functional>
-
 namespace platform {
 
 // Owns one Linux implementation of every interface of Platform.h and lends
@@ -21,10 +19,6 @@ public:
 
     // The registry goes through Wine (WineRegistry) rather than user.reg.
     bool registryThroughWine() const;
-    // Told when Wine sets the prefix up: before the first registry write or
-    // the first Windows program in a prefix Wine never ran in. The default
-    // listener of ws().waits, which a run replaces with its own while it runs.
-    void setWineProgress(std::function<void(const QString&)> progress);
 
 private:
     struct Impl;

@@ -18,7 +18,6 @@
 
 #include <atomic>
 
-#include <clocale>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -403,16 +402,6 @@ QString localeNameOf(const QByteArray& unixLocale)
     return name;
 }
 
-QString sessionLocaleName()
-{
-    // What setlocale(LC_ALL, "") makes of the environment, as Wine will see
-    // it: a locale that is not installed falls back to "C".
-    const char* before = std::setlocale(LC_MESSAGES, nullptr);
-    const QByteArray saved = before ? QByteArray(before) : QByteArray("C");
-    const char* now = std::setlocale(LC_MESSAGES, "");
-    const QByteArray name = now ? QByteArray(now) : QByteArray("C");
-    std::setlocale(LC_MESSAGES, saved.constData());
-    return localeNameOf(name);
-}
+QString sessionLocaleName() { return localeNameOf(regional::sessionLocale().toLocal8Bit()); }
 
 }  // namespace platform::wine

@@ -89,6 +89,15 @@ QString utf16Text(const QByteArray& file)
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(file.constData() + 2), (file.size() - 2) / 2);
 }
 
+// The stand-in `wine` of the registry cases, over a prefix that looks set up
+// (Wine's time stamp and its system.reg), so nothing boots it first.
+bool standInRegistryWine(TestEnv& env)
+{
+    env.writeScript("wine", kRegWine);
+    return TestEnv::writeFile(env.prefix() + "/.update-timestamp", "1\n") &&
+           TestEnv::writeFile(env.prefix() + "/system.reg", "WINE REGISTRY Version 2\n");
+}
+
 }  // namespace
 
 class TestWine : public QObject {
@@ -391,9 +400,7 @@ private slots:
         QFETCH(int, queries);
         QFETCH(QStringList, notKept);
         TestEnv env;
-        env.writeScript("wine", kRegWine);
-        QVERIFY(TestEnv::writeFile(env.prefix() + "/.update-timestamp", "1\n"));
-        QVERIFY(TestEnv::writeFile(env.prefix() + "/system.reg", "WINE REGISTRY Version 2\n"));
+        QVERIFY(standInRegistryWine(env));
         QVERIFY(TestEnv::writeFile(env.root() + "/query.out",
                                    queryOut({{"sDecimal", ","}, {"sThousand", "."}, {"sList", wineKeeps},
                                              {"sShortDate", "dd.MM.yy"}, {"sDate", "."}, {"iDate", "1"}})));
@@ -446,9 +453,7 @@ private slots:
         QFETCH(bool, found);
         QFETCH(int, queries);
         TestEnv env;
-        env.writeScript("wine", kRegWine);
-        QVERIFY(TestEnv::writeFile(env.prefix() + "/.update-timestamp", "1\n"));
-        QVERIFY(TestEnv::writeFile(env.prefix() + "/system.reg", "WINE REGISTRY Version 2\n"));
+        QVERIFY(standInRegistryWine(env));
         QVERIFY(TestEnv::writeFile(env.root() + "/query.out", queryOut({{"sList", ";"}})));
         if (emptyAnswers)
             QVERIFY(TestEnv::writeFile(env.root() + "/empty", QByteArray::number(emptyAnswers)));

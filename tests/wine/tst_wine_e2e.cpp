@@ -157,16 +157,12 @@ class TestWineEndToEnd : public QObject {
         return run(wine::program(), args, env, timeoutMs);
     }
 
-    // Tarvel.exe (the package's, or the medium's when none is installed)
-    // run through Wine; what it read, by name.
-    QMap<QString, QString> probe(const QProcessEnvironment& env, const QString& exe)
+    // What Tarvel.exe wrote of the values it read: "name=value" lines.
+    static QMap<QString, QString> readProbeFile(const QString& file)
     {
-        const QString out = env.value("WINEPREFIX") + "/drive_c/proba.txt";
-        QFile::remove(out);
-        const Run r = wineRun({exe, "/out", kProbeOut}, env);
         QMap<QString, QString> values;
-        QFile f(out);
-        if (r.code != 0 || !f.open(QIODevice::ReadOnly))
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
             return values;
         for (const QByteArray& line : f.readAll().split('\n')) {
             const QString l = QString::fromLatin1(line).trimmed();
@@ -175,6 +171,16 @@ class TestWineEndToEnd : public QObject {
                 values.insert(l.left(eq), l.mid(eq + 1));
         }
         return values;
+    }
+
+    // Tarvel.exe (the package's, or the medium's when none is installed)
+    // run through Wine; what it read, by name.
+    QMap<QString, QString> probe(const QProcessEnvironment& env, const QString& exe)
+    {
+        const QString out = env.value("WINEPREFIX") + "/drive_c/proba.txt";
+        QFile::remove(out);
+        const Run r = wineRun({exe, "/out", kProbeOut}, env);
+        return r.code == 0 ? readProbeFile(out) : QMap<QString, QString>{};
     }
 
     static void compareRead(const QMap<QString, QString>& read)
@@ -222,16 +228,7 @@ class TestWineEndToEnd : public QObject {
             !QTest::qWaitFor([&] { return QFileInfo(written).size() > 0; }, 120000))
             return values;
         shortcut.waitForFinished(30000);
-        QFile f(written);
-        if (!f.open(QIODevice::ReadOnly))
-            return values;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QString l = QString::fromLatin1(line).trimmed();
-            const qsizetype eq = l.indexOf('=');
-            if (eq > 0)
-                values.insert(l.left(eq), l.mid(eq + 1));
-        }
-        return values;
+        return readProbeFile(written);
     }
 
     // Waits for the prefix's server to end (it then writes user.reg).
