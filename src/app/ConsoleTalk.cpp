@@ -128,19 +128,23 @@ run::Outcome finishGenerations(platform::Workstation& ws, ConsoleTalk& talk, con
     return generations(r, talk);
 }
 
-void waitForSetupEnd(const std::shared_ptr<platform::ProgramHandle>& setup)
+void waitWhile(const std::function<bool()>& running)
 {
-    if (!setup || !setup->started())
-        return;
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!setup->anyRunning())
+        if (!running())
             loop.quit();
     });
     poll.start(100);
-    if (setup->anyRunning())
+    if (running())
         loop.exec();
+}
+
+void waitForSetupEnd(const std::shared_ptr<platform::ProgramHandle>& setup)
+{
+    if (setup && setup->started())
+        waitWhile([&setup] { return setup->anyRunning(); });
 }
 
 run::Outcome installWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,

@@ -14,8 +14,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -173,15 +171,7 @@ run::ResumeFront consoleFront(platform::Workstation& ws, ConsoleTalk& talk, cons
     run::ResumeFront front;
     front.waitWhile = [&talk](const std::function<bool()>& stillRunning) {
         talk.step(QStringLiteral("ceka se kraj programa za instalaciju"));
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!stillRunning())
-                loop.quit();
-        });
-        poll.start(100);
-        if (stillRunning())
-            loop.exec();
+        waitWhile(stillRunning);
     };
     front.finishInstallation = [&ws, &talk, aPath](const upgrade::Journal& j) {
         return finishInstallation(ws, talk, aPath, j);
