@@ -7,10 +7,10 @@
 //   BENCH_DIR=/tmp          where the trees are generated (removed afterwards)
 #include "engine/ProgressBox.h"
 #include "engine/StepTimer.h"
-#include "engine/TreeLoops.h"
+#include "run/TreeLoops.h"
 #include "engine/frmSearch.h"
-#include "platform/LinuxWorkstation.h"
-#include "shell/Setup.h"
+#include "desktop/LinuxWorkstation.h"
+#include "run/Setup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,9 +6,9 @@
 //   runlog_bench     BENCH_RUNS=11 (runs per side)  BENCH_FILES=20000  BENCH_DIR=/tmp
 #include "LoggingWorkstation.h"
 #include "engine/StepTimer.h"
-#include "engine/TreeLoops.h"
+#include "run/TreeLoops.h"
 #include "engine/frmSearch.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "platform/RunLog.h"
 
 #include <QApplication>

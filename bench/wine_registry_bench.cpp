@@ -5,7 +5,7 @@
 // copies of one prefix Wine set up once, with its server ended between rounds.
 //
 //   wine_registry_bench [rounds]      (default 3)
-#include "install/WorkstationSetup.h"
+#include "run/WorkstationSetup.h"
 #include "platform/LinuxPaths.h"
 #include "platform/Platform.h"
 #include "platform/Wine.h"

@@ -2,8 +2,8 @@
 
 #include "platform/ConsolePassword.h"
 #include "platform/Platform.h"
-#include "service/LumarKriptModul.h"
-#include "service/ServiceSecrets.h"
+#include "run/LumarKriptModul.h"
+#include "run/ServiceSecrets.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -69,7 +69,7 @@ QStringList frmAbout::splitLines(const QString& text)
 }
 
 frmAbout::frmAbout(frmMain& main, QWidget* owner)
-    : QDialog(owner ? owner : &main), main_(main), ui(new Ui::frmAbout)
+    : QDialog(owner ? owner : &main), main_(main), ui(std::make_unique<Ui::frmAbout>())
 {
     ui->setupUi(this);
     // Fixed single border with a close button only.
@@ -120,7 +120,7 @@ frmAbout::frmAbout(frmMain& main, QWidget* owner)
     LDD();
 }
 
-frmAbout::~frmAbout() { delete ui; }
+frmAbout::~frmAbout() = default;
 
 void frmAbout::LDD()
 {

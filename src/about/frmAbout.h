@@ -3,6 +3,7 @@
 // Shift+Ctrl+Alt+F1 brings up.
 #pragma once
 
+#include <memory>
 #include <QDialog>
 #include <QStringList>
 
@@ -39,6 +40,6 @@ private:
     void Label3_Click();
 
     frmMain& main_;
-    Ui::frmAbout* ui;
+    std::unique_ptr<Ui::frmAbout> ui;
     bool centred_ = false;
 };

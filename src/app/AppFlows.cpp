@@ -6,9 +6,9 @@
 #include "upgrade/UpgradeFlows.h"
 
 bool AppFlows::showTerms(frmMain& main) { return install::showTerms(main); }
-void AppFlows::showInstall(frmMain& main) { install::showInstall(main); }
-void AppFlows::showReinstall(frmMain& main) { upgrade::showReinstall(main); }
-std::optional<quint8> AppFlows::showUpgradeType(frmMain& main) { return upgrade::showUpgradeType(main); }
-void AppFlows::showUpgrade(frmMain& main, quint8 type) { upgrade::showUpgrade(main, type); }
+run::Outcome AppFlows::showInstall(frmMain& main) { return install::showInstall(main); }
+run::Outcome AppFlows::showReinstall(frmMain& main) { return upgrade::showReinstall(main); }
+std::optional<run::UpgradeType> AppFlows::showUpgradeType(frmMain& main) { return upgrade::showUpgradeType(main); }
+run::Outcome AppFlows::showUpgrade(frmMain& main, run::UpgradeType type) { return upgrade::showUpgrade(main, type); }
 void AppFlows::showAbout(frmMain& main) { about::showAbout(main); }
 void AppFlows::showService(frmMain& main, quint8 bytMode) { service::showService(main, bytMode); }

@@ -4,10 +4,10 @@
 class AppFlows : public shell::Flows {
 public:
     bool showTerms(frmMain& main) override;
-    void showInstall(frmMain& main) override;
-    void showReinstall(frmMain& main) override;
-    std::optional<quint8> showUpgradeType(frmMain& main) override;
-    void showUpgrade(frmMain& main, quint8 type) override;
+    run::Outcome showInstall(frmMain& main) override;
+    run::Outcome showReinstall(frmMain& main) override;
+    std::optional<run::UpgradeType> showUpgradeType(frmMain& main) override;
+    run::Outcome showUpgrade(frmMain& main, run::UpgradeType type) override;
     void showAbout(frmMain& main) override;
     void showService(frmMain& main, quint8 bytMode) override;
 };

@@ -12,6 +12,8 @@
 // standard input, never from the command line.
 #pragma once
 
+#include "run/Roads.h"
+
 #include "run/Outcome.h"
 
 #include <QString>
@@ -42,7 +44,10 @@ struct CommandLine {
         return command == Command::Install || command == Command::Upgrade ||
                command == Command::Reinstall;
     }
-    bool needsPassword() const { return command == Command::Upgrade && type != 0; }
+    bool needsPassword() const
+    {
+        return command == Command::Upgrade && run::needsServicePassword(run::upgradeTypeOf(type).value_or(run::UpgradeType::Plain));
+    }
 
     // arguments[0] is the program itself.
     static CommandLine parse(const QStringList& arguments);

@@ -2,9 +2,7 @@
 
 #include "run/GenerationRun.h"
 #include "run/Installation.h"
-#include "service/PasswordCheck.h"
-#include "shell/Module1.h"
-#include "shell/frmMain.h"
+#include "run/PasswordCheck.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -24,88 +22,83 @@ void ConsoleTalk::restoringDatabase(const std::function<void(run::Conversation&)
 
 namespace {
 
-// The question and the terms that open the installation and the
-// reinstallation alike.
-bool confirmedWithTerms(ConsoleTalk& talk, bool acceptTerms, const std::function<void(const QString&)>& err)
-{
-    talk.step(QStringLiteral("Instalacija"));
-    if (!talk.ask(run::Say::ConfirmInstall, frmMain::Q1))
-        return false;
-    if (!acceptTerms) {
-        talk.step(QStringLiteral("uslovi koriscenja nisu prihvaceni (nedostaje --accept-terms)"));
-        err(QStringLiteral("greska: uslovi koriscenja nisu prihvaceni (--accept-terms)"));
-        return false;
-    }
-    talk.step(QStringLiteral("uslovi koriscenja prihvaceni"));
-    return true;
-}
-
 // "&Ok" once setup and everything it started have ended.
-void okWhenSetupHasEnded(ConsoleTalk& talk, const std::shared_ptr<platform::ProgramHandle>& setup)
+std::function<void(const std::shared_ptr<platform::ProgramHandle>&)> okWhenSetupHasEnded(ConsoleTalk& talk)
 {
-    if (setup && setup->started() && setup->anyRunning()) {
-        talk.step(QStringLiteral("ceka se kraj programa za instalaciju"));
-        waitForSetupEnd(setup);
-    }
-    talk.step(QStringLiteral("program za instalaciju je zavrsen: &Ok"));
-}
-
-run::Outcome generations(run::GenerationRun& r, ConsoleTalk& talk)
-{
-    using Next = run::GenerationRun::Next;
-    Next next = r.begin();
-    if (next == Next::OfferOk) {
-        okWhenSetupHasEnded(talk, r.setupProgram());
-        r.setupEnded();
-        next = Next::Go;
-    }
-    if (next == Next::Go && r.carryOver() == Next::Go)
-        r.removeOldest();
-    return r.outcome();
+    return [&talk](const std::shared_ptr<platform::ProgramHandle>& setup) {
+        if (setup && setup->started() && setup->anyRunning()) {
+            talk.step(QStringLiteral("ceka se kraj programa za instalaciju"));
+            waitForSetupEnd(setup);
+        }
+        talk.step(QStringLiteral("program za instalaciju je zavrsen: &Ok"));
+    };
 }
 
 }  // namespace
 
-run::Outcome upgradeWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath, int type,
-                                   const QString& password, const std::function<void(const QString&)>& err)
+ConsoleRoads::ConsoleRoads(platform::Workstation& ws, ConsoleTalk& talk, QString aPath, Given given,
+                           std::function<void(const QString&)> err, std::function<bool()> beforeChanges)
+    : ws_(ws),
+      talk_(talk),
+      aPath_(std::move(aPath)),
+      given_(std::move(given)),
+      err_(std::move(err)),
+      beforeChanges_(std::move(beforeChanges))
 {
-    talk.step(QStringLiteral("Upgrade"));
-    if (!Module1::FolderExists(ws, QStringLiteral("C:\\tarvel"))) {
-        talk.notice(run::Say::NotInstalled, shell::Icon::Information, frmMain::N1);
-        return run::Outcome::Refused;
-    }
-    talk.step(QStringLiteral("Tip UPGRADE-a... %1").arg(type));
-    if (type != 0) {
-        const service::PasswordCheck check = service::checkPassword(ws, aPath, password);
-        if (check != service::PasswordCheck::Accepted) {
-            talk.notice(run::Say::PasswordRefused, shell::Icon::Critical,
-                        check == service::PasswordCheck::Wrong ? service::kWrongPassword
-                                                               : service::kUnreadableFile);
-            err(QStringLiteral("greska: sifra nije prihvacena, UPGRADE je otkazan"));
-            return run::Outcome::CalledOff;
-        }
-    }
-    if (!talk.ask(run::Say::ConfirmUpgrade, frmMain::Q2))
-        return run::Outcome::CalledOff;
-    if (!Module1::FolderExists(ws, QStringLiteral("c:\\Tarvel"))) {
-        talk.notice(run::Say::NotInstalled, shell::Icon::Information, frmMain::N2);
-        return run::Outcome::Refused;
-    }
-    talk.step(QStringLiteral("Upgrade..."));
-    run::GenerationRun r(ws, talk, aPath, upgrade::Run::Upgrade, type);
-    return generations(r, talk);
 }
 
-run::Outcome reinstallWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
-                                     bool acceptTerms, const std::function<void(const QString&)>& err)
+void ConsoleRoads::begins(run::Road road)
 {
-    if (!confirmedWithTerms(talk, acceptTerms, err))
-        return run::Outcome::CalledOff;
-    if (!talk.ask(run::Say::ConfirmReinstall, frmMain::Q3))
-        return run::Outcome::CalledOff;
-    talk.step(QStringLiteral("Reinstalacija..."));
-    run::GenerationRun r(ws, talk, aPath, upgrade::Run::Reinstall, 0);
-    return generations(r, talk);
+    const bool upgrade = road == run::Road::Upgrade || road == run::Road::MenuUpgrade;
+    talk_.step(upgrade ? QStringLiteral("Upgrade") : QStringLiteral("Instalacija"));
+}
+
+bool ConsoleRoads::termsAccepted()
+{
+    if (!given_.acceptTerms) {
+        talk_.notice(run::say(run::Say::TermsNotAccepted));
+        return false;
+    }
+    talk_.step(QStringLiteral("uslovi koriscenja prihvaceni"));
+    return true;
+}
+
+std::optional<run::UpgradeType> ConsoleRoads::upgradeType()
+{
+    talk_.step(QStringLiteral("Tip UPGRADE-a... %1").arg(run::number(given_.type)));
+    return given_.type;
+}
+
+bool ConsoleRoads::servicePassword(run::UpgradeType)
+{
+    const service::PasswordCheck check = service::checkPassword(ws_, aPath_, given_.password);
+    if (check == service::PasswordCheck::Accepted)
+        return true;
+    talk_.notice(run::say(check == service::PasswordCheck::Wrong ? run::Say::PasswordWrong
+                                                                 : run::Say::PasswordFileUnreadable));
+    err_(QStringLiteral("greska: sifra nije prihvacena, UPGRADE je otkazan"));
+    return false;
+}
+
+run::Outcome ConsoleRoads::install()
+{
+    talk_.step(QStringLiteral("Instalacija..."));
+    run::Installation installation(ws_, talk_, aPath_);
+    return run::runToEnd(installation, okWhenSetupHasEnded(talk_));
+}
+
+run::Outcome ConsoleRoads::reinstall()
+{
+    talk_.step(QStringLiteral("Reinstalacija..."));
+    run::GenerationRun r(ws_, talk_, aPath_, upgrade::Run::Reinstall, run::UpgradeType::Plain);
+    return run::runToEnd(r, okWhenSetupHasEnded(talk_));
+}
+
+run::Outcome ConsoleRoads::upgrade(run::UpgradeType type)
+{
+    talk_.step(QStringLiteral("Upgrade..."));
+    run::GenerationRun r(ws_, talk_, aPath_, upgrade::Run::Upgrade, type);
+    return run::runToEnd(r, okWhenSetupHasEnded(talk_));
 }
 
 run::Outcome finishInstallation(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
@@ -114,18 +107,16 @@ run::Outcome finishInstallation(platform::Workstation& ws, ConsoleTalk& talk, co
     talk.step(QStringLiteral("Instalacija..."));
     run::Installation installation(ws, talk, aPath);
     installation.resumeFrom(j);
-    installation.afterOk();
-    installation.finishWork();
-    return installation.outcome();
+    return run::runToEnd(installation, okWhenSetupHasEnded(talk));
 }
 
 run::Outcome finishGenerations(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
                                const upgrade::Journal& j)
 {
     talk.step(j.run == upgrade::Run::Upgrade ? QStringLiteral("Upgrade...") : QStringLiteral("Reinstalacija..."));
-    run::GenerationRun r(ws, talk, aPath, j.run, j.type);
+    run::GenerationRun r(ws, talk, aPath, j.run, run::upgradeTypeOf(j.type).value_or(run::UpgradeType::Plain));
     r.resumeFrom(j);
-    return generations(r, talk);
+    return run::runToEnd(r, okWhenSetupHasEnded(talk));
 }
 
 void waitWhile(const std::function<bool()>& running)
@@ -145,22 +136,6 @@ void waitForSetupEnd(const std::shared_ptr<platform::ProgramHandle>& setup)
 {
     if (setup && setup->started())
         waitWhile([&setup] { return setup->anyRunning(); });
-}
-
-run::Outcome installWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
-                                   bool acceptTerms, const std::function<void(const QString&)>& err)
-{
-    using Next = run::Installation::Next;
-    if (!confirmedWithTerms(talk, acceptTerms, err))
-        return run::Outcome::CalledOff;
-    talk.step(QStringLiteral("Instalacija..."));
-    run::Installation installation(ws, talk, aPath);
-    if (installation.prepare() == Next::End || installation.handOff() == Next::End)
-        return installation.outcome();
-    okWhenSetupHasEnded(talk, installation.setupProgram());
-    installation.afterOk();
-    installation.finishWork();
-    return installation.outcome();
 }
 
 }  // namespace app

@@ -1,22 +1,25 @@
-// The console front end of a run: questions and notices through the
-// console's message lines (every question answered "&Da"), progress as
-// "korak:" and "napredak:" lines, the scanner without its window. No widget
-// is made and none is driven.
+// The console front end: its side of a run's conversation (every question
+// answered "&Da" through the console's message lines, progress as "korak:"
+// and "napredak:" lines, the scanner without its window) and its side of the
+// core's roads (what the command line gave: --accept-terms, --type, the
+// service password; the runs one step after the other). No widget is made
+// and none is driven.
 #pragma once
 
 #include "ProgressPrinter.h"
-#include "run/Conversation.h"
+#include "run/Journal.h"
 #include "run/Outcome.h"
-#include "upgrade/Journal.h"
+#include "run/Roads.h"
+#include "shell/MessagesTalk.h"
 
 #include <functional>
 
 namespace app {
 
-class ConsoleTalk : public run::MessagesTalk {
+class ConsoleTalk : public shell::MessagesTalk {
 public:
     ConsoleTalk(platform::Workstation& ws, shell::Messages& messages, ProgressPrinter& progress)
-        : MessagesTalk(ws, messages, nullptr), progress_(progress)
+        : MessagesTalk(ws, messages, nullptr, Words::Console), progress_(progress)
     {
     }
     void status(quint8 value) override;
@@ -29,23 +32,39 @@ private:
     QString info_;
 };
 
-// The main menu's installation without its windows: the question, the
-// terms (accepted by the command line's --accept-terms, or not), then the
-// installation's steps, "&Ok" given once setup and everything it started
-// have ended. `err` prints a line on standard error.
-run::Outcome installWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
-                                   bool acceptTerms, const std::function<void(const QString&)>& err);
+// What the command line gave for a road.
+struct Given {
+    bool acceptTerms = false;
+    run::UpgradeType type = run::UpgradeType::Plain;
+    QString password;  // for a type that needs it
+};
 
-// The main menu's upgrade without its windows: the type from the command
-// line, the service password for the types 1 and 2 (checked as the password
-// window checks it), the question, then the upgrade's steps.
-run::Outcome upgradeWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath, int type,
-                                   const QString& password, const std::function<void(const QString&)>& err);
+class ConsoleRoads : public run::RoadFront {
+public:
+    // err: a line on standard error. beforeChanges: what must be in place
+    // before the first change (the prefix, the lock); false refuses the run.
+    ConsoleRoads(platform::Workstation& ws, ConsoleTalk& talk, QString aPath, Given given,
+                 std::function<void(const QString&)> err, std::function<bool()> beforeChanges);
 
-// The main menu's reinstallation: the installation's question and terms,
-// the reinstallation's question, then its steps.
-run::Outcome reinstallWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
-                                     bool acceptTerms, const std::function<void(const QString&)>& err);
+    bool ask(const run::Message& m) override { return talk_.ask(m); }
+    void notice(const run::Message& m) override { talk_.notice(m); }
+    void begins(run::Road road) override;
+    bool termsAccepted() override;
+    std::optional<run::UpgradeType> upgradeType() override;
+    bool servicePassword(run::UpgradeType type) override;
+    bool beforeChanges() override { return !beforeChanges_ || beforeChanges_(); }
+    run::Outcome install() override;
+    run::Outcome reinstall() override;
+    run::Outcome upgrade(run::UpgradeType type) override;
+
+private:
+    platform::Workstation& ws_;
+    ConsoleTalk& talk_;
+    const QString aPath_;
+    Given given_;
+    std::function<void(const QString&)> err_;
+    std::function<bool()> beforeChanges_;
+};
 
 // An interrupted run finished by its steps from its journal: the
 // installation from "&Ok" on, the upgrade or reinstallation from its

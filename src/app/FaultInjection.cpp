@@ -1,7 +1,7 @@
 #include "FaultInjection.h"
 
 #include "platform/ForwardingTrees.h"
-#include "upgrade/Journal.h"
+#include "run/Journal.h"
 
 #include <csignal>
 #include <unistd.h>

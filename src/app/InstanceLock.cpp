@@ -156,37 +156,40 @@ bool LockingFlows::showTerms(frmMain& main)
     return accepted;
 }
 
-void LockingFlows::showInstall(frmMain& main)
+run::Outcome LockingFlows::showInstall(frmMain& main)
 {
     if (!enter(main))
-        return;
-    inner_.showInstall(main);
+        return run::Outcome::Refused;
+    const run::Outcome outcome = inner_.showInstall(main);
     leave();
+    return outcome;
 }
 
-void LockingFlows::showReinstall(frmMain& main)
+run::Outcome LockingFlows::showReinstall(frmMain& main)
 {
     if (!enter(main))
-        return;
-    inner_.showReinstall(main);
+        return run::Outcome::Refused;
+    const run::Outcome outcome = inner_.showReinstall(main);
     leave();
+    return outcome;
 }
 
-std::optional<quint8> LockingFlows::showUpgradeType(frmMain& main)
+std::optional<run::UpgradeType> LockingFlows::showUpgradeType(frmMain& main)
 {
     if (!enter(main))
         return std::nullopt;
-    const std::optional<quint8> type = inner_.showUpgradeType(main);
+    const std::optional<run::UpgradeType> type = inner_.showUpgradeType(main);
     leave();
     return type;
 }
 
-void LockingFlows::showUpgrade(frmMain& main, quint8 type)
+run::Outcome LockingFlows::showUpgrade(frmMain& main, run::UpgradeType type)
 {
     if (!enter(main))
-        return;
-    inner_.showUpgrade(main, type);
+        return run::Outcome::Refused;
+    const run::Outcome outcome = inner_.showUpgrade(main, type);
     leave();
+    return outcome;
 }
 
 void LockingFlows::showService(frmMain& main, quint8 bytMode)

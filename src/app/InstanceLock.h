@@ -66,10 +66,10 @@ public:
     LockingFlows(shell::Flows& inner, InstanceLock& lock, shell::Messages& messages);
 
     bool showTerms(frmMain& main) override;
-    void showInstall(frmMain& main) override;
-    void showReinstall(frmMain& main) override;
-    std::optional<quint8> showUpgradeType(frmMain& main) override;
-    void showUpgrade(frmMain& main, quint8 type) override;
+    run::Outcome showInstall(frmMain& main) override;
+    run::Outcome showReinstall(frmMain& main) override;
+    std::optional<run::UpgradeType> showUpgradeType(frmMain& main) override;
+    run::Outcome showUpgrade(frmMain& main, run::UpgradeType type) override;
     void showService(frmMain& main, quint8 bytMode) override;
 
 private:

@@ -431,6 +431,9 @@ public:
         const bool ok = inner_->makeFolder(i, &why);
         if (error)
             *error = why;
+        // A folder that was there already (setup made it) is not the launcher's.
+        if (ok && !inner_->madeFolder(i))
+            return true;
         return folderOp(ok, i, why, QStringLiteral("napravljen direktorijum "),
                         QStringLiteral("direktorijum nije napravljen: "));
     }

@@ -1,6 +1,6 @@
 #include "SignalEnd.h"
 
-#include "engine/TreeLoops.h"
+#include "run/TreeLoops.h"
 
 #include <QSocketNotifier>
 

@@ -6,8 +6,8 @@
 #include "platform/RunLog.h"
 #include "platform/StateFile.h"
 #include "platform/WineRegional.h"
-#include "shell/frmMain.h"
-#include "upgrade/Generations.h"
+#include "run/Medium.h"
+#include "run/Generations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,7 +87,7 @@ Report gather(platform::Workstation& ws, const QString& mediumUnixDir)
             r.error = unreadable(driveC);
     }
 
-    r.mediumFolder = frmMain::aPathOf(ws.paths->toWindows(mediumUnixDir));
+    r.mediumFolder = run::medium::aPathOf(ws.paths->toWindows(mediumUnixDir));
     r.mediumVersion = shell::installed::mediumVersion(*ws.files, r.mediumFolder);
     r.runLog = platform::RunLog::defaultFile(ws);
     if (!r.prefixExists || !r.error.isEmpty())

@@ -6,7 +6,7 @@
 // regional values are still the ones the installation wrote.
 #pragma once
 
-#include "shell/InstalledVersion.h"
+#include "run/InstalledVersion.h"
 
 #include <QByteArray>
 #include <QList>

@@ -9,8 +9,9 @@
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
 #include "run/Resume.h"
-#include "shell/Module1.h"
-#include "shell/frmMain.h"
+#include "run/Generations.h"
+#include "run/Medium.h"
+#include "run/Roads.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,13 +24,6 @@
 #include <unistd.h>
 
 namespace app {
-
-const QString kAlreadyInstalledText = QStringLiteral(
-    "Program Tarvel 04 je vec instaliran !\n"
-    "Za reinstalaciju pokrenite: _Start reinstall --accept-terms");
-const QString kNotInstalledText = QStringLiteral(
-    "Tarvel 04 nije instaliran !\n"
-    "Za instalaciju pokrenite: _Start install --accept-terms");
 
 namespace {
 
@@ -49,16 +43,17 @@ void writeOut(FILE* f, const QString& text)
     std::fflush(f);
 }
 
-QString firstLine(const QByteArray& data)
+// Where the first line of `data` ends (its first CR or LF), or -1.
+qsizetype lineEnd(const QByteArray& data)
 {
-    qsizetype end = data.size();
     for (qsizetype i = 0; i < data.size(); ++i)
-        if (data[i] == '\n' || data[i] == '\r') {
-            end = i;
-            break;
-        }
-    return QString::fromUtf8(data.left(end));
+        if (data[i] == '\n' || data[i] == '\r')
+            return i;
+    return -1;
 }
+
+const QString kPasswordTooLong =
+    QStringLiteral("sifra je duza od %1 bajtova").arg(platform::console::kSecretLineMax);
 
 // Qt's own warnings go to the run log, not between the windows' messages.
 platform::RunLog* qtLog = nullptr;
@@ -114,21 +109,26 @@ void holdQtMessages()
 
 namespace {
 
-// The first line of the password file, at most 4096 bytes of it.
+// The first line of the password file, under the limit of a line on
+// standard input; what follows it is never read.
 QString passwordFromFile(const QString& file, QString* error)
 {
     // A regular file only: a FIFO without a writer would hold the run
     // for good (a password from a pipe comes on standard input).
-    platform::ReadResult read = platform::readBounded(QFile::encodeName(file), platform::limits::kSmallText);
+    const qsizetype max = platform::console::kSecretLineMax;
+    platform::ReadResult read = platform::readBounded(QFile::encodeName(file), max + 1, {.cutAtLimit = true});
     if (!read.ok()) {
         *error = QStringLiteral("fajl sa sifrom nije moguce procitati (%1): ").arg(platform::readFailureText(read)) +
                  file;
         return {};
     }
-    QByteArray data = read.data.left(4096);
+    const qsizetype end = lineEnd(read.data);
+    QString pw;
+    if (end < 0 && read.data.size() > max)
+        *error = kPasswordTooLong;
+    else
+        pw = QString::fromUtf8(read.data.left(end < 0 ? read.data.size() : end));
     read.data.fill('\0');
-    const QString pw = firstLine(data);
-    data.fill('\0');
     return pw;
 }
 
@@ -143,7 +143,7 @@ QString passwordFromInput(QString* error)
     switch (line.status) {
     case SecretStatus::Line: return line.text.section(QLatin1Char('\r'), 0, 0);
     case SecretStatus::Signal: endBySignal(line.signal);
-    case SecretStatus::TooLong: *error = QStringLiteral("sifra je duza od 4096 bajtova"); break;
+    case SecretStatus::TooLong: *error = kPasswordTooLong; break;
     case SecretStatus::Failed: *error = QStringLiteral("sifru nije moguce procitati sa standardnog ulaza"); break;
     case SecretStatus::NoInput: break;
     }
@@ -182,30 +182,13 @@ run::ResumeFront consoleFront(platform::Workstation& ws, ConsoleTalk& talk, cons
     return front;
 }
 
-run::Outcome runCommand(const CommandLine& cl, platform::Workstation& ws, ConsoleTalk& talk,
-                        const QString& aPath, const QString& password,
-                        const std::function<void(const QString&)>& err)
+run::Road roadOf(Command command)
 {
-    const bool installed = Module1::FolderExists(ws, QStringLiteral("c:\\Tarvel"));
-    switch (cl.command) {
-    case Command::Install:
-        if (installed) {
-            talk.notice(run::Say::AlreadyInstalled, shell::Icon::Exclamation, kAlreadyInstalledText);
-            return run::Outcome::Refused;
-        }
-        return installWithoutWindows(ws, talk, aPath, cl.acceptTerms, err);
-    case Command::Reinstall:
-        if (!installed) {
-            talk.notice(run::Say::NotInstalled, shell::Icon::Exclamation, kNotInstalledText);
-            return run::Outcome::Refused;
-        }
-        return reinstallWithoutWindows(ws, talk, aPath, cl.acceptTerms, err);
-    case Command::Upgrade:
-        return upgradeWithoutWindows(ws, talk, aPath, cl.type, password, err);
-    default:
-        break;
+    switch (command) {
+    case Command::Install: return run::Road::Install;
+    case Command::Reinstall: return run::Road::Reinstall;
+    default: return run::Road::Upgrade;
     }
-    return run::Outcome::Refused;
 }
 
 }  // namespace
@@ -231,8 +214,12 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
         ~Forget() { p.fill(QLatin1Char(' ')); p.clear(); }
     } forget{password};
 
-    bare.paths->ensurePrefix();
+    // A prefix that is not there is made only once a run is about to change
+    // something: a refusal before that leaves none behind, nor its log.
+    const bool prefixThere = bare.paths->prefixExists();
     platform::RunLog log(platform::RunLog::defaultFile(bare));
+    if (!prefixThere)
+        log.hold();
     qtLog = &log;
     for (const QString& m : std::exchange(heldQtMessages, {}))
         log.write(QStringLiteral("qt: ") + m);
@@ -248,14 +235,28 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
         what += QStringLiteral(" --type %1").arg(cl.type);
 
     InstanceLock lock(InstanceLock::fileFor(bare.paths->prefix()));
-    if (!lock.tryLock() && !lock.error().isEmpty()) {
-        err(QStringLiteral("greska: prefiks nije dostupan (") + lock.file() + QStringLiteral("): ") + lock.error());
-        return kExitRefused;
-    }
-    if (!lock.held()) {
-        err(QStringLiteral("upozorenje: ") + InstanceLock::kBusyText);
-        log.write(QStringLiteral("odbijeno (") + what + QStringLiteral("): ") + InstanceLock::kBusyText);
-        log.write(runEndLine(what, kExitRefused));
+    // The prefix, its lock and the run log: before anything changes.
+    bool entered = false;
+    auto enter = [&]() -> bool {
+        if (entered)
+            return true;
+        bare.paths->ensurePrefix();
+        if (!lock.tryLock() && !lock.error().isEmpty()) {
+            err(QStringLiteral("greska: prefiks nije dostupan (") + lock.file() + QStringLiteral("): ") + lock.error());
+            return false;
+        }
+        log.release();
+        if (!lock.held()) {
+            err(QStringLiteral("upozorenje: ") + InstanceLock::kBusyText);
+            log.write(QStringLiteral("odbijeno (") + what + QStringLiteral("): ") + InstanceLock::kBusyText);
+            return false;
+        }
+        entered = true;
+        return true;
+    };
+    if (prefixThere && !enter()) {
+        if (lock.error().isEmpty())
+            log.write(runEndLine(what, kExitRefused));
         return kExitRefused;
     }
 
@@ -285,15 +286,27 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
     log.write(QStringLiteral("pocetak: ") + what + QStringLiteral(" (bez prozora), prefiks ") +
               bare.paths->prefix());
 
-    const QString aPath = frmMain::aPathOf(
+    const QString aPath = run::medium::aPathOf(
         ws.paths->toWindows(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir));
+    const run::Road road = roadOf(cl.command);
+    Given given;
+    given.acceptTerms = cl.acceptTerms;
+    given.type = run::upgradeTypeOf(cl.type).value_or(run::UpgradeType::Plain);
+    given.password = password;
     // An interrupted run comes first; the command asked for is not started
     // on top of it.
-    std::optional<run::Outcome> outcome = run::resumeInterrupted(ws, talk, consoleFront(ws, talk, aPath));
-    if (outcome)
-        err(QStringLiteral("upozorenje: trazena komanda nije pokrenuta; pokrenite je ponovo"));
-    else
-        outcome = runCommand(cl, ws, talk, aPath, password, err);
+    const upgrade::Interrupted found = prefixThere ? upgrade::findInterrupted(ws) : upgrade::Interrupted{};
+    std::optional<run::Outcome> outcome;
+    if (found.kind != upgrade::Interrupted::Kind::None) {
+        outcome = run::resumeInterrupted(ws, talk, consoleFront(ws, talk, aPath));
+        if (outcome)
+            talk.notice(run::afterResume(road, given.type, found.journal ? &*found.journal : nullptr, *outcome));
+    }
+    if (!outcome) {
+        ConsoleRoads roads(ws, talk, aPath, given, err, enter);
+        outcome = run::travel(road, ws, roads);
+    }
+    given.password.fill(QLatin1Char(' '));
     logging.programs().poll();
     // A write that failed where no step looked counts as a problem too.
     if (*outcome == run::Outcome::Done && logging.changes().faults() > 0)

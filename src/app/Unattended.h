@@ -16,11 +16,6 @@ namespace platform { struct Workstation; }
 
 namespace app {
 
-// The refusals of the command itself: "install" where the package is
-// installed already, "reinstall" where it is not.
-extern const QString kAlreadyInstalledText;
-extern const QString kNotInstalledText;
-
 // The service password for the upgrade types 1 and 2: the first line of the
 // password file, or one line of standard input (on a terminal it is asked
 // for without echo; platform/ConsolePassword.h). Empty with *error set when

@@ -15,7 +15,7 @@
 #include "FaultInjection.h"
 #endif
 
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "platform/RunLog.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"
@@ -37,11 +37,10 @@ void print(FILE* f, const QString& text)
     std::fflush(f);
 }
 
-// The prefix made ready, and in the fault-injection build the wrappers
-// that stop the launcher where a test asks.
+// The workstation, and in the fault-injection build the wrappers that stop
+// the launcher where a test asks.
 platform::Workstation bareWorkstation(platform::LinuxWorkstation& workstation)
 {
-    workstation.ws().paths->ensurePrefix();
 #ifdef TARVEL_FAULT_INJECTION
     return app::faults::install(workstation.ws());
 #else
@@ -102,6 +101,7 @@ int main(int argc, char** argv)
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName(shell::kAppTitle);
         platform::LinuxWorkstation workstation;
+        // The run makes the prefix ready once it is about to change something.
         platform::Workstation bare = bareWorkstation(workstation);
         app::endOnSignals({});
         // Wine sets a prefix it never ran in up before the first registry
@@ -115,6 +115,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(shell::kAppTitle);
 
     platform::LinuxWorkstation workstation;
+    workstation.ws().paths->ensurePrefix();
     platform::Workstation bare = bareWorkstation(workstation);
     AppFlows flows;
     Module1::InitControls();

@@ -33,7 +33,7 @@ bool scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& P
 
 frmSearch::frmSearch(platform::Workstation& ws, engine::ScanList& list1, engine::ScanList& list2,
                      QWidget* owner)
-    : WorkingWindow(owner), ws_(ws), recv1_(list1), recv2_(list2), ui(new Ui::frmSearch),
+    : WorkingWindow(owner), ws_(ws), recv1_(list1), recv2_(list2), ui(std::make_unique<Ui::frmSearch>()),
       tree_(std::make_shared<platform::ScannedTree>())
 {
     ui->setupUi(this);
@@ -50,7 +50,7 @@ frmSearch::frmSearch(platform::Workstation& ws, engine::ScanList& list1, engine:
                                    [this] { NADJI(); }, true);
 }
 
-frmSearch::~frmSearch() { delete ui; }
+frmSearch::~frmSearch() = default;
 
 void frmSearch::NADJI()
 {

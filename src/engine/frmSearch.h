@@ -47,7 +47,7 @@ private:
     platform::Workstation& ws_;
     engine::ScanList& recv1_;
     engine::ScanList& recv2_;
-    Ui::frmSearch* ui = nullptr;
+    std::unique_ptr<Ui::frmSearch> ui;
     engine::StepTimer* Timer1 = nullptr;
     // The scanner's own List1 (folders) and List2 (files): the tree.
     std::shared_ptr<platform::ScannedTree> tree_;

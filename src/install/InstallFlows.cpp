@@ -16,10 +16,11 @@ bool showTerms(frmMain& main)
     return main.boolExept;
 }
 
-void showInstall(frmMain& main)
+run::Outcome showInstall(frmMain& main)
 {
     auto window = std::make_unique<frmIns1>(main, &main);
     window->exec();
+    return window->outcome();
 }
 
 run::Outcome finishInterrupted(frmMain& main, const upgrade::Journal& j)

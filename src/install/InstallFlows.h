@@ -6,7 +6,7 @@ class frmMain;
 namespace upgrade { struct Journal; }
 namespace install {
 bool showTerms(frmMain& main);    // frmUslov, modal, owned by the main window: accepted
-void showInstall(frmMain& main);  // frmIns1, modal; destroyed when it returns
+run::Outcome showInstall(frmMain& main);  // frmIns1, modal; destroyed when it returns
 
 // An interrupted installation whose setup made the package (its journal
 // `j`), finished in frmIns1 from the step after "&Ok".

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 frmFinish::frmFinish(frmMain& main, QWidget* owner)
-    : QDialog(owner), main_(main), ui(new Ui::frmFinish)
+    : QDialog(owner), main_(main), ui(std::make_unique<Ui::frmFinish>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -21,7 +21,7 @@ frmFinish::frmFinish(frmMain& main, QWidget* owner)
     ui->Command1->setFocus();
 }
 
-frmFinish::~frmFinish() { delete ui; }
+frmFinish::~frmFinish() = default;
 
 void frmFinish::Command1_Click()
 {

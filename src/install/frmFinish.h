@@ -1,6 +1,7 @@
 // The finish window of the installation, with the offer to read the read-me.
 #pragma once
 
+#include <memory>
 #include <QDialog>
 
 class frmMain;
@@ -21,7 +22,7 @@ protected:
 
 private:
     frmMain& main_;
-    Ui::frmFinish* ui;
+    std::unique_ptr<Ui::frmFinish> ui;
 };
 
 namespace install {

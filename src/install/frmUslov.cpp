@@ -14,7 +14,7 @@
 #include <QScreen>
 
 frmUslov::frmUslov(frmMain& main, QWidget* owner)
-    : QDialog(owner), main_(main), ui(new Ui::frmUslov), printer_(QPrinter::HighResolution)
+    : QDialog(owner), main_(main), ui(std::make_unique<Ui::frmUslov>()), printer_(QPrinter::HighResolution)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -47,7 +47,7 @@ frmUslov::frmUslov(frmMain& main, QWidget* owner)
     ui->Check1->setFocus();
 }
 
-frmUslov::~frmUslov() { delete ui; }
+frmUslov::~frmUslov() = default;
 
 install::TermsView* frmUslov::wIE() const { return ui->wIE; }
 

@@ -2,6 +2,7 @@
 // the print menu.
 #pragma once
 
+#include <memory>
 #include <QDialog>
 #include <QPrinter>
 
@@ -45,7 +46,7 @@ private:
     void Form_Load();
 
     frmMain& main_;
-    Ui::frmUslov* ui;
+    std::unique_ptr<Ui::frmUslov> ui;
     QMenu* mnuPrint_ = nullptr;
     QPrinter printer_;
 };

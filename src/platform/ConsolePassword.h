@@ -26,10 +26,14 @@ struct SecretLine {
     bool ok() const { return status == SecretStatus::Line; }
 };
 
+// The longest secret line taken, in bytes without its line end, from any
+// source: standard input or a password file.
+constexpr qsizetype kSecretLineMax = 4096;
+
 struct SecretOptions {
     int in = STDIN_FILENO;          // where the line comes from
     int promptTo = STDERR_FILENO;   // where the prompt (terminal only) and the line end after it go
-    qsizetype maxBytes = 4096;      // a longer line is TooLong
+    qsizetype maxBytes = kSecretLineMax;  // a longer line is TooLong
     // The read end of the caller's own signal self-pipe (one byte, the
     // signal's number, per signal), or -1: a signal its handlers took just
     // before the read set its own is taken from there (the byte is read).

@@ -20,6 +20,7 @@ class ForwardingPaths : public Paths {
 public:
     explicit ForwardingPaths(Paths& inner) : inner_(inner) {}
     QString prefix() const override { return inner_.prefix(); }
+    bool prefixExists() const override { return inner_.prefixExists(); }
     bool ensurePrefix() override { return inner_.ensurePrefix(); }
     QString toUnix(const QString& winPath) const override { return inner_.toUnix(winPath); }
     QString toWindows(const QString& unixPath) const override { return inner_.toWindows(unixPath); }
@@ -69,6 +70,10 @@ public:
     std::optional<QByteArray> readFile(const QString& winPath, qint64 limit = kReadLimit) const override
     {
         return inner_.readFile(winPath, limit);
+    }
+    std::optional<QByteArray> readHead(const QString& winPath, qint64 limit) const override
+    {
+        return inner_.readHead(winPath, limit);
     }
     bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override
     {

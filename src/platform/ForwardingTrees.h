@@ -13,6 +13,7 @@ class ForwardingTreeLoop : public TreeLoop {
 public:
     explicit ForwardingTreeLoop(std::unique_ptr<platform::TreeLoop> inner) : inner_(std::move(inner)) {}
     bool makeFolder(qsizetype i, QString* e) override { return inner_->makeFolder(i, e); }
+    bool madeFolder(qsizetype i) const override { return inner_->madeFolder(i); }
     bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
     {
         return inner_->copyFile(i, e, y);

@@ -4,13 +4,8 @@
 
 #include "LinuxPaths.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
-#include <QSoundEffect>
-#include <QUrl>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -18,8 +13,6 @@
 
 namespace platform {
 namespace {
-
-bool haveGui() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 QString homeFolder()
 {
@@ -113,9 +106,9 @@ QString LinuxPlaces::localAppData() const { return "c:\\users\\" + login_ + "\\A
 bool LinuxPlaces::addFontResource(const QString& winPath)
 {
     const QString u = paths_.toUnix(winPath);
-    if (u.isEmpty() || !haveGui())
+    if (u.isEmpty() || !fontAdder_)
         return false;
-    return QFontDatabase::addApplicationFont(u) != -1;
+    return fontAdder_(u);
 }
 
 // --------------------------------------------------------------- colours ---
@@ -157,64 +150,6 @@ bool LinuxColors::setBackground(const Rgb& c)
     v.data = QByteArray::number(clamp(c.r)) + ' ' + QByteArray::number(clamp(c.g)) + ' ' +
              QByteArray::number(clamp(c.b));
     return registry_.setValue(kColors, QStringLiteral("Background"), v);
-}
-
-// ----------------------------------------------------------------- sound ---
-
-LinuxSound::LinuxSound(const LinuxPaths& paths) : paths_(paths) {}
-
-LinuxSound::~LinuxSound()
-{
-    if (effect_)
-        delete effect_.data();
-}
-
-void LinuxSound::play(const QString& winPath)
-{
-    if (effect_) {
-        effect_->stop();
-        effect_->deleteLater();
-        effect_.clear();
-    }
-    const QString u = paths_.toUnix(winPath);
-    // A sound is played only from a regular file that can be read, of a
-    // sound's size: a FIFO or device in its place would hold the player.
-    if (u.isEmpty() || !readBounded(QFile::encodeName(u), limits::kSound).ok()) {
-        beep();
-        return;
-    }
-    if (!QCoreApplication::instance())
-        return;
-    auto* e = new QSoundEffect();
-    effect_ = e;
-    QObject::connect(e, &QSoundEffect::statusChanged, &guard_, [this, e] {
-        if (e->status() == QSoundEffect::Error) {
-            if (effect_ == e)
-                beep();
-            e->deleteLater();
-        }
-    });
-    QObject::connect(e, &QSoundEffect::playingChanged, &guard_, [this, e] {
-        // Once done, the effect goes; a newer sound has its own.
-        if (!e->isPlaying() && e->status() == QSoundEffect::Ready && effect_ != e)
-            e->deleteLater();
-    });
-    e->setSource(QUrl::fromLocalFile(u));
-    e->play();  // starts as soon as the file is loaded
-}
-
-void LinuxSound::beep()
-{
-    if (haveGui())
-        QApplication::beep();
-}
-
-// ------------------------------------------------------------- clipboard ---
-
-void LinuxClipboard::setText(const QString& text)
-{
-    if (haveGui())
-        QGuiApplication::clipboard()->setText(text);
 }
 
 }  // namespace platform

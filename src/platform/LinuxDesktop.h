@@ -1,12 +1,9 @@
-// Places, colours, sound and clipboard of the Linux workstation.
+// Places and colours of the Linux workstation.
 #pragma once
 
 #include "Platform.h"
 
-#include <QObject>
-#include <QPointer>
-
-class QSoundEffect;
+#include <functional>
 
 namespace platform {
 
@@ -30,10 +27,15 @@ public:
     QString desktopFolder() const override;
     QString programsFolder() const override;
     QString localAppData() const override;
+    // Makes the font file available to the launcher itself through `adder`
+    // (given a Unix path), which only a program with a display has; without
+    // one, no font is added.
     bool addFontResource(const QString& winPath) override;
+    void setFontAdder(std::function<bool(const QString&)> adder) { fontAdder_ = std::move(adder); }
 
 private:
     LinuxPaths& paths_;
+    std::function<bool(const QString&)> fontAdder_;
     QString login_;
 };
 
@@ -45,26 +47,6 @@ public:
 
 private:
     Registry& registry_;
-};
-
-class LinuxSound : public Sound {
-public:
-    explicit LinuxSound(const LinuxPaths& paths);
-    ~LinuxSound() override;
-    void play(const QString& winPath) override;
-    void beep() override;
-
-private:
-    const LinuxPaths& paths_;
-    QPointer<QSoundEffect> effect_;
-    // Context of the effects' signal connections: gone with this object, so
-    // an effect that reports late never reaches a destroyed player.
-    QObject guard_;
-};
-
-class LinuxClipboard : public Clipboard {
-public:
-    void setText(const QString& text) override;
 };
 
 }  // namespace platform

@@ -535,6 +535,14 @@ std::optional<QByteArray> LinuxFiles::readFile(const QString& winPath, qint64 li
     return std::move(r.data);
 }
 
+std::optional<QByteArray> LinuxFiles::readHead(const QString& winPath, qint64 limit) const
+{
+    ReadResult r = readBounded(unixOf(paths_, winPath), limit, {.cutAtLimit = true});
+    if (!r.ok())
+        return std::nullopt;
+    return std::move(r.data);
+}
+
 bool LinuxFiles::writeUnix(const QByteArray& u, const QByteArray& data, int* errorCode)
 {
     QByteArray tmp;

@@ -25,6 +25,7 @@ public:
     bool deleteFile(const QString& winPath, QString* error = nullptr) override;
     int deleteByPattern(const QString& winPattern, QList<FileError>* failures = nullptr) override;
     std::optional<QByteArray> readFile(const QString& winPath, qint64 limit = kReadLimit) const override;
+    std::optional<QByteArray> readHead(const QString& winPath, qint64 limit) const override;
     bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override;
     bool setExecutable(const QString& winPath, QString* error = nullptr) override;
     void sync(const QString& winPath) override;

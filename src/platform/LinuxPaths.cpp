@@ -1,6 +1,7 @@
 #include "LinuxPaths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <dirent.h>
@@ -82,6 +83,8 @@ LinuxPaths::LinuxPaths(const QString& prefixFolder) : prefix_(prefixFolder)
 }
 
 QString LinuxPaths::prefix() const { return prefix_; }
+
+bool LinuxPaths::prefixExists() const { return QFileInfo(prefix_).isDir(); }
 
 bool LinuxPaths::ensurePrefix()
 {

@@ -13,6 +13,7 @@ public:
     explicit LinuxPaths(const QString& prefixFolder);
 
     QString prefix() const override;
+    bool prefixExists() const override;
     bool ensurePrefix() override;
     QString toUnix(const QString& winPath) const override;
     QString toWindows(const QString& unixPath) const override;

@@ -4,10 +4,8 @@
 #include "VirtualDisplay.h"
 #include "Wine.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QProcess>
@@ -443,7 +441,7 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, cons
 
 bool LinuxPrograms::openUrl(const QString& url)
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (!urlOpener_)
         return false;
     QUrl u;
     const bool windowsPath = url.size() >= 2 && url[1] == ':' && url[0].isLetter();
@@ -459,7 +457,7 @@ bool LinuxPrograms::openUrl(const QString& url)
     }
     if (!u.isValid())
         return false;
-    return QDesktopServices::openUrl(u);
+    return urlOpener_(u);
 }
 
 bool LinuxPrograms::stillRunning(qint64 pid, quint64 startTime) const

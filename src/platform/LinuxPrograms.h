@@ -9,6 +9,8 @@
 
 class QProcess;
 
+class QUrl;
+
 namespace platform {
 
 class LinuxPaths;
@@ -35,12 +37,16 @@ public:
     // Told when a Windows program starts in a prefix Wine never ran in (Wine
     // then sets it up first, which takes a while).
     void setProgress(std::function<void(const QString&)> progress) { progress_ = std::move(progress); }
+    // openUrl hands its address to `opener`, which only a program with a
+    // display has; without one, nothing is opened.
+    void setUrlOpener(std::function<bool(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
 
 private:
     const LinuxPaths& paths_;
     std::vector<QProcess*> owned_;  // the started programs; see the destructor
     std::unique_ptr<VirtualDisplay> display_;
     std::function<void(const QString&)> progress_;  // told when Wine sets the prefix up for a Windows program
+    std::function<bool(const QUrl&)> urlOpener_;
 };
 
 }  // namespace platform

@@ -339,6 +339,8 @@ public:
     {
         return folders_.win.isEmpty() ? tree_.folderPath(i) : folders_.win + tree_.folderRelative(i);
     }
+    bool madeFolder(qsizetype i) const override { return i >= 0 && size_t(i) < made_.size() && made_[size_t(i)]; }
+
     QString fileTarget(qsizetype i) const override
     {
         return files_.win.isEmpty() ? tree_.filePath(i) : files_.win + tree_.fileRelative(i);

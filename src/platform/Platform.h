@@ -32,6 +32,10 @@ public:
     // The prefix folder: $WINEPREFIX, or ~/.wine when unset.
     virtual QString prefix() const = 0;
 
+    // The prefix folder exists (a run that refuses before any change leaves
+    // a prefix that was not there uncreated).
+    virtual bool prefixExists() const = 0;
+
     // Creates what the launcher needs of an empty prefix: dosdevices/c: ->
     // ../drive_c, dosdevices/z: -> /, drive_c/windows. Touches nothing else.
     virtual bool ensurePrefix() = 0;
@@ -123,6 +127,11 @@ public:
     // larger than the limit or cannot be read.
     virtual std::optional<QByteArray> readFile(const QString& winPath,
                                                qint64 limit = kReadLimit) const = 0;
+    // Reads the start of a file, however long the file is: opened without
+    // blocking, only a regular file, its first `limit` bytes (all of a
+    // shorter file). nullopt as readFile, except that a longer file is no
+    // failure.
+    virtual std::optional<QByteArray> readHead(const QString& winPath, qint64 limit) const = 0;
     // Writes a whole file atomically (temporary name, then rename).
     virtual bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) = 0;
 
@@ -165,6 +174,8 @@ public:
     // folder `i` under the target (an existing folder of that name, also
     // one differing in letter case only, is used as it is).
     virtual bool makeFolder(qsizetype i, QString* error = nullptr) = 0;
+    // makeFolder made folder `i` itself (false where it was there already).
+    virtual bool madeFolder(qsizetype i) const = 0;
     // Copies file `i` into its folder under the target, replacing a file of
     // that name (temporary name, then rename; a link is copied as the same
     // link). A FIFO, socket or device is not copied: that is a failure.

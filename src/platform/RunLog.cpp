@@ -163,9 +163,17 @@ void RunLog::flushAll()
     flush();
 }
 
+void RunLog::release()
+{
+    held_ = false;
+    flush();
+}
+
 void RunLog::flush()
 {
     timer_->stop();
+    if (held_)
+        return;
     if (buffer_.isEmpty() || file_.isEmpty()) {
         buffer_.clear();
         return;

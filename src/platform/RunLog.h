@@ -54,6 +54,12 @@ public:
     void countFiles(FileOp op, const QString& winTarget, int count = 1);
     void fileFailed(FileOp op, const QString& winPath, const QString& reason);
 
+    // While held, lines stay in memory and nothing is written: a run that
+    // may still refuse before any change makes no prefix for its log. release
+    // writes what was held; a log destroyed while held writes nothing.
+    void hold() { held_ = true; }
+    void release();
+
     // Writes the buffered lines now (the open count stays open).
     void flush();
     // Closes an open count, then flushes.
@@ -75,6 +81,7 @@ private:
     QTimer* timer_ = nullptr;
     qint64 pid_ = 0;
     bool warned_ = false;
+    bool held_ = false;
 
     // The open count of a loop.
     bool countOpen_ = false;

@@ -7,7 +7,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -42,8 +41,9 @@ const QString kInstall32 = QStringLiteral(
 // waits until the call is done: no click can start a second step meanwhile.
 bool keepsWindowsGoing()
 {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-           QThread::currentThread() == QCoreApplication::instance()->thread();
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->inherits("QGuiApplication") &&
+           QThread::currentThread() == app->thread();
 }
 
 // Waits up to timeoutMs for `p` to end; true when it did.

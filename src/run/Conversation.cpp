@@ -1,25 +1,7 @@
 #include "Conversation.h"
 
-#include "engine/TreeScan.h"
-#include "shell/Module1.h"
 
 namespace run {
-
-bool MessagesTalk::ask(Say, const QString& text)
-{
-    return Module1::AskYesNo(messages_, owner_, text);
-}
-
-void MessagesTalk::notice(Say, shell::Icon icon, const QString& text)
-{
-    messages_.notice(owner_, icon, text);
-}
-
-bool MessagesTalk::scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
-                        QList<platform::FileError>* problems)
-{
-    return engine::scanQuietly(ws_, KO, root, list1, list2, problems);
-}
 
 WaitsHeard::WaitsHeard(platform::Workstation& ws, Conversation& talk)
     : waits_(ws.waits), alive_(std::make_shared<bool>(true))

@@ -1,10 +1,10 @@
 #include "GenerationRun.h"
 
-#include "engine/TreeLoops.h"
-#include "shell/InstalledVersion.h"
-#include "shell/Module1.h"
-#include "shell/Setup.h"
-#include "shell/Shortcut.h"
+#include "run/TreeLoops.h"
+#include "run/InstalledVersion.h"
+#include "Module1.h"
+#include "run/Setup.h"
+#include "run/Shortcut.h"
 
 #include <QCoreApplication>
 
@@ -17,40 +17,13 @@ namespace step = upgrade::step;
 namespace {
 
 const QString kDastel = QStringLiteral("c:\\tarvel\\prog\\security\\dastel.exe");
-const QString kKeptTail = QStringLiteral("Originali su sacuvani u C:\\1tarvel.");
 const QString kOldBase = QStringLiteral("c:\\1tarvel\\baza");
 const QString kNewBase = QStringLiteral("c:\\tarvel\\baza");
 
-// The boxes of the in-use test and of the removal of the oldest
-// generation, as notices of the run under one identifier each.
-class NoticesAs : public shell::Messages {
-public:
-    NoticesAs(Conversation& talk, Say id) : talk_(talk), id_(id) {}
-    int ask(QWidget*, const QString& text, const QString&, int, const QString&, const QString&,
-            const QString&, bool) override
-    {
-        return talk_.ask(id_, text) ? 1 : 2;
-    }
-    void notice(QWidget*, shell::Icon icon, const QString& text) override
-    {
-        shown_ = true;
-        talk_.notice(id_, icon, text);
-    }
-    bool shown() const { return shown_; }
-
-private:
-    Conversation& talk_;
-    Say id_;
-    bool shown_ = false;
-};
-
 }  // namespace
 
-const QString GenerationRun::kNotCarriedHead =
-    QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali nisu preneti svi podaci:");
-
 GenerationRun::GenerationRun(platform::Workstation& ws, Conversation& talk, QString aPath, Run run,
-                             int type)
+                             UpgradeType type)
     : ws_(ws), talk_(talk), aPath_(std::move(aPath)), run_(run), type_(type)
 {
 }
@@ -59,8 +32,7 @@ GenerationRun::~GenerationRun() = default;
 
 QString GenerationRun::prompt() const
 {
-    return run_ == Run::Upgrade ? QStringLiteral("Pritisnite 'OK' kako bi UPGRADE bio konacan !")
-                                : QStringLiteral("Pritisnite 'OK' kako bi reinstalacija bila konacna !");
+    return part(run_ == Run::Upgrade ? Part::PromptUpgrade : Part::PromptReinstall);
 }
 
 void GenerationRun::resumeFrom(const upgrade::Journal& j)
@@ -92,11 +64,36 @@ GenerationRun::Next GenerationRun::end(Outcome outcome)
     return Next::End;
 }
 
-GenerationRun::Next GenerationRun::refuse(Say id, const QString& text)
+GenerationRun::Next GenerationRun::refuse(const Message& m)
 {
     end(Outcome::Refused);
-    talk_.notice(id, shell::Icon::Exclamation, text);
+    talk_.notice(m);
     return Next::End;
+}
+
+GenerationRun::Next GenerationRun::advance()
+{
+    switch (cursor_) {
+    case 0: {
+        const Next next = begin();
+        cursor_ = next == Next::Go ? 1 : -1;  // a resumed run goes on with the carry-over
+        return next;
+    }
+    case 1: {
+        const Next next = carryOver();
+        cursor_ = 2;
+        return next;
+    }
+    default:
+        return removeOldest();
+    }
+}
+
+GenerationRun::Next GenerationRun::okGiven()
+{
+    setupEnded();
+    cursor_ = 1;
+    return Next::Go;
 }
 
 // ------------------------------------------------------------------ DOO ---
@@ -108,17 +105,18 @@ GenerationRun::Next GenerationRun::begin()
     if (refusedBeforeJournal() || !startJournal())
         return Next::End;
 
-    NoticesAs inUse(talk_, Say::InUseTest);
-    if (upgrade::ProveraDaLiJePokrenut(ws_, inUse, nullptr, run_)) {
+    const upgrade::InUseCheck inUse = upgrade::ProveraDaLiJePokrenut(ws_);
+    if (!inUse.free()) {
         // The package left under the probe's name: the journal stays, so
         // that the next start puts it back and names this run.
-        const bool left = !ws_.files->exists(upgrade::kPackage) && ws_.files->exists(upgrade::kProbe);
-        if (left) {
+        if (inUse.verdict == upgrade::InUseCheck::Verdict::ProbeNotBack) {
             journal_.reset();
             outcome_ = Outcome::FailedAfterChanges;
-            return Next::End;
+        } else {
+            end(Outcome::Refused);
         }
-        return end(Outcome::Refused);
+        talk_.notice(upgrade::inUseCheckMessage(inUse, run_));
+        return Next::End;
     }
     // With all three generations present nothing would rotate, and the run
     // would take an older backup for the package's last state. The oldest
@@ -127,7 +125,7 @@ GenerationRun::Next GenerationRun::begin()
     bool removedSome = false;
     if (upgrade::threeGenerations(*ws_.files) && !removeLeftOldest(&removedSome)) {
         // Part of it may be gone: then the run did change the workstation.
-        refuse(Say::ThreeGenerations, upgrade::threeGenerationsMessage(run_));
+        refuse(upgrade::threeGenerationsMessage(run_));
         outcome_ = removedSome ? Outcome::FailedAfterChanges : Outcome::Refused;
         return Next::End;
     }
@@ -144,32 +142,28 @@ bool GenerationRun::refusedBeforeJournal()
     const upgrade::Interrupted found = upgrade::findInterrupted(ws_);
     using Kind = upgrade::Interrupted::Kind;
     if (found.kind == Kind::Journal || found.kind == Kind::Damaged) {
-        refuse(Say::InterruptedElsewhere, upgrade::interruptedElsewhereMessage(run_));
+        refuse(upgrade::interruptedElsewhereMessage(run_));
         return true;
     }
     if (!Module1::FolderExists(ws_, upgrade::kPackage)) {
-        QString text = QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !");
-        if (files.exists(upgrade::kGen1))
-            text += QStringLiteral("\nPrethodna instalacija postoji kao C:\\1tarvel i ostaje sacuvana: "
-                                   "'Instalacija' pravi novu instalaciju, a prethodnu mozete vratiti tako "
-                                   "sto cete C:\\1tarvel preimenovati u C:\\tarvel.");
-        refuse(Say::PackageMissing, text);
+        const QString kept =
+            files.exists(upgrade::kGen1) ? QLatin1Char('\n') + part(Part::PackageMissingKeptOne) : QString();
+        refuse(say(Say::PackageMissing, {kept}));
         return true;
     }
     if (files.exists(upgrade::kProbe) || files.isFolder(upgrade::kProbe)) {
-        refuse(Say::ProbeLeft, upgrade::probeLeftMessage(run_));
+        refuse(upgrade::probeLeftMessage(run_));
         return true;
     }
-    const QString shortText = upgrade::shortOfSpace(files, aPath_, run_);
-    if (!shortText.isEmpty()) {
-        refuse(Say::ShortOfSpace, shortText);
+    if (const std::optional<Message> shortOfSpace = upgrade::shortOfSpace(files, aPath_, run_)) {
+        refuse(*shortOfSpace);
         return true;
     }
     // Data an earlier upgrade did not carry is never removed with the
     // oldest generation: the user takes it first, and nothing moves.
     const QString kept = upgrade::notCarriedInTheWay(files);
     if (!kept.isEmpty()) {
-        refuse(Say::NotCarriedInTheWay, upgrade::notCarriedInTheWayMessage(run_, kept));
+        refuse(upgrade::notCarriedInTheWayMessage(run_, kept));
         return true;
     }
     return false;
@@ -180,11 +174,10 @@ bool GenerationRun::refusedBeforeJournal()
 // says whether anything of it went.
 bool GenerationRun::removeLeftOldest(bool* removedSome)
 {
-    NoticesAs left(talk_, Say::OldestLeft);
     if (upgrade::isSymLink(*ws_.files, upgrade::kGen3)) {
         QString error;
         *removedSome = ws_.files->deleteFile(upgrade::kGen3, &error);
-        return *removedSome || upgrade::removeOldestFolder(ws_, left, nullptr);
+        return *removedSome || removeOldestFolder();
     }
     OldestList1.clear();
     OldestList2.clear();
@@ -197,7 +190,16 @@ bool GenerationRun::removeLeftOldest(bool* removedSome)
     OldestList1.clear();
     OldestList2.clear();
     talk_.info(QString());
-    return upgrade::removeOldestFolder(ws_, left, nullptr);
+    return removeOldestFolder();
+}
+
+// The folder c:\3tarvel itself, its entries gone; the user is told what stayed.
+bool GenerationRun::removeOldestFolder()
+{
+    const upgrade::OldestRemoval r = upgrade::removeOldestFolder(ws_);
+    if (!r.gone)
+        talk_.notice(upgrade::oldestLeftMessage(r));
+    return r.gone;
 }
 
 // The journal exists before the first rename.
@@ -205,14 +207,13 @@ bool GenerationRun::startJournal()
 {
     upgrade::Journal j;
     j.run = run_;
-    j.type = run_ == Run::Upgrade ? type_ : 0;
+    j.type = run_ == Run::Upgrade ? number(type_) : 0;
     journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
     QString journalError;
     if (journal_->begin(&journalError))
         return true;
     journal_.reset();
-    refuse(Say::JournalNotWritten, QStringLiteral("Zapis o toku nije moguce napraviti (") + journalError +
-                                        QStringLiteral(").\nNista nije promenjeno."));
+    refuse(say(Say::JournalNotWritten, {journalError}));
     return false;
 }
 
@@ -227,15 +228,10 @@ GenerationRun::Next GenerationRun::rotateGenerations()
     }
     // Setup must never run over the installed folder without a backup.
     const bool back = putBackNow();
-    QString text = QStringLiteral("Folder C:\\tarvel nije moguce preimenovati u C:\\1tarvel, "
-                                  "pa rezervna kopija ne bi postojala.\n");
-    if (!packageError.isEmpty())
-        text += packageError + QLatin1Char('\n');
-    text += back ? QStringLiteral("Nista nije promenjeno. ")
-                 : QStringLiteral("Rezervne kopije nije bilo moguce vratiti na svoja mesta. ");
-    text += upgrade::renameAdvice(run_);
     end(back ? Outcome::Refused : Outcome::FailedAfterChanges);
-    talk_.notice(Say::RotationFailed, shell::Icon::Exclamation, text);
+    talk_.notice(say(Say::RotationFailed,
+                     {upgrade::runWord(run_), packageError.isEmpty() ? QString() : packageError + QLatin1Char('\n'),
+                      part(back ? Part::RotationNothingChanged : Part::RotationNotBack)}));
     return Next::End;
 }
 
@@ -265,21 +261,18 @@ GenerationRun::Next GenerationRun::handOff()
     // Setup created nothing: the previous package goes back in place.
     if (!Module1::FolderExists(ws_, upgrade::kPackage) && putBackNow()) {
         const QStringList left = upgrade::newTopLevel(before, upgrade::topLevelOfC(files));
-        if (left.isEmpty())
-            text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno.");
-        else
-            text += QStringLiteral("\nPrethodna instalacija je vracena u C:\\tarvel. Program za "
-                                   "instalaciju je ostavio na disku C: ") +
-                    left.join(QStringLiteral(", ")) + QLatin1Char('.');
+        text += QLatin1Char('\n') + (left.isEmpty() ? part(Part::SetupNothingChanged)
+                                                    : part(Part::SetupLeftOnC).arg(left.join(QStringLiteral(", "))));
         end(Outcome::SetupFailed);
     } else {
-        text += QStringLiteral("\nPrethodna instalacija je sacuvana kao C:\\1tarvel.");
+        text += QLatin1Char('\n') + part(Part::SetupKeptOne);
         // The journal stays: the next start puts the rotation back once
         // nothing of setup runs any more.
         journal_.reset();
         outcome_ = Outcome::SetupFailed;
     }
-    talk_.notice(Say::SetupFailed, shell::Icon::Exclamation, text);
+    const qsizetype cut = text.indexOf(QLatin1Char('\n'));
+    talk_.notice(say(Say::SetupFailed, {text.left(cut), text.mid(cut + 1)}));
     return Next::End;
 }
 
@@ -308,9 +301,8 @@ void GenerationRun::tell(const QString& what, const QList<FileError>& failures, 
         missing_ << QStringLiteral("%1: %2").arg(what).arg(failures.size());
     else
         problems_ = true;
-    talk_.notice(userData ? Say::NotCarried : Say::AddOnsNotCopied, shell::Icon::Exclamation,
-                 upgrade::failureMessage(what, failures,
-                                         userData ? kKeptTail : QStringLiteral("Fajlovi su ostali na mediju.")));
+    talk_.notice(upgrade::failureMessage(userData ? Say::NotCarried : Say::AddOnsNotCopied, what, failures,
+                                         part(userData ? Part::KeptInOne : Part::AddOnsStayed)));
 }
 
 int GenerationRun::restoreSettings()
@@ -470,9 +462,9 @@ GenerationRun::Next GenerationRun::carryOver()
 
     // 5. The add-ons from the medium.
     if (stepToDo(step::kAddOns)) {
-        if (type_ == 1)
+        if (type_ == UpgradeType::AddOns)
             copyAddOns(QStringLiteral("Dodaci"));
-        else if (type_ == 2)
+        else if (type_ == UpgradeType::Development)
             copyAddOns(QStringLiteral("Dodacirazvoj"));
         tell(QStringLiteral("dodaci"), addOnFailures_, false);
     }
@@ -505,10 +497,8 @@ GenerationRun::Next GenerationRun::listOldest()
     if (upgrade::isSymLink(files, upgrade::kGen3)) {
         talk_.status(0);
         QString error;
-        NoticesAs left(talk_, Say::OldestLeft);
-        if (!files.deleteFile(upgrade::kGen3, &error))
-            upgrade::removeOldestFolder(ws_, left, nullptr);
-        problems_ = problems_ || left.shown();
+        if (!files.deleteFile(upgrade::kGen3, &error) && !removeOldestFolder())
+            problems_ = true;
         talk_.status(101);
         stepDone(step::kOldest);
         return ending();
@@ -517,7 +507,7 @@ GenerationRun::Next GenerationRun::listOldest()
     // user has taken the data (and the note) out of it.
     if (upgrade::holdsNotCarried(files, upgrade::kGen3)) {
         problems_ = true;
-        talk_.notice(Say::OldestKept, shell::Icon::Exclamation, upgrade::keptOldestMessage());
+        talk_.notice(upgrade::keptOldestMessage());
         stepDone(step::kOldest);
         return ending();
     }
@@ -537,22 +527,23 @@ GenerationRun::Next GenerationRun::removeOldest()
         // Failures leave entries behind; removeOldestFolder names them.
         engine::removeTree(ws_, OldestList1, OldestList2, view);
     }
-    NoticesAs left(talk_, Say::OldestLeft);
-    upgrade::removeOldestFolder(ws_, left, nullptr);
-    problems_ = problems_ || left.shown();
+    if (!removeOldestFolder())
+        problems_ = true;
     stepDone(step::kOldest);
     return ending();
 }
 
-QString GenerationRun::notCarriedMessage(const QStringList& missing)
+QStringList GenerationRun::notCarriedLines(const QStringList& missing, bool oldestKept)
 {
     QStringList lines;
-    lines << kNotCarriedHead;
     for (const QString& m : missing)
         lines << QStringLiteral("- ") + m;
-    lines << kKeptTail;
-    lines << QStringLiteral("Najstarija rezervna kopija nije obrisana.");
-    return lines.join(QLatin1Char('\n'));
+    lines << part(Part::KeptInOne);
+    // The oldest generation waits for the data to be carried; without one
+    // there is nothing to speak of.
+    if (oldestKept)
+        lines << part(Part::OldestNotRemoved);
+    return lines;
 }
 
 GenerationRun::Next GenerationRun::ending()
@@ -562,31 +553,30 @@ GenerationRun::Next GenerationRun::ending()
     // one even when not everything was carried over, which the message names.
     shell::installed::write(ws_, aPath_, run_ == Run::Upgrade ? QStringLiteral("upgrade")
                                                                : QStringLiteral("reinstall"));
-    if (run_ == Run::Reinstall) {
-        talk_.notice(Say::Done, shell::Icon::Information, QStringLiteral("Tarvel 04 je uspesno reinstaliran !"));
-        return end(problems_ ? Outcome::DoneWithProblems : Outcome::Done);
-    }
-    if (missing_.isEmpty()) {
-        talk_.notice(Say::Done, shell::Icon::Information, QStringLiteral("Tarvel 04 je uspesno UPGRADE-ovan !"));
+    // "uspesno" only where the run exits with success.
+    const bool upgrade = run_ == Run::Upgrade;
+    if (run_ == Run::Reinstall || missing_.isEmpty()) {
+        if (problems_)
+            talk_.notice(say(Say::DoneWithProblems,
+                             {part(upgrade ? Part::UpgradeDoneWithProblems : Part::ReinstallDoneWithProblems)}));
+        else
+            talk_.notice(say(Say::Done, {part(upgrade ? Part::UpgradeDone : Part::ReinstallDone)}));
         outcome_ = problems_ ? Outcome::DoneWithProblems : Outcome::Done;
     } else {
         // The generation with the user's data says so itself, so that no
         // later run removes it as the oldest one.
         QString error;
-        QString text = notCarriedMessage(missing_);
+        QStringList lines = notCarriedLines(missing_, Module1::FolderExists(ws_, upgrade::kGen3));
         if (upgrade::writeNotCarriedNote(*ws_.files, upgrade::kGen1, missing_, &error))
-            text += QStringLiteral("\nSta nije preneto, zapisano je u C:\\1tarvel\\") + upgrade::kNotCarriedNote +
-                    QStringLiteral("; dok taj fajl postoji, C:\\1tarvel se ne brise kao najstarija kopija.");
+            lines << part(Part::NoteWritten).arg(upgrade::kNotCarriedNote);
         else
-            text += QStringLiteral("\nBelesku C:\\1tarvel\\") + upgrade::kNotCarriedNote +
-                    QStringLiteral(" nije moguce upisati (") + error +
-                    QStringLiteral("); sacuvajte C:\\1tarvel sami pre sledeceg UPGRADE-a.");
-        talk_.notice(Say::NotAllCarried, shell::Icon::Exclamation, text);
+            lines << part(Part::NoteNotWritten).arg(upgrade::kNotCarriedNote, error);
+        talk_.notice(say(Say::NotAllCarried, {run::lines(lines)}));
         outcome_ = Outcome::NotAllCarried;
     }
     const Outcome o = outcome_;
     end(o);
-    if (type_ != 0)
+    if (type_ != UpgradeType::Plain)
         ws_.programs->start(kDastel, {});  // the database upgrade tool; not awaited
     return Next::End;
 }

@@ -19,7 +19,9 @@
 
 #include "Conversation.h"
 #include "Outcome.h"
-#include "upgrade/Generations.h"
+#include "Roads.h"
+#include "Steps.h"
+#include "run/Generations.h"
 
 #include <QStringList>
 
@@ -28,14 +30,21 @@
 
 namespace run {
 
-class GenerationRun {
+class GenerationRun : public Steps {
 public:
-    enum class Next { Go, OfferOk, End };
+    using Next = run::Next;
 
-    // type: the upgrade type (0, 1, 2); 0 for a reinstallation.
-    GenerationRun(platform::Workstation& ws, Conversation& talk, QString aPath, upgrade::Run run, int type);
+    // type: the upgrade type; Plain for a reinstallation.
+    GenerationRun(platform::Workstation& ws, Conversation& talk, QString aPath, upgrade::Run run, UpgradeType type);
     ~GenerationRun();
 
+    // The steps in their order: begin ("&Ok" offered), setupEnded at its
+    // press, carryOver, removeOldest; a resumed run begins at carryOver.
+    Next advance() override;
+    Next okGiven() override;
+    int nextStep() const override { return cursor_; }
+
+    // Each step by itself, for the tests of one step.
     Next begin();
     void setupEnded();
     Next carryOver();
@@ -45,16 +54,16 @@ public:
     // (setup had ended with the package folder): carryOver follows.
     void resumeFrom(const upgrade::Journal& j);
 
-    Outcome outcome() const { return outcome_; }
+    Outcome outcome() const override { return outcome_; }
     upgrade::Run run() const { return run_; }
-    std::shared_ptr<platform::ProgramHandle> setupProgram() const { return setup_; }
+    std::shared_ptr<platform::ProgramHandle> setupProgram() const override { return setup_; }
     const upgrade::Rotation& rotation() const { return rotation_; }
     // What could not be carried over, by kind ("baza: 3").
     const QStringList& missing() const { return missing_; }
     const QList<platform::FileError>& addOnFailures() const { return addOnFailures_; }
 
     // The prompt beside "&Ok".
-    QString prompt() const;
+    QString prompt() const override;
 
     // The work lists (never shown): the bitmap pairs in List1; the scan lists
     // of "c:\3tarvel" in the full form, which the removal walks.
@@ -62,13 +71,15 @@ public:
     engine::ScanList OldestList1;
     engine::ScanList OldestList2;
 
-    static const QString kNotCarriedHead;
-    static QString notCarriedMessage(const QStringList& missing);
+    // The lines of the not-carried message: what was not carried, where the
+    // originals are, and that the oldest generation stays when there is one.
+    static QStringList notCarriedLines(const QStringList& missing, bool oldestKept);
     // The user's word for a step's data ("podesavanja", "bitmape", "baza").
     static QString userWord(const QString& step);
 
 private:
-    Next refuse(Say id, const QString& text);
+    Next refuse(const Message& m);
+    bool removeOldestFolder();
     Next end(Outcome outcome);
     bool refusedBeforeJournal();
     bool removeLeftOldest(bool* removedSome);
@@ -92,7 +103,7 @@ private:
     WaitsHeard heard_{ws_, talk_};
     const QString aPath_;
     const upgrade::Run run_;
-    const int type_;
+    const UpgradeType type_;
     std::unique_ptr<upgrade::JournalKeeper> journal_;
     std::shared_ptr<platform::ProgramHandle> setup_;
     upgrade::Rotation rotation_;
@@ -102,6 +113,7 @@ private:
     bool problems_ = false;  // something was named that did not stop the run
     bool resuming_ = false;
     Outcome outcome_ = Outcome::Refused;
+    int cursor_ = 0;
 };
 
 }  // namespace run

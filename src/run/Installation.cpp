@@ -1,21 +1,19 @@
 #include "Installation.h"
 
-#include "engine/TreeLoops.h"
-#include "engine/TreeScan.h"
-#include "install/RunUndo.h"
-#include "install/WorkstationSetup.h"
-#include "shell/InstalledVersion.h"
-#include "shell/Module1.h"
-#include "shell/Setup.h"
-#include "upgrade/Generations.h"
+#include "run/TreeLoops.h"
+#include "run/TreeScan.h"
+#include "run/RunUndo.h"
+#include "run/WorkstationSetup.h"
+#include "run/InstalledVersion.h"
+#include "Module1.h"
+#include "run/Setup.h"
+#include "run/Generations.h"
+#include "run/RunMessages.h"
 
 namespace run {
 
 namespace {
 
-const QString kRefusal = QStringLiteral(
-    "Direktorijum C:\\TR99 vec postoji, molim Vas prvo ga obrisite rucno, a zatim pokrenite "
-    "instalaciju !");
 const QString kCompanion = QStringLiteral("c:\\TR99");
 const QString kManualTarget = QStringLiteral("c:\\TR99\\Uputstvo");
 const QString kSecuritySource = QStringLiteral("C:\\Tarvel\\Prog\\Security");
@@ -26,8 +24,7 @@ constexpr int kFailuresNamed = 5;
 
 }  // namespace
 
-const QString Installation::kPrompt =
-    QStringLiteral("Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !");
+const QString Installation::kPrompt = part(Part::PromptInstall);
 
 Installation::Installation(platform::Workstation& ws, Conversation& talk, QString aPath)
     : ws_(ws), talk_(talk), aPath_(std::move(aPath))
@@ -53,32 +50,49 @@ bool Installation::makeFolder(const QString& path)
     QString error;
     if (ws_.files->makeFolder(path, &error))
         return true;
-    QString text = QStringLiteral("Direktorijum %1 nije moguce napraviti.").arg(path);
-    if (!error.isEmpty())
-        text += QLatin1Char('\n') + error;
-    text += QStringLiteral("\nInstalacija je prekinuta.");
     const bool madeSome = journal_->journal().made.size() > 1;
-    if (madeSome)
-        text += QLatin1Char('\n') + takeBack(ws_, journal_->journal());
-    talk_.notice(Say::FolderNotMade, shell::Icon::Exclamation, text);
+    const QString takenBack = madeSome ? QLatin1Char('\n') + takeBack(ws_, journal_->journal()) : QString();
+    talk_.notice(say(Say::FolderNotMade,
+                     {path, error.isEmpty() ? QString() : QLatin1Char('\n') + error, takenBack}));
     end(madeSome ? Outcome::FailedAfterChanges : Outcome::Refused);
     return false;
+}
+
+Installation::Next Installation::advance()
+{
+    switch (cursor_) {
+    case 0:
+        if (resumed_) {
+            // Setup had made the package: the run goes on as after "&Ok".
+            return okGiven();
+        }
+        cursor_ = 1;
+        return prepare();
+    case 1:
+        cursor_ = 2;
+        return handOff();
+    default:
+        return finishWork();
+    }
+}
+
+Installation::Next Installation::okGiven()
+{
+    cursor_ = 2;
+    return afterOk();
 }
 
 Installation::Next Installation::prepare()
 {
     if (Module1::FolderExists(ws_, QStringLiteral("C:\\tr99"))) {
-        talk_.notice(Say::CompanionExists, shell::Icon::Information, kRefusal);
+        talk_.notice(say(Say::CompanionExists));
         return end(Outcome::Refused);
     }
     // Without the setup program the installation cannot finish: say so before
     // anything is made, so that nothing is left behind to block the next try.
     const QString setupExe = aPath_ + QStringLiteral("\\Tarvel\\setup.exe");
     if (!modFonts::FileExists(ws_, setupExe)) {
-        talk_.notice(Say::SetupMissing, shell::Icon::Exclamation,
-                     QStringLiteral("Program za instalaciju nije pronadjen:\n%1\n"
-                                    "Instalacija je prekinuta; na racunaru nista nije promenjeno.")
-                         .arg(setupExe));
+        talk_.notice(say(Say::SetupMissing, {setupExe}));
         return end(Outcome::SetupFailed);
     }
 
@@ -86,10 +100,7 @@ Installation::Next Installation::prepare()
     // the launcher finishes or puts that one back first.
     bool damaged = false;
     if (upgrade::loadJournal(*ws_.paths, &damaged) || damaged) {
-        talk_.notice(Say::InterruptedElsewhere, shell::Icon::Exclamation,
-                     QStringLiteral("Prethodni posao programa (instalacija, UPGRADE ili reinstalacija) nije "
-                                    "zavrsen. Zatvorite program i pokrenite ga ponovo: pri pokretanju ce biti "
-                                    "dovrsen ili vracen, a zatim pokrenite instalaciju !"));
+        talk_.notice(upgrade::interruptedElsewhereMessage(upgrade::Run::Install));
         return end(Outcome::Refused);
     }
 
@@ -100,9 +111,7 @@ Installation::Next Installation::prepare()
     QString journalError;
     if (!journal_->begin(&journalError)) {
         journal_.reset();
-        talk_.notice(Say::JournalNotWritten, shell::Icon::Exclamation,
-                     QStringLiteral("Zapis o toku nije moguce napraviti (") + journalError +
-                         QStringLiteral(").\nNista nije promenjeno."));
+        talk_.notice(say(Say::JournalNotWritten, {journalError}));
         return end(Outcome::Refused);
     }
 
@@ -143,9 +152,7 @@ Installation::Next Installation::handOff()
     talk_.status(0);
     const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_);
     if (r != shell::setup::WaitResult::FolderAppeared) {
-        talk_.notice(Say::SetupFailed, shell::Icon::Exclamation,
-                     shell::setup::messageFor(r, setup_) + QLatin1Char('\n') +
-                         takeBack(ws_, journal_->journal()));
+        talk_.notice(say(Say::SetupFailed, {shell::setup::messageFor(r, setup_), takeBack(ws_, journal_->journal())}));
         reportFailures(QString());
         return end(Outcome::SetupFailed);
     }
@@ -162,10 +169,7 @@ Installation::Next Installation::afterOk()
     if (ws_.files->isFolder(kSecuritySource)) {
         talk_.scan(1, kSecuritySource, List1, List2, &failures_);
     } else {
-        talk_.notice(Say::SecurityMissing, shell::Icon::Exclamation,
-                     QStringLiteral("Direktorijum C:\\Tarvel\\Prog\\Security nije pronadjen.\n"
-                                    "Alati zastite nece biti kopirani u C:\\TR99\\Security; "
-                                    "instalacija se nastavlja."));
+        talk_.notice(say(Say::SecurityMissing));
     }
     // A run finished after an interruption may have made it already.
     QString error;
@@ -188,31 +192,27 @@ Installation::Next Installation::finishWork()
     // whatever the report below names.
     shell::installed::write(ws_, aPath_, QStringLiteral("install"));
     end(failures_.isEmpty() ? Outcome::Done : Outcome::DoneWithProblems);
-    reportFailures(QStringLiteral("Ostatak instalacije je zavrsen."));
+    reportFailures(part(Part::RestDone));
+    // The windows end with their finish window (its restart advice and the
+    // read-me), after the notice of what could not be made.
+    talk_.finishWindow();
     return Next::End;
 }
 
 void Installation::resumeFrom(const upgrade::Journal& j)
 {
     journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
+    resumed_ = true;
 }
 
 void Installation::reportFailures(const QString& lastLine)
 {
     if (failures_.isEmpty())
         return;
-    QStringList lines;
-    lines << QStringLiteral("Sledece stavke nije bilo moguce napraviti ili kopirati (ukupno %1):")
-                 .arg(failures_.size());
-    for (int i = 0; i < failures_.size() && i < kFailuresNamed; ++i) {
-        const platform::FileError& f = failures_.at(i);
-        lines << (f.reason.isEmpty() ? f.path : f.path + QStringLiteral(" - ") + f.reason);
-    }
-    if (failures_.size() > kFailuresNamed)
-        lines << QStringLiteral("... i jos %1.").arg(failures_.size() - kFailuresNamed);
+    QStringList named = upgrade::failureLines(failures_, kFailuresNamed);
     if (!lastLine.isEmpty())
-        lines << lastLine;
-    talk_.notice(Say::NotAllMade, shell::Icon::Exclamation, lines.join(QLatin1Char('\n')));
+        named << lastLine;
+    talk_.notice(say(Say::NotAllMade, {QString::number(failures_.size()), lines(named)}));
 }
 
 // ------------------------------------------------------------ take back ---
@@ -243,16 +243,10 @@ QString takeBack(platform::Workstation& ws, const upgrade::Journal& j, bool* who
     if (whole)
         *whole = remaining.isEmpty();
     if (remaining.isEmpty())
-        return QStringLiteral("Sve sto je ova instalacija napravila (direktorijum C:\\TR99) je uklonjeno; "
-                              "instalaciju mozete pokrenuti ponovo.");
+        return part(Part::TakenBackWhole);
     if (!mediumListed)
-        return QStringLiteral("Direktorijum %1 nije uklonjen: disk sa kog je instalacija pokrenuta (%2) "
-                              "nije dostupan, pa se ne zna koji su fajlovi u njemu njeni; obrisite ga "
-                              "rucno pre ponovne instalacije.")
-            .arg(remaining.first(), j.medium);
-    return QStringLiteral("Direktorijum %1 nije uklonjen jer sadrzi i fajlove koje ova instalacija "
-                          "nije napravila; obrisite ga rucno pre ponovne instalacije.")
-        .arg(remaining.first());
+        return part(Part::TakenBackMediumGone).arg(remaining.first(), j.medium);
+    return part(Part::TakenBackOthersInside).arg(remaining.first());
 }
 
 // ---------------------------------------------------------- interrupted ---
@@ -262,18 +256,16 @@ bool installSetupRunning(platform::Workstation& ws, const upgrade::Journal& j)
     return upgrade::setupStillRunning(ws, j);
 }
 
-QString interruptedInstallMessage(bool setupRunning, bool forward)
+QString interruptedInstallMessage(const upgrade::Journal& j, bool setupRunning, bool forward)
 {
-    QString text = QStringLiteral("Pronadjena je prekinuta instalacija Tarvel-a 04.");
+    Part what = Part::InstallTakenBack;
     if (setupRunning)
-        text += QStringLiteral("\nProgram za instalaciju jos radi; sacekajte da se zavrsi.");
+        what = Part::SetupStillRuns;
     else if (forward)
-        text += QStringLiteral("\nProgram za instalaciju je napravio C:\\tarvel, pa ce instalacija sada "
-                               "biti zavrsena.");
-    else
-        text += QStringLiteral("\nProgram za instalaciju nije napravio C:\\tarvel, pa ce ono sto je "
-                               "instalacija napravila (direktorijum C:\\TR99) biti uklonjeno.");
-    return text;
+        what = Part::InstallForward;
+    else if (j.setupPid <= 0)
+        what = Part::InstallNeverRan;  // killed before its setup was started
+    return part(Part::InstallFound) + QLatin1Char('\n') + part(what);
 }
 
 bool installForward(platform::Workstation& ws, const upgrade::Journal& j)
@@ -292,8 +284,8 @@ Resume resumeInstallation(platform::Workstation& ws, Conversation& talk, const u
     // What stayed is not this run's own (or cannot be told apart): the line
     // says what to do with it, and the journal has nothing left to do.
     upgrade::removeJournal(*ws.paths);
-    talk.notice(whole ? Say::InterruptedUndone : Say::InterruptedLeft, shell::Icon::Exclamation,
-                QStringLiteral("Prekinuta instalacija je ponistena.\n") + line);
+    talk.notice(say(whole ? Say::InterruptedUndone : Say::InterruptedLeft,
+                    {part(Part::InstallUndone) + QLatin1Char('\n') + line}));
     return Resume::TakenBack;
 }
 

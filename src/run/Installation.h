@@ -15,7 +15,8 @@
 
 #include "Conversation.h"
 #include "Outcome.h"
-#include "upgrade/Journal.h"
+#include "Steps.h"
+#include "run/Journal.h"
 
 #include <QStringList>
 
@@ -23,18 +24,22 @@
 
 namespace run {
 
-class Installation {
+class Installation : public Steps {
 public:
-    enum class Next {
-        Go,       // the next step follows
-        OfferOk,  // setup has made the package: the user is to say it has finished
-        End,      // the run is over: see outcome()
-    };
+    using Next = run::Next;
 
     // aPath: the medium's folder (APath).
     Installation(platform::Workstation& ws, Conversation& talk, QString aPath);
     ~Installation();
 
+    // The steps in their order: prepare, handOff ("&Ok" offered), afterOk at
+    // its press, finishWork; a resumed run begins with afterOk.
+    Next advance() override;
+    Next okGiven() override;
+    int nextStep() const override { return cursor_; }
+    QString prompt() const override { return kPrompt; }
+
+    // Each step by itself, for the tests of one step.
     Next prepare();
     Next handOff();
     Next afterOk();
@@ -44,9 +49,9 @@ public:
     // (its setup made the package folder): afterOk and finishWork follow.
     void resumeFrom(const upgrade::Journal& j);
 
-    Outcome outcome() const { return outcome_; }
+    Outcome outcome() const override { return outcome_; }
     // The package's setup program, once started.
-    std::shared_ptr<platform::ProgramHandle> setupProgram() const { return setup_; }
+    std::shared_ptr<platform::ProgramHandle> setupProgram() const override { return setup_; }
     // What could not be made or copied so far (each was skipped).
     const QList<platform::FileError>& failures() const { return failures_; }
 
@@ -71,6 +76,8 @@ private:
     std::shared_ptr<platform::ProgramHandle> setup_;
     QList<platform::FileError> failures_;
     Outcome outcome_ = Outcome::Refused;
+    int cursor_ = 0;
+    bool resumed_ = false;
 };
 
 // Takes back what an installation's journal says it made: the manual's
@@ -87,7 +94,7 @@ enum class Resume { Forward, TakenBack };
 bool installSetupRunning(platform::Workstation& ws, const upgrade::Journal& j);
 // True when the run is to be finished: its setup made the package folder.
 bool installForward(platform::Workstation& ws, const upgrade::Journal& j);
-QString interruptedInstallMessage(bool setupRunning, bool forward);
+QString interruptedInstallMessage(const upgrade::Journal& j, bool setupRunning, bool forward);
 Resume resumeInstallation(platform::Workstation& ws, Conversation& talk, const upgrade::Journal& j);
 
 }  // namespace run

@@ -1,7 +1,7 @@
 #include "Resume.h"
 
 #include "Installation.h"
-#include "upgrade/Generations.h"
+#include "run/Generations.h"
 
 namespace run {
 
@@ -13,8 +13,7 @@ Outcome installationFound(platform::Workstation& ws, Conversation& talk, const R
                            const upgrade::Journal& j)
 {
     const bool running = installSetupRunning(ws, j);
-    talk.notice(Say::InterruptedFound, shell::Icon::Information,
-                interruptedInstallMessage(running, !running && installForward(ws, j)));
+    talk.notice(say(Say::InterruptedFound, {interruptedInstallMessage(j, running, !running && installForward(ws, j))}));
     if (running)
         front.waitWhile([&ws, &j] { return installSetupRunning(ws, j); });
     bool madeSome = false;
@@ -30,15 +29,14 @@ Outcome generationsFound(platform::Workstation& ws, Conversation& talk, const Re
 {
     const upgrade::Journal& j = *found.journal;
     const bool running = upgrade::setupStillRunning(ws, j);
-    talk.notice(Say::InterruptedFound, shell::Icon::Information, upgrade::resumeMessage(found, running));
+    talk.notice(say(Say::InterruptedFound, {upgrade::resumeMessage(found, running)}));
     if (running)
         front.waitWhile([&ws, &j] { return upgrade::setupStillRunning(ws, j); });
     if (upgrade::resumeForward(j))
         return front.finishGenerations(j);
     upgrade::JournalKeeper keeper(*ws.paths, j);
     const upgrade::PutBack r = upgrade::putBack(ws, keeper);
-    talk.notice(r.ok ? Say::InterruptedUndone : Say::InterruptedLeft, shell::Icon::Exclamation,
-                upgrade::putBackMessage(j.run, r));
+    talk.notice(say(r.ok ? Say::InterruptedUndone : Say::InterruptedLeft, {upgrade::putBackMessage(j.run, r)}));
     return movedOrNot(r.moved);
 }
 
@@ -52,19 +50,15 @@ std::optional<Outcome> resumeInterrupted(platform::Workstation& ws, Conversation
     case Kind::None:
         return std::nullopt;
     case Kind::Damaged:
-        talk.notice(Say::InterruptedFound, shell::Icon::Exclamation, upgrade::resumeMessage(found, false));
+        talk.notice(withIcon(say(Say::InterruptedFound, {upgrade::resumeMessage(found, false)}), Icon::Exclamation));
         return Outcome::Refused;
     case Kind::ProbeLeft: {
-        talk.notice(Say::InterruptedFound, shell::Icon::Information, upgrade::resumeMessage(found, false));
+        talk.notice(say(Say::InterruptedFound, {upgrade::resumeMessage(found, false)}));
         const upgrade::PutBack r = upgrade::putBackWithoutJournal(ws, found.kind);
         if (r.ok)
-            talk.notice(Say::InterruptedUndone, shell::Icon::Exclamation,
-                        QStringLiteral("Prethodna instalacija je vracena u C:\\tarvel. "
-                                       "Pokrenite UPGRADE ili reinstalaciju ponovo."));
+            talk.notice(say(Say::InterruptedUndone, {part(Part::ResumeProbeBack)}));
         else
-            talk.notice(Say::InterruptedLeft, shell::Icon::Exclamation,
-                        QStringLiteral("Prethodnu instalaciju nije moguce vratiti u C:\\tarvel:\n") + r.error +
-                            QLatin1Char('\n') + upgrade::renameAdvice(upgrade::Run::Upgrade));
+            talk.notice(say(Say::InterruptedLeft, {part(Part::ProbeBackFailed).arg(r.error)}));
         return movedOrNot(r.moved);
     }
     case Kind::Journal:

@@ -7,7 +7,7 @@
 
 #include "Conversation.h"
 #include "Outcome.h"
-#include "upgrade/Journal.h"
+#include "run/Journal.h"
 
 #include <functional>
 #include <optional>

@@ -1,12 +1,13 @@
 #include "frmServis.h"
 #include "ui_frmServis.h"
 
-#include "PasswordCheck.h"
+#include "run/PasswordCheck.h"
+#include "run/Catalogue.h"
 #include "ServiceArt.h"
 #include "platform/Platform.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"
-#include "shell/Setup.h"
+#include "run/Setup.h"
 #include "shell/frmMain.h"
 
 #include <QEvent>
@@ -45,7 +46,7 @@ public:
 }  // namespace
 
 frmServis::frmServis(frmMain& main, QWidget* owner)
-    : QDialog(owner ? owner : &main), main_(main), ui(new Ui::frmServis)
+    : QDialog(owner ? owner : &main), main_(main), ui(std::make_unique<Ui::frmServis>())
 {
     ui->setupUi(this);
     // Fixed single border, no minimise, maximise or close box, no system menu.
@@ -67,7 +68,7 @@ frmServis::frmServis(frmMain& main, QWidget* owner)
     ui->Text1->setFocus(Qt::OtherFocusReason);
 }
 
-frmServis::~frmServis() { delete ui; }
+frmServis::~frmServis() = default;
 
 std::optional<QByteArray> frmServis::GetPassword() const
 {
@@ -83,11 +84,11 @@ void frmServis::Command1_Click()
     case service::PasswordCheck::Accepted:
         break;
     case service::PasswordCheck::FileUnreadable:
-        main_.messages().notice(this, shell::Icon::Critical, service::kUnreadableFile);
+        main_.messages().notice(this, shell::Icon::Critical, run::say(run::Say::PasswordFileUnreadable).text);
         ui->Text1->setFocus(Qt::OtherFocusReason);
         return;
     case service::PasswordCheck::Wrong:
-        main_.messages().notice(this, shell::Icon::Critical, service::kWrongPassword);
+        main_.messages().notice(this, shell::Icon::Critical, run::say(run::Say::PasswordWrong).text);
         ui->Text1->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -3,6 +3,7 @@
 // protected upgrade type goes on (bytMode 1).
 #pragma once
 
+#include <memory>
 #include <QByteArray>
 #include <QDialog>
 
@@ -39,5 +40,5 @@ private:
     void startSetup();
 
     frmMain& main_;
-    Ui::frmServis* ui;
+    std::unique_ptr<Ui::frmServis> ui;
 };

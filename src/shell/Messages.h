@@ -2,6 +2,8 @@
 // tests (and runs without a display) can answer them.
 #pragma once
 
+#include "run/Catalogue.h"
+
 #include <QString>
 
 class QWidget;
@@ -11,9 +13,8 @@ namespace shell {
 
 inline const QString kAppTitle = QStringLiteral("Tarvel04 - AutoRun");
 
-// Icons as the message boxes number them: 0 none, 1 information,
-// 2 exclamation, 3 critical (error), 4 question.
-enum class Icon { None = 0, Information = 1, Exclamation = 2, Critical = 3, Question = 4 };
+// Icons as the message boxes number them (the catalogue's).
+using Icon = run::Icon;
 
 // The client width a box needs for the window manager to show `title` whole
 // in its title bar: the title in a bold face of the application's font, plus

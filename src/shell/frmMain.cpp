@@ -3,6 +3,8 @@
 #include "Flows.h"
 #include "Messages.h"
 #include "Module1.h"
+#include "run/Medium.h"
+#include "run/Roads.h"
 #include "platform/Platform.h"
 #include "ui_frmMain.h"
 
@@ -50,20 +52,11 @@ constexpr qreal kWebPoints = 9.75;
 
 }  // namespace
 
-const QString frmMain::Q1 = QStringLiteral("Da li ste sigurni da zelite da instalirate Tarvel 04?");
-const QString frmMain::Q2 =
-    QStringLiteral("Da li ste sigurni da zelite da napravite UPGRADE Tarvel-a 04?");
-const QString frmMain::Q3 = QStringLiteral(
-    "Program Tarvel 04 je vec instaliran !\n"
-    "Ako zelite da ga Upgrade-ujete pritisnite istoimenu opciju u glavnom meniju.\n"
-    "\n"
-    "Da li ste sigurni da zelite da reinstalirate Tarvel 04?");
-const QString frmMain::N1 = QStringLiteral(
-    "Tarvel 04 nije instaliran !\n"
-    "Molim Vas pokrenite opciju 'Instalacija' iz glavnog menija programa !");
-const QString frmMain::N2 = QStringLiteral(
-    "Tarvel 04 nije instaliran !\n"
-    "Pokrenite opciju 'Instalacija' !");
+const QString frmMain::Q1 = run::say(run::Say::ConfirmInstall).text;
+const QString frmMain::Q2 = run::say(run::Say::ConfirmUpgrade).text;
+const QString frmMain::Q3 = run::say(run::Say::ConfirmReinstall).text;
+const QString frmMain::N1 = run::say(run::Say::NotInstalled).text;
+const QString frmMain::N2 = run::say(run::Say::NotInstalledAnymore).text;
 const QString frmMain::webAddress = QStringLiteral("www.tarvel.rs");
 
 frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Flows& flows,
@@ -146,31 +139,13 @@ frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Fl
 
 frmMain::~frmMain() = default;
 
-QString frmMain::aPathOf(const QString& reportedFolder)
-{
-    QString f = reportedFolder;
-    // "D:\" -> "D:"; any other folder already comes without a trailing backslash.
-    while (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/')))
-        f.chop(1);
-    return f;
-}
-
 QString frmMain::mediumFolder() const
 {
     const QString dir =
         programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_;
     if (!ws_.paths)
         return {};
-    return aPathOf(ws_.paths->toWindows(dir));
-}
-
-QString frmMain::versionText(const QByteArray& fileContent)
-{
-    // The first line ends at the first carriage return; a line feed alone
-    // does not end it.
-    const qsizetype cr = fileContent.indexOf('\r');
-    const QByteArray line = cr < 0 ? fileContent : fileContent.left(cr);
-    return platform::codepage::decode(line);
+    return run::medium::aPathOf(ws_.paths->toWindows(dir));
 }
 
 void frmMain::Ucitavanje()
@@ -179,7 +154,7 @@ void frmMain::Ucitavanje()
     const QString folder = mediumFolder();
     if (!folder.isEmpty() && ws_.files) {
         if (const auto content = ws_.files->readFile(folder + QStringLiteral("\\Verzija.txt")))
-            version = versionText(*content);
+            version = run::medium::versionText(*content);
     }
     setWindowTitle(QStringLiteral("Tarvel 04 ") + version + QStringLiteral(" - AutoRun"));
 }
@@ -272,30 +247,42 @@ void frmMain::surface_MouseMove()
     boolHover = false;
 }
 
-bool frmMain::ask(const QString& text) { return Module1::AskYesNo(messages_, this, text); }
+// The main menu's side of the core's roads: its message boxes and the
+// windows of the Flows table, each shown modally and destroyed when it returns.
+class frmMain::Roads final : public run::RoadFront {
+public:
+    explicit Roads(frmMain& main) : m_(main) {}
+    bool ask(const run::Message& m) override { return Module1::AskYesNo(m_.messages_, &m_, m.text); }
+    void notice(const run::Message& m) override { m_.messages_.notice(&m_, m.icon, m.text); }
+    void begins(run::Road) override {}
+    bool termsAccepted() override { return m_.flows_.showTerms(m_); }
+    std::optional<run::UpgradeType> upgradeType() override { return m_.flows_.showUpgradeType(m_); }
+    // The type window asks it in its own password window before it closes:
+    // a type that needs it comes back only with the password accepted.
+    bool servicePassword(run::UpgradeType) override { return true; }
+    bool beforeChanges() override { return true; }
+    run::Outcome install() override { return m_.flows_.showInstall(m_); }
+    run::Outcome reinstall() override { return m_.flows_.showReinstall(m_); }
+    run::Outcome upgrade(run::UpgradeType type) override { return m_.flows_.showUpgrade(m_, type); }
+
+private:
+    frmMain& m_;
+};
 
 void frmMain::lblT_Click(int index)
 {
     Module1::PlayWave(ws_, APath + QStringLiteral("\\") + QStringLiteral("click.wav"));
     switch (index) {
-    case 0:  // Instalacija
-        if (!ask(Q1))
-            return;
-        if (!flows_.showTerms(*this))
-            return;
-        Install();
-        // The installation window is destroyed by its flow before it returns.
+    case 0: {  // Instalacija: a first installation, or a reinstallation
+        Roads roads(*this);
+        run::travel(run::Road::MenuInstall, ws_, roads);
         return;
-    case 1:  // Upgrade
-        if (!Module1::FolderExists(ws_, QStringLiteral("C:\\tarvel"))) {
-            messages_.notice(this, shell::Icon::Information, N1);
-            return;
-        }
-        if (const std::optional<quint8> type = flows_.showUpgradeType(*this)) {
-            if (ask(Q2))
-                UPGRADE(*type);
-        }
+    }
+    case 1: {  // Upgrade
+        Roads roads(*this);
+        run::travel(run::Road::MenuUpgrade, ws_, roads);
         return;
+    }
     case 2:  // O Programu
         flows_.showAbout(*this);
         return;
@@ -309,24 +296,6 @@ void frmMain::lblT_Click(int index)
     default:
         return;
     }
-}
-
-void frmMain::Install()
-{
-    if (!Module1::FolderExists(ws_, QStringLiteral("c:\\Tarvel"))) {
-        flows_.showInstall(*this);
-        return;
-    }
-    if (ask(Q3))
-        flows_.showReinstall(*this);
-}
-
-void frmMain::UPGRADE(quint8 type)
-{
-    if (Module1::FolderExists(ws_, QStringLiteral("c:\\Tarvel")))
-        flows_.showUpgrade(*this, type);
-    else
-        messages_.notice(this, shell::Icon::Information, N2);
 }
 
 void frmMain::Label2_Click()

@@ -1,6 +1,7 @@
 // The main menu. It holds the values that the other windows share (APath,
 // boolExept, bytUpgradeType) and lends them the workstation and the message
-// seam; every other window reaches it by reference.
+// seam. Its "Instalacija" and "Upgrade" are the run core's roads: the menu
+// only answers them (its boxes, the windows of the Flows table).
 #pragma once
 
 #include <QPixmap>
@@ -36,8 +37,6 @@ public:
 
     // Members of the menu (public for the flows' tests).
     void Ucitavanje();
-    void Install();
-    void UPGRADE(quint8 type);
 
     // What "Izlaz" does: ends the program at once. Defaults to quitting the
     // application's event loop; tests put their own here.
@@ -47,15 +46,7 @@ public:
     // window's own surface).
     bool isHovering() const { return boolHover; }
 
-    // The version text of the title: everything of the file's first line up
-    // to the first carriage return; empty when the file is missing,
-    // unreadable or empty.
-    static QString versionText(const QByteArray& fileContent);
-    // The APath rule over what the platform reports for the program folder:
-    // a drive root "D:\" keeps "D:", any other trailing backslash is dropped.
-    static QString aPathOf(const QString& reportedFolder);
-
-    // The texts of the menu's boxes, lines joined by single line feeds.
+    // The texts of the menu's boxes, as the catalogue has them.
     static const QString Q1, Q2, Q3, N1, N2;
     // The package's web address shown by Label2 (without "http://").
     static const QString webAddress;
@@ -71,7 +62,7 @@ private:
     void surface_MouseMove();
     void lblT_Click(int index);
     void Label2_Click();
-    bool ask(const QString& text);
+    class Roads;
 
     platform::Workstation& ws_;
     shell::Messages& messages_;

@@ -5,9 +5,6 @@
 #include "engine/OkHandOff.h"
 #include "engine/ProgressBox.h"
 #include "engine/StepTimer.h"
-#include "engine/frmSearch.h"
-#include "shell/Messages.h"
-#include "shell/Module1.h"
 #include "shell/frmMain.h"
 
 #include <QFrame>
@@ -17,21 +14,25 @@
 namespace upgrade {
 
 using engine::StepTimer;
-using Next = run::GenerationRun::Next;
 
-GenerationWindow::GenerationWindow(frmMain& main, Run run, int type)
+GenerationWindow::GenerationWindow(frmMain& main, Run run, run::UpgradeType type)
     : WorkingWindow(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      List1(run_.List1),
-      OldestList1(run_.OldestList1),
-      OldestList2(run_.OldestList2),
       main_(main),
-      run_(main.ws(), *this, main.APath, run, type)
+      talk_(main.ws(), main.messages(), this),
+      run_(main.ws(), talk_, main.APath, run, type)
 {
     setWindowIcon(art::windowIcon());
-    Timer1 = new StepTimer(this, StepTimer::Disarm::BeforeStep, [this] { DOO(); }, true);
-    Timer2 = new StepTimer(this, StepTimer::Disarm::BeforeStep, [this] { wrk(); });
-    Timer3 = new StepTimer(this, StepTimer::Disarm::BeforeStep, [this] { Brisi(); });
+    talk_.onStatus = [this](quint8 v) { Status(v); };
+    talk_.onInfo = [this](const QString& line) { info(line); };
+    talk_.onStep = [this](const QString& text) { stepText_->show(text); };
+    talk_.onRestoringDatabase = [this](const std::function<void(run::Conversation&)>& work) {
+        frmBB bb(main_, this, work);
+        bb.exec();
+    };
+    // DOO, wrk and Brisi: whichever step the run says comes next.
+    for (size_t i = 0; i < timers_.size(); ++i)
+        timers_[i] = new StepTimer(this, StepTimer::Disarm::BeforeStep, [this] { tick(); }, i == 0);
 }
 
 GenerationWindow::~GenerationWindow() = default;
@@ -64,51 +65,29 @@ void GenerationWindow::Status(quint8 v)
     emit statusShown(v);
 }
 
-bool GenerationWindow::ask(run::Say, const QString& text)
-{
-    return Module1::AskYesNo(main_.messages(), this, text);
-}
-
-void GenerationWindow::notice(run::Say, shell::Icon icon, const QString& text)
-{
-    main_.messages().notice(this, icon, text);
-}
-
 void GenerationWindow::info(const QString& line)
 {
     stepText_->clear();
     lblInf->setText(line);
 }
 
-void GenerationWindow::step(const QString& text) { stepText_->show(text); }
-
-bool GenerationWindow::scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
-                            QList<platform::FileError>* problems)
-{
-    return engine::scan(main_.ws(), this, KO, root, list1, list2, problems);
-}
-
-void GenerationWindow::restoringDatabase(const std::function<void(run::Conversation&)>& work)
-{
-    frmBB bb(main_, this, work);
-    bb.exec();
-}
-
 void GenerationWindow::resumeFrom(const Journal& j) { run_.resumeFrom(j); }
 
-void GenerationWindow::DOO()
+void GenerationWindow::tick() { paced(run_.advance()); }
+
+void GenerationWindow::paced(run::Next next)
 {
-    switch (run_.begin()) {
-    case Next::End:
+    switch (next) {
+    case run::Next::End:
         finish();
         return;
-    case Next::Go:
-        // A resumed run: the carry-over goes on with what the journal does
-        // not mark as done, as after "&Ok".
+    case run::Next::Go:
+        // The carry-over and the removal show the progress box (a resumed
+        // run goes on with the carry-over, as after "&Ok").
         Picture1->show();
-        Timer2->arm();
+        timers_.at(size_t(run_.nextStep()))->arm();
         return;
-    case Next::OfferOk:
+    case run::Next::OfferOk:
         // The form gives lblInf its size; the button waits without the focus.
         stepText_->clear();
         engine::offerOk(Picture1, Command1, lblInf, run_.prompt(),
@@ -120,24 +99,15 @@ void GenerationWindow::DOO()
 
 void GenerationWindow::Command1_Click()
 {
-    if (!Command1 || Command1->isHidden() || Timer2->armed() || Timer2->running())
+    if (!Command1 || Command1->isHidden())
         return;
-    run_.setupEnded();
-    engine::takeOk(Picture1, Command1, lblInf, Timer2, engine::InfoFit::AsLaidOut);
-}
-
-void GenerationWindow::wrk()
-{
-    if (run_.carryOver() == Next::Go)
-        Timer3->arm();
-    else
-        finish();
-}
-
-void GenerationWindow::Brisi()
-{
-    run_.removeOldest();
-    finish();
+    for (const StepTimer* t : timers_)
+        if (t->armed() || t->running())
+            return;
+    const run::Next next = run_.okGiven();
+    engine::takeOk(Picture1, Command1, lblInf,
+                   next == run::Next::Go ? timers_.at(size_t(run_.nextStep())) : nullptr,
+                   engine::InfoFit::AsLaidOut);
 }
 
 }  // namespace upgrade

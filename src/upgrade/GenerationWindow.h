@@ -1,18 +1,18 @@
 // What frmUPG and frmREI share: the layout's working parts (lblInf, the
-// progress box, "&Ok") and the step timers that show the run core's
-// upgrade or reinstallation (run::GenerationRun): DOO on Timer1, the "&Ok"
-// click, wrk on Timer2 and Brisi (the removal of the oldest generation) on
-// Timer3. The window is the run's conversation: its bar, its info line, the
-// scanner, the old-database window and the message boxes.
+// progress box, "&Ok") and the step timers that pace the run core's
+// upgrade or reinstallation (run::GenerationRun): Timer1 (DOO), the "&Ok"
+// click, Timer2 (wrk) and Timer3 (Brisi), each running whichever step the
+// run says comes next. Its side of the run's conversation is the working
+// windows' one (engine::WindowTalk): its bar, its info line, the scanner,
+// the old-database window and the message boxes.
 #pragma once
 
 #include "engine/StepText.h"
-#include "run/GenerationRun.h"
-#include "engine/ScanList.h"
+#include "engine/WindowTalk.h"
 #include "engine/WorkingWindow.h"
+#include "run/GenerationRun.h"
 
-#include <QStringList>
-
+#include <array>
 #include <memory>
 
 class frmMain;
@@ -24,17 +24,10 @@ namespace platform { class ProgramHandle; }
 
 namespace upgrade {
 
-class GenerationWindow : public engine::WorkingWindow, private run::Conversation {
+class GenerationWindow : public engine::WorkingWindow {
     Q_OBJECT
 public:
     ~GenerationWindow() override;
-
-    // The work lists (never shown), the run's own: the bitmap pairs in List1;
-    // the scan lists of "c:\3tarvel" in the full form in OldestList1
-    // (folders) and OldestList2 (files), which the removal walks.
-    QStringList& List1;
-    engine::ScanList& OldestList1;
-    engine::ScanList& OldestList2;
 
     // The package's setup program as DOO started it (null before).
     std::shared_ptr<platform::ProgramHandle> setupHandle() const { return run_.setupProgram(); }
@@ -52,7 +45,8 @@ public:
 
 public slots:
     // "&Ok": setup has finished. Hides the button, empties lblInf, shows the
-    // progress box and arms Timer2. Does nothing unless the button is shown.
+    // progress box and arms the next step's timer. Does nothing unless the
+    // button is shown.
     void Command1_Click();
 
 signals:
@@ -62,39 +56,32 @@ signals:
     void statusShown(quint8 v);
 
 protected:
-    // type: the upgrade type (0 for a reinstallation).
-    GenerationWindow(frmMain& main, Run run, int type);
+    // type: the upgrade type (Plain for a reinstallation).
+    GenerationWindow(frmMain& main, Run run, run::UpgradeType type);
 
     // Called by the window's constructor once its controls exist.
     void takeControls(QLabel* lblInf, QFrame* picture1, QLabel* label2, QPushButton* command1,
                       QLabel* image1, QLabel* label1);
 
-    void DOO();
-    void wrk();
-    void Brisi();
     void Status(quint8 v);
+    const run::GenerationRun& generationRun() const { return run_; }
 
-    frmMain& main_;
-    run::GenerationRun run_;
     QLabel* lblInf = nullptr;
     QFrame* Picture1 = nullptr;
     QPushButton* Command1 = nullptr;
-    engine::ProgressBox* box_ = nullptr;
-    std::unique_ptr<engine::StepText> stepText_;
-    engine::StepTimer* Timer1 = nullptr;
-    engine::StepTimer* Timer2 = nullptr;
-    engine::StepTimer* Timer3 = nullptr;
 
 private:
-    // The run's conversation.
-    bool ask(run::Say id, const QString& text) override;
-    void notice(run::Say id, shell::Icon icon, const QString& text) override;
-    void status(quint8 value) override { Status(value); }
-    void info(const QString& line) override;
-    void step(const QString& text) override;
-    bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
-              QList<platform::FileError>* problems) override;
-    void restoringDatabase(const std::function<void(run::Conversation&)>& work) override;
+    void tick();  // any step timer: the run's next step
+    void paced(run::Next next);
+    void info(const QString& line);
+
+    frmMain& main_;
+    engine::ProgressBox* box_ = nullptr;
+    std::unique_ptr<engine::StepText> stepText_;
+    // Made before the run, which talks through it from its first step.
+    engine::WindowTalk talk_;
+    run::GenerationRun run_;
+    std::array<engine::StepTimer*, 3> timers_{};
 };
 
 }  // namespace upgrade

@@ -8,36 +8,37 @@
 #include "install/InstallFlows.h"
 #include "run/Resume.h"
 #include "shell/Messages.h"
+#include "shell/MessagesTalk.h"
 #include "shell/frmMain.h"
 
 
 namespace upgrade {
 
-std::optional<quint8> showUpgradeType(frmMain& main)
+std::optional<run::UpgradeType> showUpgradeType(frmMain& main)
 {
     frmUpgType w(main, &main);
     w.exec();
     // The windows write bytUpgradeType; 255 is the password window's cancel.
-    if (main.bytUpgradeType == 255)
-        return std::nullopt;
-    return main.bytUpgradeType;
+    return run::upgradeTypeOf(main.bytUpgradeType);
 }
 
-void showUpgrade(frmMain& main, quint8 type)
+run::Outcome showUpgrade(frmMain& main, run::UpgradeType type)
 {
     frmUPG w(main, type);
     w.exec();
+    return w.outcome();
 }
 
-void showReinstall(frmMain& main)
+run::Outcome showReinstall(frmMain& main)
 {
     frmREI w(main);
     w.exec();
+    return w.outcome();
 }
 
 bool resumeInterrupted(frmMain& main, run::Outcome* outcome)
 {
-    run::MessagesTalk talk(main.ws(), main.messages(), &main);
+    shell::MessagesTalk talk(main.ws(), main.messages(), &main);
     run::ResumeFront front;
     // A modal working window while setup runs: the main menu takes no
     // click meanwhile (no second setup, no "Izlaz" half-way).
@@ -46,7 +47,7 @@ bool resumeInterrupted(frmMain& main, run::Outcome* outcome)
     front.finishGenerations = [&main](const Journal& j) {
         std::unique_ptr<GenerationWindow> w;
         if (j.run == Run::Upgrade)
-            w = std::make_unique<frmUPG>(main, j.type);
+            w = std::make_unique<frmUPG>(main, run::upgradeTypeOf(j.type).value_or(run::UpgradeType::Plain));
         else
             w = std::make_unique<frmREI>(main);
         w->resumeFrom(j);

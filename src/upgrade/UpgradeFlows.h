@@ -1,6 +1,7 @@
 // The upgrade's and reinstallation's windows as the main menu opens them.
 #pragma once
 #include "run/Outcome.h"
+#include "run/Roads.h"
 
 #include <QtGlobal>
 
@@ -10,9 +11,9 @@ class frmMain;
 namespace upgrade {
 // frmUpgType (with frmServis for the types 1 and 2): the type, or nothing
 // when the upgrade was called off.
-std::optional<quint8> showUpgradeType(frmMain& main);
-void showUpgrade(frmMain& main, quint8 type);  // frmUPG; destroyed when it returns
-void showReinstall(frmMain& main);    // frmREI; destroyed when it returns
+std::optional<run::UpgradeType> showUpgradeType(frmMain& main);
+run::Outcome showUpgrade(frmMain& main, run::UpgradeType type);  // frmUPG; destroyed when it returns
+run::Outcome showReinstall(frmMain& main);    // frmREI; destroyed when it returns
 
 // At the launcher's start, before any flow: an upgrade or reinstallation
 // that did not end (its journal, or a state that only an interrupted run

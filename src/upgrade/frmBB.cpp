@@ -3,8 +3,6 @@
 #include "Art.h"
 #include "engine/ProgressBox.h"
 #include "engine/StepTimer.h"
-#include "engine/frmSearch.h"
-#include "shell/Module1.h"
 #include "shell/frmMain.h"
 #include "ui_frmBB.h"
 
@@ -13,8 +11,10 @@ frmBB::frmBB(frmMain& main, QWidget* owner, Work work)
                                Qt::MSWindowsFixedSizeDialogHint),
       main_(main),
       work_(std::move(work)),
+      talk_(main.ws(), main.messages(), this),
       ui(std::make_unique<Ui::frmBB>())
 {
+    talk_.onStatus = [this](quint8 v) { Status(v); };
     ui->setupUi(this);
     setFixedSize(size());
     setWindowIcon(upgrade::art::windowIcon());
@@ -36,22 +36,6 @@ void frmBB::Status(quint8 v)
 void frmBB::RADI()
 {
     if (work_)
-        work_(*this);
+        work_(talk_);
     finish();
-}
-
-bool frmBB::ask(run::Say, const QString& text)
-{
-    return Module1::AskYesNo(main_.messages(), this, text);
-}
-
-void frmBB::notice(run::Say, shell::Icon icon, const QString& text)
-{
-    main_.messages().notice(this, icon, text);
-}
-
-bool frmBB::scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
-                 QList<platform::FileError>* problems)
-{
-    return engine::scan(main_.ws(), this, KO, root, list1, list2, problems);
 }

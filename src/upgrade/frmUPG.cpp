@@ -2,7 +2,7 @@
 
 #include "ui_frmUPG.h"
 
-frmUPG::frmUPG(frmMain& main, int type)
+frmUPG::frmUPG(frmMain& main, run::UpgradeType type)
     : GenerationWindow(main, upgrade::Run::Upgrade, type), ui(std::make_unique<Ui::frmUPG>())
 {
     ui->setupUi(this);

@@ -14,21 +14,18 @@ namespace Ui { class frmUPG; }
 class frmUPG : public upgrade::GenerationWindow {
     Q_OBJECT
 public:
-    // type: the upgrade type the run is made with (0, 1, 2).
-    frmUPG(frmMain& main, int type);
+    // type: the upgrade type the run is made with.
+    frmUPG(frmMain& main, run::UpgradeType type);
     ~frmUPG() override;
 
     // What could not be carried over, by kind (settings, bitmaps, database).
-    QStringList missing() const { return run_.missing(); }
+    QStringList missing() const { return generationRun().missing(); }
     // The add-on files that could not be copied.
-    const QList<platform::FileError>& addOnFailures() const { return run_.addOnFailures(); }
+    const QList<platform::FileError>& addOnFailures() const { return generationRun().addOnFailures(); }
 
     // The ending's message when the user's data was not fully carried.
-    static inline const QString& kNotCarriedHead = run::GenerationRun::kNotCarriedHead;
-    static QString notCarriedMessage(const QStringList& missing)
-    {
-        return run::GenerationRun::notCarriedMessage(missing);
-    }
+    // Its first line, before the lines of what was not carried.
+    static inline const QString kNotCarriedHead = run::say(run::Say::NotAllCarried, {QString()}).text.chopped(1);
 
 private:
     std::unique_ptr<Ui::frmUPG> ui;

@@ -2,6 +2,7 @@
 
 #include "Art.h"
 #include "service/ServiceFlows.h"
+#include "run/Roads.h"
 #include "shell/frmMain.h"
 #include "ui_frmUpgType.h"
 
@@ -54,7 +55,7 @@ void frmUpgType::Command1_Click()
         t = 2;
     main_.bytUpgradeType = t;
 
-    if (t != 0)
+    if (run::needsServicePassword(run::UpgradeType(t)))
         service::showService(main_, 1, this);  // its cancel writes 255
 
     closing_ = true;

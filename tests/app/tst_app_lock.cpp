@@ -2,7 +2,7 @@
 // killed holder leaves nothing behind, started programs never inherit it,
 // and the window program's flows take it and let it go.
 #include "InstanceLock.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedMessages.h"
 #include "support/LockHolder.h"
@@ -34,10 +34,10 @@ public:
     QStringList calls;
     QList<bool> heldDuring;
     bool showTerms(frmMain&) override { note("terms"); return true; }
-    void showInstall(frmMain&) override { note("install"); }
-    void showReinstall(frmMain&) override { note("reinstall"); }
-    std::optional<quint8> showUpgradeType(frmMain&) override { note("type"); return quint8(1); }
-    void showUpgrade(frmMain&, quint8) override { note("upgrade"); }
+    run::Outcome showInstall(frmMain&) override { return note("install"), run::Outcome::Done; }
+    run::Outcome showReinstall(frmMain&) override { return note("reinstall"), run::Outcome::Done; }
+    std::optional<run::UpgradeType> showUpgradeType(frmMain&) override { note("type"); return run::UpgradeType::AddOns; }
+    run::Outcome showUpgrade(frmMain&, run::UpgradeType) override { return note("upgrade"), run::Outcome::Done; }
     void showAbout(frmMain&) override { note("about"); }
     void showService(frmMain&, quint8) override { note("service"); }
 

@@ -1,7 +1,7 @@
 // The run log and the logging workstation: what a change leaves in the log,
 // how a loop is counted, buffering and rotation.
 #include "LoggingWorkstation.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "platform/RunLog.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"

@@ -63,6 +63,8 @@ private slots:
     void reinstall();
     void refusals_data();
     void refusals();
+    void refusalsMakeNoPrefix_data();
+    void refusalsMakeNoPrefix();
     void wrongPassword();
     void setupFailures_data();
     void setupFailures();
@@ -307,7 +309,42 @@ void tst_app_unattended::refusals()
     RUN_IS(r, 2);
     QVERIFY2(r.err.contains(text), qPrintable(r.err));
     QCOMPARE(b.state(), before);
-    QVERIFY(b.runLogText().contains("izlazni kod 2"));
+    // The run log says why the run was refused, not only that it was.
+    const QString log = b.runLogText();
+    QVERIFY(log.contains("izlazni kod 2"));
+    QVERIFY2(log.contains(text), qPrintable(log));
+}
+
+void tst_app_unattended::refusalsMakeNoPrefix_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("install without the terms") << QStringList{"install"} << QByteArray()
+                                               << "uslovi koriscenja nisu prihvaceni";
+    QTest::newRow("reinstall, not installed") << QStringList{"reinstall", "--accept-terms"} << QByteArray()
+                                              << "Za instalaciju pokrenite: _Start install --accept-terms";
+    QTest::newRow("upgrade, not installed") << QStringList{"upgrade"} << QByteArray()
+                                            << "Za instalaciju pokrenite: _Start install --accept-terms";
+    QTest::newRow("upgrade type 1, not installed") << QStringList{"upgrade", "--type", "1"} << QByteArray("x\n")
+                                                   << "Tarvel 04 nije instaliran !";
+}
+
+// A run refused before any change leaves a prefix that was not there
+// uncreated, and speaks of its commands, not of the main menu.
+void tst_app_unattended::refusalsMakeNoPrefix()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, text);
+    Box b;
+    QVERIFY(b.ready);
+    const QString prefix = b.env.root() + "/nov-prefiks";
+    const LauncherResult r = b.run(args, input, {{"WINEPREFIX", prefix}});
+    RUN_IS(r, 2);
+    QVERIFY2(r.err.contains(text), qPrintable(r.err));
+    QVERIFY(!r.err.contains("glavnog menija"));
+    QVERIFY2(!QFileInfo::exists(prefix), qPrintable(fakes::listing(b.env.root()).join('\n')));
 }
 
 void tst_app_unattended::wrongPassword()
@@ -328,6 +365,22 @@ void tst_app_unattended::wrongPassword()
     RUN_IS(none, 64);
     const LauncherResult missingFile = b.run({"upgrade", "--type", "2", "--password-file", b.env.root() + "/nema"});
     RUN_IS(missingFile, 64);
+
+    // One limit for a password line, whatever its source: a longer line is a
+    // usage error from a file as from standard input, never a wrong password.
+    const QByteArray longLine(4097, 'a');
+    const LauncherResult longInput = b.run({"upgrade", "--type", "1"}, longLine + "\n");
+    RUN_IS(longInput, 64);
+    QVERIFY2(longInput.err.contains("sifra je duza od 4096 bajtova"), qPrintable(longInput.err));
+    const QString longFile = b.env.root() + "/duga-sifra.txt";
+    QVERIFY(TestEnv::writeFile(longFile, longLine + "\n"));
+    const LauncherResult fromFile = b.run({"upgrade", "--type", "1", "--password-file", longFile});
+    RUN_IS(fromFile, 64);
+    QVERIFY2(fromFile.err.contains("sifra je duza od 4096 bajtova"), qPrintable(fromFile.err));
+    // A line of exactly the limit is a password like any other (and wrong).
+    QVERIFY(TestEnv::writeFile(longFile, QByteArray(4096, 'a') + "\r\n" + QByteArray(1 << 20, 'b')));
+    RUN_IS(b.run({"upgrade", "--type", "1", "--password-file", longFile}), 2);
+    QCOMPARE(b.state(), before);
 }
 
 void tst_app_unattended::setupFailures_data()

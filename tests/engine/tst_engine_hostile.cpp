@@ -7,9 +7,9 @@
 #include "support/TestEnv.h"
 #include "support/TreeSnapshot.h"
 #include "engine/StepTimer.h"
-#include "engine/TreeLoops.h"
+#include "run/TreeLoops.h"
 #include "engine/frmSearch.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "platform/ScannedTree.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "EngineFixtures.h"
 #include "support/TestEnv.h"
 #include "engine/StepTimer.h"
-#include "engine/TreeLoops.h"
+#include "run/TreeLoops.h"
 #include "engine/frmSearch.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 
 #include <QApplication>
 #include <QDir>

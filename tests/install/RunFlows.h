@@ -15,18 +15,18 @@ public:
         calls << QStringLiteral("terms");
         return install::showTerms(main);
     }
-    void showInstall(frmMain& main) override
+    run::Outcome showInstall(frmMain& main) override
     {
         calls << QStringLiteral("install");
-        install::showInstall(main);
+        return install::showInstall(main);
     }
-    void showReinstall(frmMain&) override { calls << QStringLiteral("reinstall"); }
-    std::optional<quint8> showUpgradeType(frmMain&) override
+    run::Outcome showReinstall(frmMain&) override { return calls << QStringLiteral("reinstall"), run::Outcome::Done; }
+    std::optional<run::UpgradeType> showUpgradeType(frmMain&) override
     {
         calls << QStringLiteral("upgradeType");
         return std::nullopt;
     }
-    void showUpgrade(frmMain&, quint8) override { calls << QStringLiteral("upgrade"); }
+    run::Outcome showUpgrade(frmMain&, run::UpgradeType) override { return calls << QStringLiteral("upgrade"), run::Outcome::Done; }
     void showAbout(frmMain&) override { calls << QStringLiteral("about"); }
     void showService(frmMain&, quint8) override { calls << QStringLiteral("service"); }
 };

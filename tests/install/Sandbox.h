@@ -4,7 +4,7 @@
 
 #include "InstallFakes.h"
 #include "TestEnv.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 
 #include <memory>
 

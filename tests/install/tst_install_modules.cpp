@@ -1,11 +1,11 @@
 // The workstation set-up modules: folders, registry strings, fonts, the
 // desktop colour flash, the archiver and the regional formats.
 #include "Sandbox.h"
-#include "install/Registery.h"
-#include "install/WorkstationSetup.h"
-#include "install/modChangeColor.h"
-#include "install/modDirs.h"
-#include "install/modFonts.h"
+#include "run/Registery.h"
+#include "run/WorkstationSetup.h"
+#include "run/modChangeColor.h"
+#include "run/modDirs.h"
+#include "run/modFonts.h"
 
 #include <QtTest>
 

@@ -9,9 +9,9 @@
 #include "install/frmIns1.h"
 #include "install/frmUslov.h"
 #include "install/HeaderPicture.h"
-#include "install/modFonts.h"
+#include "run/modFonts.h"
 #include "shell/Messages.h"
-#include "shell/Setup.h"
+#include "run/Setup.h"
 #include "shell/frmMain.h"
 
 #include <QCheckBox>
@@ -496,9 +496,9 @@ void tst_install_run::okDoesNothingUnlessOffered()
     engine::StepTimer::setInterval(60000);
     frmIns1 w(main, &main);
     w.Command1_Click();
-    QVERIFY(!w.Timer3->armed());
-    QVERIFY(w.Timer1->armed());
-    QVERIFY(!w.Timer2->armed());
+    QVERIFY(!w.stepTimer(2)->armed());
+    QVERIFY(w.stepTimer(0)->armed());
+    QVERIFY(!w.stepTimer(1)->armed());
     engine::StepTimer::setInterval(30);
 }
 
@@ -524,7 +524,6 @@ void tst_install_run::insWindowLayoutAndNoWayOut()
     QCOMPARE(header->colour(), QColor(Qt::white));
     QCOMPARE(header->titleFont().pointSizeF(), 13.5);
     QVERIFY(header->titleFont().bold());
-    QVERIFY(w.List1.isEmpty() && w.List2.isEmpty());
 
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

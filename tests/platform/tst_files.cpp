@@ -1,7 +1,7 @@
 // File operations on Windows paths: copy, delete, folders, rename, existence.
 #include "TestEnv.h"
 #include "platform/BoundedRead.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "platform/RunLog.h"
 
 #include <QDir>
@@ -410,6 +410,13 @@ private slots:
             QCOMPARE(*viaFiles, QByteArray("Tarvel 04 verzija 1\r\n"));
         else
             QVERIFY(r.data.isEmpty() && !readFailureText(r).isEmpty());
+        // The start of a file is refused alike, except that a long file is
+        // no failure: only its first bytes are read.
+        const auto head = lw.ws().files->readHead("c:\\M\\Verzija.txt", 9);
+        const bool headReads = status == int(ReadStatus::Ok) || status == int(ReadStatus::TooLarge);
+        QCOMPARE(head.has_value(), headReads);
+        if (headReads)
+            QCOMPARE(head->size(), 9);
         QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
     }
 

@@ -26,6 +26,7 @@ template <typename T> void put(T* out, const T& value)
 
 struct RecPaths : Paths {
     QString prefix() const override { return note("prefix"), QStringLiteral("/p"); }
+    bool prefixExists() const override { return note("prefixExists"), true; }
     bool ensurePrefix() override { return note("ensurePrefix"), true; }
     QString toUnix(const QString& w) const override { return note("toUnix " + w), QStringLiteral("/u"); }
     QString toWindows(const QString& u) const override { return note("toWindows " + u), QStringLiteral("C:\\w"); }
@@ -72,6 +73,10 @@ struct RecFiles : Files {
     {
         return note(QStringLiteral("readFile %1 %2").arg(p).arg(limit)), QByteArray("data");
     }
+    std::optional<QByteArray> readHead(const QString& p, qint64 limit) const override
+    {
+        return note(QStringLiteral("readHead %1 %2").arg(p).arg(limit)), QByteArray("head");
+    }
     bool writeFile(const QString& p, const QByteArray& d, QString* e) override
     {
         return note("writeFile " + p + " " + QString::fromLatin1(d)), put(e, QStringLiteral("e7")), false;
@@ -86,6 +91,7 @@ struct RecFiles : Files {
 
 struct RecLoop : TreeLoop {
     bool makeFolder(qsizetype i, QString* e) override { return note(QStringLiteral("loop.makeFolder %1").arg(i)), put(e, QStringLiteral("l1")), false; }
+    bool madeFolder(qsizetype i) const override { return note(QStringLiteral("loop.madeFolder %1").arg(i)), true; }
     bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
     {
         note(QStringLiteral("loop.copyFile %1").arg(i));
@@ -199,10 +205,11 @@ private slots:
         ForwardingPaths fwd(inner);
         Paths& p = fwd;
         QCOMPARE(p.prefix(), QStringLiteral("/p"));
+        QVERIFY(p.prefixExists());
         QVERIFY(p.ensurePrefix());
         QCOMPARE(p.toUnix("c:\\a"), QStringLiteral("/u"));
         QCOMPARE(p.toWindows("/b"), QStringLiteral("C:\\w"));
-        QCOMPARE(calls, (QStringList{"prefix", "ensurePrefix", "toUnix c:\\a", "toWindows /b"}));
+        QCOMPARE(calls, (QStringList{"prefix", "prefixExists", "ensurePrefix", "toUnix c:\\a", "toWindows /b"}));
     }
 
     void files()
@@ -229,6 +236,7 @@ private slots:
         QCOMPARE(f.deleteByPattern("p\\*.tmp", &failures), 7);
         QCOMPARE(failures.value(0).reason, QStringLiteral("e6"));
         QCOMPARE(*f.readFile("rf", 42), QByteArray("data"));
+        QCOMPARE(*f.readHead("rh", 43), QByteArray("head"));
         QVERIFY(!f.writeFile("w", "xyz", &e) && e == "e7");
         QVERIFY(!f.setExecutable("s", &e) && e == "e8");
         f.sync("y");
@@ -238,7 +246,7 @@ private slots:
         QCOMPARE(f.treeBytes("tb"), std::optional<quint64>(12));
         QCOMPARE(calls, (QStringList{"exists x", "isFolder x", "list x\\*.* 1 1", "attributes x", "fileDate x",
                                      "makeFolder m", "removeFolder r", "rename a b", "copyFile a b", "deleteFile d",
-                                     "deleteByPattern p\\*.tmp", "readFile rf 42", "writeFile w xyz",
+                                     "deleteByPattern p\\*.tmp", "readFile rf 42", "readHead rh 43", "writeFile w xyz",
                                      "setExecutable s", "sync y", "setCurrentFolder c", "currentFolder",
                                      "freeBytes fb", "treeBytes tb"}));
     }
@@ -269,13 +277,14 @@ private slots:
         // The base's loop over the inner one forwards too.
         ForwardingTreeLoop l(std::move(loop));
         QVERIFY(!l.makeFolder(1, &e) && e == "l1");
+        QVERIFY(l.madeFolder(7));
         QVERIFY(!l.copyFile(2, &e, [&] { ++yields; }) && e == "l2");
         QCOMPARE(yields, 1);
         QVERIFY(!l.deleteFile(3, &e) && e == "l3");
         QVERIFY(!l.removeFolder(4, &e) && e == "l4");
         QCOMPARE(l.folderTarget(5), QStringLiteral("F"));
         QCOMPARE(l.fileTarget(6), QStringLiteral("f"));
-        QCOMPARE(calls, (QStringList{"scan C:\\root", "loop C:\\a C:\\b", "loop.makeFolder 1", "loop.copyFile 2",
+        QCOMPARE(calls, (QStringList{"scan C:\\root", "loop C:\\a C:\\b", "loop.makeFolder 1", "loop.madeFolder 7", "loop.copyFile 2",
                                      "loop.deleteFile 3", "loop.removeFolder 4", "loop.folderTarget 5",
                                      "loop.fileTarget 6"}));
     }

@@ -2,7 +2,7 @@
 // Unix to Windows, listing patterns, hidden and system entries.
 #include "TestEnv.h"
 #include "platform/LinuxPaths.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 
 #include <QDir>
 #include <QFile>

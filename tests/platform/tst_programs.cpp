@@ -2,7 +2,7 @@
 // programs, addresses, and following what a program started.
 #include "TestEnv.h"
 #include "platform/LinuxPrograms.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The current user's registry as the prefix's user.reg.
 #include "TestEnv.h"
 #include "platform/LinuxRegistry.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "platform/UserReg.h"
 #include "platform/Wine.h"
 

@@ -8,7 +8,7 @@
 // record and the locale it pins.
 #include "LockHolder.h"
 #include "TestEnv.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "platform/UserReg.h"
 #include "platform/Wine.h"
 #include "platform/WineRegional.h"

@@ -1,5 +1,5 @@
 // The Info.ini cipher: key positions, symbols, decoding rules and round trips.
-#include "service/LumarKriptModul.h"
+#include "run/LumarKriptModul.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -5,13 +5,13 @@
 #include "support/NoFlows.h"
 #include "support/TestEnv.h"
 
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "platform/Platform.h"
-#include "service/LumarKriptModul.h"
+#include "run/LumarKriptModul.h"
 #include "service/ServiceFlows.h"
 #include "service/frmServis.h"
 #include "shell/Flows.h"
-#include "shell/Setup.h"
+#include "run/Setup.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -173,6 +173,9 @@ void TestFrmServis::passwords_data()
                                             << "ab" << true;
     // A character the code page cannot hold never matches, not even a '?'.
     QTest::newRow("file '?', typed foreign") << true << infoFile("?") << QStringLiteral("\u65e5") << false;
+    // Only the first line is read: what follows it, however long, is not.
+    QTest::newRow("file with a 100 MB tail") << true << (other + QByteArray(100 << 20, 'x')) << "Tajna-42"
+                                             << true;
 }
 
 void TestFrmServis::passwords()
@@ -282,6 +285,9 @@ void TestFrmServis::unreadableFile_data()
     QTest::newRow("a FIFO without a writer") << 2;
     QTest::newRow("a link to /dev/zero") << 3;
     QTest::newRow("a file of 8 GiB (sparse)") << 4;
+    // Only the first line is read, within a bound: one that does not end
+    // there is not taken in part.
+    QTest::newRow("a first line longer than the bound") << 5;
 }
 
 void TestFrmServis::unreadableFile()
@@ -297,9 +303,11 @@ void TestFrmServis::unreadableFile()
         QVERIFY(::mkfifo(p.constData(), 0644) == 0);
     } else if (kind == 3) {
         QVERIFY(QFile::link("/dev/zero", w.infoPath()));
-    } else {
+    } else if (kind == 4) {
         w.writeInfo(QByteArray());
         QVERIFY(::truncate(p.constData(), qint64(8) << 30) == 0);
+    } else {
+        w.writeInfo(LumarKriptModul::Encrypt(cp(kDefault), kKey) + QByteArray(1 << 20, 'x'));
     }
 
     frmServis dlg(*w.main);

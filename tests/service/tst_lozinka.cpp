@@ -4,7 +4,7 @@
 #include "support/NoFlows.h"
 #include "support/TestEnv.h"
 
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "service/ServiceFlows.h"
 #include "service/frmServis.h"
 #include "shell/Flows.h"

@@ -2,8 +2,8 @@
 // and waiting for "c:\tarvel" without burning a processor core.
 #include "TestEnv.h"
 
-#include "platform/LinuxWorkstation.h"
-#include "shell/Setup.h"
+#include "desktop/LinuxWorkstation.h"
+#include "run/Setup.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "TestEnv.h"
 
 #include "platform/LinuxDesktop.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "platform/Wine.h"
 #include "platform/WineRegional.h"
-#include "shell/Shortcut.h"
+#include "run/Shortcut.h"
 
 #include <QDir>
 #include <QFile>

@@ -25,6 +25,7 @@ public:
     QStringList calls;
     bool acceptTerms = true;          // what the terms window writes into boolExept
     quint8 upgradeType = 0;           // what the upgrade type window writes
+    int upgradedWith = -1;            // the type the upgrade window was shown with
     std::function<void(frmMain&)> onUpgradeType;  // extra work inside that window
 
     bool showTerms(frmMain& main) override
@@ -33,19 +34,22 @@ public:
         main.boolExept = acceptTerms;  // as the terms window does
         return acceptTerms;
     }
-    void showInstall(frmMain&) override { calls << QStringLiteral("install"); }
-    void showReinstall(frmMain&) override { calls << QStringLiteral("reinstall"); }
-    std::optional<quint8> showUpgradeType(frmMain& main) override
+    run::Outcome showInstall(frmMain&) override { return calls << QStringLiteral("install"), run::Outcome::Done; }
+    run::Outcome showReinstall(frmMain&) override { return calls << QStringLiteral("reinstall"), run::Outcome::Done; }
+    std::optional<run::UpgradeType> showUpgradeType(frmMain& main) override
     {
         calls << QStringLiteral("upgradeType");
         main.bytUpgradeType = upgradeType;  // as the type window does
         if (onUpgradeType)
             onUpgradeType(main);
-        if (main.bytUpgradeType == 255)
-            return std::nullopt;
-        return main.bytUpgradeType;
+        return run::upgradeTypeOf(main.bytUpgradeType);
     }
-    void showUpgrade(frmMain&, quint8) override { calls << QStringLiteral("upgrade"); }
+    run::Outcome showUpgrade(frmMain&, run::UpgradeType type) override
+    {
+        calls << QStringLiteral("upgrade");
+        upgradedWith = run::number(type);
+        return run::Outcome::Done;
+    }
     void showAbout(frmMain&) override { calls << QStringLiteral("about"); }
     void showService(frmMain&, quint8 bytMode) override
     {

@@ -4,8 +4,9 @@
 #include "MainWindowSandbox.h"
 #include "ScriptedMessages.h"
 #include "TestEnv.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "shell/frmMain.h"
+#include "run/Medium.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,7 +234,7 @@ void tst_mainmenu::aPathRule()
 {
     QFETCH(QString, reported);
     QFETCH(QString, aPath);
-    QCOMPARE(frmMain::aPathOf(reported), aPath);
+    QCOMPARE(run::medium::aPathOf(reported), aPath);
 }
 
 void tst_mainmenu::layout()
@@ -418,6 +419,8 @@ void tst_mainmenu::entries()
 
     QCOMPARE(m.texts(), texts);
     QCOMPARE(m.flows.calls, calls);
+    if (calls.contains("upgrade"))
+        QCOMPARE(m.flows.upgradedWith, upgradeType);
     QCOMPARE(m.ended, ended);
     QVERIFY(m.messages.answers.isEmpty());  // every scripted answer was asked for
     QCOMPARE(m.sound.played.value(m.sound.played.size() - 1), m.main->APath + "\\click.wav");
@@ -463,13 +466,16 @@ void tst_mainmenu::upgradeWithoutPackage()
     QCOMPARE(m.flows.calls, QStringList{"upgradeType"});
     QCOMPARE(m.messages.shown.last().icon, int(shell::Icon::Information));
 
-    // The members themselves, called directly.
+    // A file of the package's name counts as the package, as the directory
+    // query sees it: the upgrade goes on with the type chosen.
     m.messages.shown.clear();
-    m.main->UPGRADE(1);
-    QCOMPARE(m.texts(), QStringList{frmMain::N2});
+    m.flows.onUpgradeType = nullptr;
     QVERIFY(TestEnv::writeFile(m.env.driveC() + "/Tarvel", "a file, not a folder"));
-    m.main->UPGRADE(1);
-    QCOMPARE(m.flows.calls, (QStringList{"upgradeType", "upgrade"}));
+    m.messages.answers = {1};
+    m.click("e1");
+    QCOMPARE(m.texts(), QStringList{frmMain::Q2});
+    QCOMPARE(m.flows.calls, (QStringList{"upgradeType", "upgradeType", "upgrade"}));
+    QCOMPARE(m.flows.upgradedWith, 1);
 }
 
 void tst_mainmenu::webLabel()

@@ -1,7 +1,7 @@
 // The common helpers: FolderExists, FileExists, PlayWave, InitControls.
 #include "Recorders.h"
 #include "TestEnv.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "shell/Module1.h"
 
 #include <QDir>

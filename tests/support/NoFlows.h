@@ -6,10 +6,10 @@
 
 struct NoFlows : shell::Flows {
     bool showTerms(frmMain&) override { return false; }
-    void showInstall(frmMain&) override {}
-    void showReinstall(frmMain&) override {}
-    std::optional<quint8> showUpgradeType(frmMain&) override { return std::nullopt; }
-    void showUpgrade(frmMain&, quint8) override {}
+    run::Outcome showInstall(frmMain&) override { return run::Outcome::CalledOff; }
+    run::Outcome showReinstall(frmMain&) override { return run::Outcome::CalledOff; }
+    std::optional<run::UpgradeType> showUpgradeType(frmMain&) override { return std::nullopt; }
+    run::Outcome showUpgrade(frmMain&, run::UpgradeType) override { return run::Outcome::CalledOff; }
     void showAbout(frmMain&) override {}
     void showService(frmMain&, quint8) override {}
 };

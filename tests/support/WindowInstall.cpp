@@ -6,7 +6,7 @@
 #include "install/frmFinish.h"
 #include "install/frmIns1.h"
 #include "install/frmUslov.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "platform/Wine.h"
 #include "shell/Flows.h"
 #include "shell/frmMain.h"
@@ -28,10 +28,10 @@ namespace {
 
 struct InstallFlowsOnly : shell::Flows {
     bool showTerms(frmMain& main) override { return install::showTerms(main); }
-    void showInstall(frmMain& main) override { install::showInstall(main); }
-    void showReinstall(frmMain&) override {}
-    std::optional<quint8> showUpgradeType(frmMain&) override { return std::nullopt; }
-    void showUpgrade(frmMain&, quint8) override {}
+    run::Outcome showInstall(frmMain& main) override { return install::showInstall(main); }
+    run::Outcome showReinstall(frmMain&) override { return run::Outcome::CalledOff; }
+    std::optional<run::UpgradeType> showUpgradeType(frmMain&) override { return std::nullopt; }
+    run::Outcome showUpgrade(frmMain&, run::UpgradeType) override { return run::Outcome::CalledOff; }
     void showAbout(frmMain&) override {}
     void showService(frmMain&, quint8) override {}
 };

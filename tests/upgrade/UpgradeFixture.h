@@ -140,6 +140,7 @@ private:
 #include "platform/Forwarding.h"
 #include "shell/Flows.h"
 #include "service/ServiceFlows.h"
+#include "shell/Module1.h"
 #include "upgrade/UpgradeFlows.h"
 
 namespace fixture {
@@ -149,10 +150,10 @@ namespace fixture {
 class UpgradeOnlyFlows : public shell::Flows {
 public:
     bool showTerms(frmMain&) override { return false; }
-    void showInstall(frmMain&) override {}
-    void showReinstall(frmMain& main) override { upgrade::showReinstall(main); }
-    std::optional<quint8> showUpgradeType(frmMain& main) override { return upgrade::showUpgradeType(main); }
-    void showUpgrade(frmMain& main, quint8 type) override { upgrade::showUpgrade(main, type); }
+    run::Outcome showInstall(frmMain&) override { return run::Outcome::CalledOff; }
+    run::Outcome showReinstall(frmMain& main) override { return upgrade::showReinstall(main); }
+    std::optional<run::UpgradeType> showUpgradeType(frmMain& main) override { return upgrade::showUpgradeType(main); }
+    run::Outcome showUpgrade(frmMain& main, run::UpgradeType type) override { return upgrade::showUpgrade(main, type); }
     void showAbout(frmMain&) override {}
     void showService(frmMain& main, quint8 bytMode) override { service::showService(main, bytMode); }
 };

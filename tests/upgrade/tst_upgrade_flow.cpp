@@ -12,8 +12,8 @@
 #include "UpgradeFlows.h"
 
 #include "engine/StepTimer.h"
-#include "platform/LinuxWorkstation.h"
-#include "shell/Setup.h"
+#include "desktop/LinuxWorkstation.h"
+#include "run/Setup.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
@@ -134,7 +134,8 @@ struct Session : MainWindowSandbox<fixture::UpgradeOnlyFlows, WatchedMessages> {
     {
         auto d = driver();
         main->boolExept = true;
-        main->Install();
+        if (Module1::AskYesNo(main->messages(), main.get(), frmMain::Q3))
+            upgrade::showReinstall(*main);
     }
 };
 
@@ -458,7 +459,7 @@ void TestUpgradeFlow::inUse()
     holder.waitForFinished();
 
     QCOMPARE(s.messages.texts().last(),
-             upgrade::inUseMessage(reinstallation ? upgrade::Run::Reinstall : upgrade::Run::Upgrade));
+             upgrade::inUseMessage(reinstallation ? upgrade::Run::Reinstall : upgrade::Run::Upgrade).text);
     QVERIFY(!s.okPressed);
     QCOMPARE(s.sums("tarvel"), pkg);
     QCOMPARE(s.sums("1tarvel"), gen1);
@@ -474,7 +475,7 @@ void TestUpgradeFlow::probeNamePresent()
     const fixture::TreeSums pkg = s.sums("tarvel");
     const fixture::TreeSums probe = s.sums("tarvel4");
     s.upgrade(0);
-    QCOMPARE(s.messages.texts().last(), upgrade::probeLeftMessage(upgrade::Run::Upgrade));
+    QCOMPARE(s.messages.texts().last(), upgrade::probeLeftMessage(upgrade::Run::Upgrade).text);
     QVERIFY(!s.okPressed);
     QCOMPARE(s.sums("tarvel"), pkg);
     QCOMPARE(s.sums("tarvel4"), probe);
@@ -522,7 +523,9 @@ void TestUpgradeFlow::oldestWithLeftover()
     QCOMPARE(texts.size(), 3);
     QVERIFY(texts[1].startsWith("Najstariju rezervnu kopiju C:\\3tarvel nije moguce potpuno obrisati."));
     QVERIFY(texts[1].contains("c:\\3tarvel\\Prog\\.skriven.txt"));
-    QCOMPARE(texts[2], kUpgraded);  // the ending still runs
+    QVERIFY(texts[1].endsWith(run::part(run::Part::OldestLeftHidden)));
+    // The ending still runs, and says that not all went well.
+    QCOMPARE(texts[2], run::part(run::Part::UpgradeDoneWithProblems));
     QCOMPARE(fixture::get(s.c("3tarvel/Prog/.skriven.txt")), QByteArray("hidden"));
     QVERIFY(!QFileInfo::exists(s.c("3tarvel/Prog/obican.txt")));
     QCOMPARE(s.lost(before), QStringList());
@@ -662,7 +665,6 @@ void TestUpgradeFlow::copyFailuresReported()
     QCOMPARE(texts[5], QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali nisu preneti svi podaci:\n"
                                       "- podesavanja: 1\n- baza: 1\n- bitmape: 1\n"
                                       "Originali su sacuvani u C:\\1tarvel.\n"
-                                      "Najstarija rezervna kopija nije obrisana.\n"
                                       "Sta nije preneto, zapisano je u C:\\1tarvel\\NIJE-PRENETO.txt; dok taj "
                                       "fajl postoji, C:\\1tarvel se ne brise kao najstarija kopija."));
     QCOMPARE(s.messages.shown[5].icon, int(shell::Icon::Exclamation));
@@ -747,7 +749,7 @@ void TestUpgradeFlow::notCarriedGenerationKept()
     for (const QString& r : {"tarvel", "1tarvel", "2tarvel"})
         all[r] = s.sums(r);
     const QStringList third = later();
-    QCOMPARE(third, QStringList{upgrade::notCarriedInTheWayMessage(run, upgrade::kGen2)});
+    QCOMPARE(third, QStringList{upgrade::notCarriedInTheWayMessage(run, upgrade::kGen2).text});
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         QCOMPARE(s.sums(it.key()), it.value());
     QCOMPARE(generationsNow(), (QStringList{"1tarvel", "2tarvel"}));
@@ -791,7 +793,7 @@ void TestUpgradeFlow::notedOldestRefused()
         s.reinstall();
     else
         s.upgrade(0);
-    QCOMPARE(s.messages.texts().last(), upgrade::notCarriedInTheWayMessage(run, upgrade::kGen3));
+    QCOMPARE(s.messages.texts().last(), upgrade::notCarriedInTheWayMessage(run, upgrade::kGen3).text);
     QVERIFY(s.messages.texts().last().contains("C:\\3tarvel\\NIJE-PRENETO.txt"));
     QVERIFY(!s.okPressed);
     for (auto it = all.cbegin(); it != all.cend(); ++it)
@@ -902,7 +904,7 @@ void TestUpgradeFlow::noPackage()
     if (reinstallation)
         upgrade::showReinstall(*s.main);
     else
-        upgrade::showUpgrade(*s.main, 0);
+        upgrade::showUpgrade(*s.main, run::UpgradeType::Plain);
     // Generation 1 without the package and without a journal is a backup
     // the user keeps: the message says where it is and what can be done.
     QCOMPARE(s.messages.texts(), QStringList{"Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !\n"
@@ -928,8 +930,8 @@ void TestUpgradeFlow::journalLeftByAnotherRun()
     j.begun = "2026-12-13T12:00:00";
     QVERIFY(upgrade::saveJournal(*s.ws.paths, j));
     auto d = s.driver();
-    upgrade::showUpgrade(*s.main, 0);
-    QCOMPARE(s.messages.texts(), QStringList{upgrade::interruptedElsewhereMessage(upgrade::Run::Upgrade)});
+    upgrade::showUpgrade(*s.main, run::UpgradeType::Plain);
+    QCOMPARE(s.messages.texts(), QStringList{upgrade::interruptedElsewhereMessage(upgrade::Run::Upgrade).text});
     QCOMPARE(s.sums("tarvel"), pkg);
     QVERIFY(!QFileInfo::exists(s.c("1tarvel")));
     QVERIFY(upgrade::loadJournal(*s.ws.paths));

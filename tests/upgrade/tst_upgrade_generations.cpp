@@ -6,7 +6,7 @@
 
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -184,9 +184,7 @@ void TestGenerations::inUseFree()
     platform::LinuxWorkstation lw;
     fixture::makeOldPackage(env.driveC() + "/tarvel");
     const fixture::TreeSums sums = fixture::snapshot(env.driveC() + "/tarvel");
-    ScriptedMessages msgs;
-    QVERIFY(!ProveraDaLiJePokrenut(lw.ws(), msgs, nullptr, Run::Upgrade));
-    QVERIFY(msgs.shown.isEmpty());
+    QVERIFY(ProveraDaLiJePokrenut(lw.ws()).free());
     QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel"), sums);
     QVERIFY(!QFileInfo::exists(env.driveC() + "/tarvel4"));
 }
@@ -215,11 +213,12 @@ void TestGenerations::inUseProbeNamePresent()
     const fixture::TreeSums pkg = fixture::snapshot(env.driveC() + "/tarvel");
     const fixture::TreeSums probe = fixture::snapshot(env.driveC() + "/tarvel4");
 
-    ScriptedMessages msgs;
-    QVERIFY(ProveraDaLiJePokrenut(lw.ws(), msgs, nullptr, Run(run)));
-    QCOMPARE(msgs.shown.size(), 1);
-    QTEST(msgs.shown[0].text, "text");
-    QCOMPARE(msgs.shown[0].icon, int(shell::Icon::Exclamation));
+    const InUseCheck check = ProveraDaLiJePokrenut(lw.ws());
+    QCOMPARE(int(check.verdict), int(InUseCheck::Verdict::ProbeLeft));
+    const run::Message m = inUseCheckMessage(check, Run(run));
+    QCOMPARE(m.id, run::Say::ProbeLeft);
+    QTEST(m.text, "text");
+    QCOMPARE(m.icon, run::Icon::Exclamation);
     QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel"), pkg);
     QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel4"), probe);
 }
@@ -256,13 +255,13 @@ void TestGenerations::inUseByProgram()
     QVERIFY(holder.waitForStarted());
     QTest::qWait(150);  // the shell has opened the file and turned into sleep
 
-    ScriptedMessages msgs;
-    const bool busy = ProveraDaLiJePokrenut(lw.ws(), msgs, nullptr, Run(run));
+    const InUseCheck check = ProveraDaLiJePokrenut(lw.ws());
     holder.kill();
     holder.waitForFinished();
 
-    QVERIFY(busy);
-    QCOMPARE(msgs.texts(), QStringList{inUseMessage(Run(run))});
+    QCOMPARE(int(check.verdict), int(InUseCheck::Verdict::InUse));
+    QCOMPARE(inUseCheckMessage(check, Run(run)).id, run::Say::InUseTest);
+    QCOMPARE(inUseCheckMessage(check, Run(run)).text, inUseMessage(Run(run)).text);
     QCOMPARE(fixture::snapshot(pkg), sums);
     QVERIFY(!QFileInfo::exists(env.driveC() + "/tarvel4"));
 }
@@ -271,9 +270,11 @@ void TestGenerations::inUseNoPackage()
 {
     TestEnv env;
     platform::LinuxWorkstation lw;
-    ScriptedMessages msgs;
-    QVERIFY(ProveraDaLiJePokrenut(lw.ws(), msgs, nullptr, Run::Upgrade));
-    QCOMPARE(msgs.shown.size(), 1);
+    const InUseCheck check = ProveraDaLiJePokrenut(lw.ws());
+    QCOMPARE(int(check.verdict), int(InUseCheck::Verdict::RenameRefused));
+    QVERIFY(!check.error.isEmpty());
+    QCOMPARE(inUseCheckMessage(check, Run::Upgrade).id, run::Say::RenameRefused);
+    QVERIFY(inUseCheckMessage(check, Run::Upgrade).text.contains(check.error));
     QVERIFY(!QFileInfo::exists(env.driveC() + "/tarvel4"));
 }
 
@@ -300,19 +301,18 @@ void TestGenerations::inUseProbeNotReturned()
     platform::Workstation ws = lw.ws();
     ws.files = &flaky;
 
-    ScriptedMessages msgs;
-    const bool busy = ProveraDaLiJePokrenut(ws, msgs, nullptr, Run::Upgrade);
+    const InUseCheck check = ProveraDaLiJePokrenut(ws);
     if (back) {
         // Put back before anything else; the test then finds nothing running.
-        QVERIFY(!busy);
-        QVERIFY(msgs.shown.isEmpty());
+        QVERIFY(check.free());
         QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel"), sums);
     } else {
-        QVERIFY(busy);
-        QCOMPARE(msgs.shown.size(), 1);
-        QCOMPARE(msgs.shown[0].icon, int(shell::Icon::Critical));
-        QVERIFY(msgs.shown[0].text.contains("C:\\tarvel4"));
-        QVERIFY(msgs.shown[0].text.endsWith("pokrenite UPGRADE !"));
+        QCOMPARE(int(check.verdict), int(InUseCheck::Verdict::ProbeNotBack));
+        const run::Message m = inUseCheckMessage(check, Run::Upgrade);
+        QCOMPARE(m.id, run::Say::ProbeNotBack);
+        QCOMPARE(m.icon, run::Icon::Critical);
+        QVERIFY(m.text.contains("C:\\tarvel4"));
+        QVERIFY(m.text.endsWith("pokrenite UPGRADE !"));
         QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel4"), sums);  // nothing lost, only renamed
     }
 }
@@ -419,7 +419,9 @@ void TestGenerations::failureMessageNamesHowManyAndWhich()
     QList<platform::FileError> f;
     for (int i = 0; i < 12; ++i)
         f << platform::FileError{QStringLiteral("c:\\tarvel\\prog\\s%1.bmp").arg(i), QStringLiteral("razlog")};
-    const QStringList lines = failureMessage("bitmape", f, "rep").split('\n');
+    const run::Message m = failureMessage(run::Say::NotCarried, "bitmape", f, "rep");
+    QCOMPARE(m.id, run::Say::NotCarried);
+    const QStringList lines = m.text.split('\n');
     QCOMPARE(lines.first(), QStringLiteral("Nije moguce preneti 12 (bitmape):"));
     QCOMPARE(lines.size(), 1 + 10 + 1 + 1);
     QCOMPARE(lines[1], QStringLiteral("c:\\tarvel\\prog\\s0.bmp - razlog"));
@@ -432,9 +434,7 @@ void TestGenerations::oldestRemovedWhenEmpty()
     TestEnv env;
     platform::LinuxWorkstation lw;
     QDir().mkpath(env.driveC() + "/3tarvel");
-    ScriptedMessages msgs;
-    QVERIFY(removeOldestFolder(lw.ws(), msgs, nullptr));
-    QVERIFY(msgs.shown.isEmpty());
+    QVERIFY(removeOldestFolder(lw.ws()).gone);
     QVERIFY(!QFileInfo::exists(env.driveC() + "/3tarvel"));
 }
 
@@ -443,12 +443,14 @@ void TestGenerations::oldestKeptWithLeftovers()
     TestEnv env;
     platform::LinuxWorkstation lw;
     fixture::put(env.driveC() + "/3tarvel/Prog/.skriven", "hidden");
-    ScriptedMessages msgs;
-    QVERIFY(!removeOldestFolder(lw.ws(), msgs, nullptr));
-    QCOMPARE(msgs.shown.size(), 1);
-    QCOMPARE(msgs.shown[0].icon, int(shell::Icon::Exclamation));
-    QVERIFY(msgs.shown[0].text.contains("c:\\3tarvel\\Prog\\.skriven"));
-    QVERIFY(msgs.shown[0].text.contains("ostalo 2:"));
+    const OldestRemoval r = removeOldestFolder(lw.ws());
+    QVERIFY(!r.gone);
+    QVERIFY(!r.inUse);
+    const run::Message m = oldestLeftMessage(r);
+    QCOMPARE(m.id, run::Say::OldestLeft);
+    QCOMPARE(m.icon, run::Icon::Exclamation);
+    QVERIFY(m.text.contains("c:\\3tarvel\\Prog\\.skriven"));
+    QVERIFY(m.text.contains("ostalo 2:"));
     QCOMPARE(fixture::get(env.driveC() + "/3tarvel/Prog/.skriven"), QByteArray("hidden"));
 }
 

@@ -5,7 +5,7 @@
 #include "Generations.h"
 #include "Journal.h"
 
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -55,6 +55,8 @@ private slots:
     void putBackStopsRatherThanOverwrite();
     void rotationWritesEachRenameFirst();
     void shortOfSpace();
+    void putBackMessageAgrees_data();
+    void putBackMessageAgrees();
 };
 
 void tst_upgrade_journal::roundTrip()
@@ -197,8 +199,8 @@ void tst_upgrade_journal::resumeMessageNamesTheRun_data()
     // Nothing records which run it was: the text names both.
     QTest::newRow("probe left, no journal")
         << false << false << true
-        << "Pronadjen je folder C:\\tarvel4, a C:\\tarvel ne postoji: provera pred prethodni UPGRADE ili "
-           "reinstalaciju je prekinuta.\n"
+        << "Pronadjen je folder C:\\tarvel4, a C:\\tarvel ne postoji: provera pred prethodnim UPGRADE-om ili "
+           "reinstalacijom je prekinuta.\n"
         << "C:\\tarvel4 ce biti vracen u C:\\tarvel.";
 }
 
@@ -261,7 +263,9 @@ void tst_upgrade_journal::notCarriedInTheWay()
     QCOMPARE(upgrade::notCarriedInTheWay(*lw.ws().files), inTheWay);
     if (!inTheWay.isEmpty()) {
         // The refusal names the folder, its note and the three things to do.
-        const QString text = notCarriedInTheWayMessage(Run::Reinstall, inTheWay);
+        const run::Message m = notCarriedInTheWayMessage(Run::Reinstall, inTheWay);
+        QCOMPARE(m.id, run::Say::NotCarriedInTheWay);
+        const QString text = m.text;
         const QString folder = "C:" + inTheWay.mid(2);
         QVERIFY2(text.startsWith("Rezervna kopija " + folder + " cuva podatke"), qPrintable(text));
         QVERIFY(text.contains("Prenesite podatke navedene u " + folder + "\\NIJE-PRENETO.txt iz " + folder));
@@ -389,6 +393,27 @@ void tst_upgrade_journal::rotationWritesEachRenameFirst()
     QVERIFY(!loadJournal(*lw.ws().paths));
 }
 
+void tst_upgrade_journal::putBackMessageAgrees_data()
+{
+    QTest::addColumn<int>("run");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("upgrade") << int(Run::Upgrade)
+                             << "Prethodna instalacija je vracena u C:\\tarvel; prekinuti UPGRADE nije zavrsen.\n"
+                                "Pokrenite UPGRADE ponovo.";
+    QTest::newRow("reinstall") << int(Run::Reinstall)
+                               << "Prethodna instalacija je vracena u C:\\tarvel; prekinuta reinstalacija nije "
+                                  "zavrsena.\nPokrenite reinstalaciju ponovo.";
+}
+
+// The put-back's words agree with their run in gender.
+void tst_upgrade_journal::putBackMessageAgrees()
+{
+    QFETCH(int, run);
+    PutBack r;
+    r.ok = true;
+    QTEST(putBackMessage(Run(run), r), "text");
+}
+
 void tst_upgrade_journal::shortOfSpace()
 {
     TestEnv env;
@@ -403,12 +428,12 @@ void tst_upgrade_journal::shortOfSpace()
     QCOMPARE(bytesNeeded(files, aPath, Run::Reinstall), quint64(2 * 1024 * 1024));
 
     files.freeSpace = need;
-    QVERIFY(upgrade::shortOfSpace(files, aPath, Run::Upgrade).isEmpty());
+    QVERIFY(!upgrade::shortOfSpace(files, aPath, Run::Upgrade));
     files.freeSpace = 1024 * 1024;
-    const QString text = upgrade::shortOfSpace(files, aPath, Run::Upgrade);
+    const QString text = upgrade::shortOfSpace(files, aPath, Run::Upgrade).value().text;
     QVERIFY2(text.startsWith("Na disku C nema dovoljno prostora za UPGRADE: potrebno je oko 5.0 MB, a slobodno je 1.0 MB."),
              qPrintable(text));
-    QVERIFY(upgrade::shortOfSpace(files, aPath, Run::Reinstall).isEmpty() == false);
+    QVERIFY(upgrade::shortOfSpace(files, aPath, Run::Reinstall).has_value());
     // Where the free space cannot be told, nothing is refused.
     platform::Files& real = *lw.ws().files;
     QVERIFY(real.freeBytes("c:\\").has_value());

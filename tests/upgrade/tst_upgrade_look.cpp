@@ -10,7 +10,7 @@
 #include "frmUpgType.h"
 
 #include "engine/StepTimer.h"
-#include "platform/LinuxWorkstation.h"
+#include "desktop/LinuxWorkstation.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
@@ -55,7 +55,7 @@ void TestUpgradeLook::working()
     if (reinstallation)
         w = std::make_unique<frmREI>(main);
     else
-        w = std::make_unique<frmUPG>(main, main.bytUpgradeType);
+        w = std::make_unique<frmUPG>(main, run::upgradeTypeOf(main.bytUpgradeType).value());
     w->show();
 
     QCOMPARE(w->windowTitle(), reinstallation ? QStringLiteral("Reinstalacija...") : QStringLiteral("Upgrade..."));
@@ -132,7 +132,7 @@ void TestUpgradeLook::screenshots()
             });
         }
     });
-    upgrade::showUpgrade(main, upgrade::showUpgradeType(main).value_or(0));
+    upgrade::showUpgrade(main, upgrade::showUpgradeType(main).value_or(run::UpgradeType::Plain));
     upgrade::showReinstall(main);
     QCOMPARE(s.messages.texts().last(), QStringLiteral("Tarvel 04 je uspesno reinstaliran !"));
 }

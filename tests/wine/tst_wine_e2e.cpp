@@ -16,8 +16,8 @@
 // for the cases that need a prefix Wine has run in. Every prefix lives under
 // the suite's temporary folder; at the end only their own servers are ended.
 #include "DesktopEntry.h"
-#include "install/WorkstationSetup.h"
-#include "platform/LinuxWorkstation.h"
+#include "run/WorkstationSetup.h"
+#include "desktop/LinuxWorkstation.h"
 #include "platform/VirtualDisplay.h"
 #include "platform/Wine.h"
 #include "platform/WineRegional.h"

@@ -11,9 +11,6 @@
 
 namespace service {
 
-inline const QString kWrongPassword = QStringLiteral("POGRESNA SIFRA !\nPristup zabranjen !");
-inline const QString kUnreadableFile = QStringLiteral("Fajl sa sifrom nije moguce procitati !");
-
 // The password the medium asks for (aPath: the medium's folder): the first
 // line of "Info.ini" deciphered, or the default password without that file.
 // nullopt when the file is there but cannot be read or is empty.

@@ -2,11 +2,14 @@
 // whether there is room for the run.
 #pragma once
 
+#include "Catalogue.h"
 #include "Journal.h"
 #include "platform/Platform.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace upgrade {
 
@@ -21,9 +24,9 @@ QStringList newTopLevel(const QStringList& before, const QStringList& after);
 // medium's setup folder (the new package), and for an upgrade the database
 // and settings it carries over.
 quint64 bytesNeeded(const platform::Files& files, const QString& aPath, Run run);
-// The refusal when drive C holds less than that; empty when it is enough or
+// The refusal when drive C holds less than that; nothing when it is enough or
 // the free space cannot be told.
-QString shortOfSpace(const platform::Files& files, const QString& aPath, Run run);
+std::optional<run::Message> shortOfSpace(const platform::Files& files, const QString& aPath, Run run);
 QString sizeText(quint64 bytes);
 
 }  // namespace upgrade

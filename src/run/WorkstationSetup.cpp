@@ -6,7 +6,7 @@
 #include "modFonts.h"
 #include "platform/UserReg.h"
 #include "platform/WineRegional.h"
-#include "shell/Shortcut.h"
+#include "run/Shortcut.h"
 
 namespace install {
 

@@ -1,5 +1,6 @@
 #include "Interrupted.h"
 
+#include "Catalogue.h"
 #include "FolderChecks.h"
 #include "GenerationNames.h"
 #include "RunMessages.h"
@@ -46,42 +47,32 @@ bool resumeForward(const Journal& j)
 QString resumeMessage(const Interrupted& found, bool setupRunning)
 {
     using Kind = Interrupted::Kind;
+    using run::Part;
     switch (found.kind) {
     case Kind::None:
         return {};
     case Kind::Damaged:
-        return QStringLiteral("Pronadjen je zapis prekinutog UPGRADE-a ili reinstalacije, ali ga nije "
-                              "moguce procitati.\nNista nije promenjeno. Proverite C:\\tarvel i rezervne "
-                              "kopije (C:\\1tarvel, C:\\2tarvel, C:\\3tarvel), pa obrisite zapis "
-                              "(.tarvel04-journal u Wine prefiksu) i ponovo pokrenite program !");
+        return run::part(Part::ResumeDamaged);
     case Kind::ProbeLeft:
         // No journal names the run: a run of this launcher keeps its journal
         // while the folder stands under the probe's name.
-        return QStringLiteral("Pronadjen je folder C:\\tarvel4, a C:\\tarvel ne postoji: provera pred "
-                              "prethodni UPGRADE ili reinstalaciju je prekinuta.\nC:\\tarvel4 ce biti "
-                              "vracen u C:\\tarvel.");
+        return run::part(Part::ResumeProbeLeft);
     case Kind::Journal:
         break;
     }
     const Journal& j = *found.journal;
     const QString begun = QString(j.begun).replace(QLatin1Char('T'), QLatin1Char(' '));
-    QString text = j.run == Run::Upgrade
-                       ? QStringLiteral("Pronadjen je prekinut UPGRADE Tarvel-a 04 (zapocet %1).\n").arg(begun)
-                       : QStringLiteral("Pronadjena je prekinuta reinstalacija Tarvel-a 04 (zapoceta %1).\n").arg(begun);
+    QString text = run::part(j.run == Run::Upgrade ? Part::ResumeUpgradeFound : Part::ResumeReinstallFound)
+                       .arg(begun) +
+                   QLatin1Char('\n');
     if (found.probeLeft && !j.rotated && j.renames.isEmpty())
-        return text + QStringLiteral("Folder C:\\tarvel je ostao pod imenom C:\\tarvel4 posle provere "
-                                     "na pocetku; bice vracen u C:\\tarvel.");
+        return text + run::part(Part::ResumeProbeAfterCheck);
     if (setupRunning)
-        text += QStringLiteral("Program za instalaciju iz tog pokretanja jos radi; bice sacekano da zavrsi.\n");
-    if (resumeForward(j)) {
-        text += j.run == Run::Upgrade
-                    ? QStringLiteral("Program za instalaciju je bio zavrsio; prenos podataka iz C:\\1tarvel "
-                                     "ce sada biti dovrsen.")
-                    : QStringLiteral("Program za instalaciju je bio zavrsio; reinstalacija ce sada biti dovrsena.");
-    } else {
-        text += QStringLiteral("Program za instalaciju nije zavrsio posao, pa ce prethodna instalacija "
-                               "biti vracena u C:\\tarvel.");
-    }
+        text += run::part(Part::ResumeSetupRunning) + QLatin1Char('\n');
+    if (resumeForward(j))
+        text += run::part(j.run == Run::Upgrade ? Part::ResumeUpgradeForward : Part::ResumeReinstallForward);
+    else
+        text += run::part(Part::ResumePutBack);
     return text;
 }
 
@@ -166,21 +157,13 @@ PutBack putBackWithoutJournal(platform::Workstation& ws, Interrupted::Kind kind)
 
 QString putBackMessage(Run run, const PutBack& r)
 {
-    QString text;
-    if (r.ok) {
-        text = QStringLiteral("Prethodna instalacija je vracena u C:\\tarvel; prekinuti ") +
-               (run == Run::Upgrade ? QStringLiteral("UPGRADE nije zavrsen.")
-                                    : QStringLiteral("reinstalacija nije zavrsena."));
-    } else {
-        text = QStringLiteral("Prethodnu instalaciju nije moguce vratiti u C:\\tarvel:\n") + r.error +
-               QStringLiteral("\nZapis o prekinutom pokretanju je zadrzan; otklonite uzrok pa ponovo "
-                              "pokrenite program.");
-    }
+    using run::Part;
+    QString text = r.ok ? run::part(run == Run::Upgrade ? Part::PutBackUpgrade : Part::PutBackReinstall)
+                        : run::part(Part::PutBackFailed).arg(r.error);
     if (!r.setupFolder.isEmpty())
-        text += QStringLiteral("\nOno sto je program za instalaciju napravio premesteno je u ") +
-                r.setupFolder + QStringLiteral("; mozete ga obrisati.");
+        text += QLatin1Char('\n') + run::part(Part::SetupFolderAside).arg(r.setupFolder);
     if (r.ok)
-        text += QStringLiteral("\nPokrenite ") + runWord(run) + QStringLiteral(" ponovo.");
+        text += QLatin1Char('\n') + run::part(Part::RunAgain).arg(runWord(run));
     return text;
 }
 

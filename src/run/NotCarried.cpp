@@ -31,13 +31,7 @@ bool holdsNotCarried(const Files& files, const QString& generation)
     return files.exists(generation + QLatin1Char('\\') + kNotCarriedNote);
 }
 
-QString keptOldestMessage()
-{
-    return QStringLiteral("Najstarija rezervna kopija C:\\3tarvel nije obrisana: u njoj su podaci koje jedan "
-                          "raniji UPGRADE nije preneo (vidi C:\\3tarvel\\") +
-           kNotCarriedNote +
-           QStringLiteral("). Kada ih prenesete u C:\\tarvel, obrisite taj fajl ili C:\\3tarvel.");
-}
+run::Message keptOldestMessage() { return run::say(run::Say::OldestKept, {kNotCarriedNote}); }
 
 namespace {
 
@@ -67,18 +61,13 @@ QString notCarriedInTheWay(const Files& files)
     return {};
 }
 
-QString notCarriedInTheWayMessage(Run run, const QString& generation)
+run::Message notCarriedInTheWayMessage(Run run, const QString& generation)
 {
     const QString folder = shown(generation);
     const QString note = folder + QLatin1Char('\\') + kNotCarriedNote;
-    return QStringLiteral("Rezervna kopija %1 cuva podatke koje jedan raniji UPGRADE nije preneo (vidi %2), a ")
-               .arg(folder, note) +
-           (run == Run::Upgrade ? QStringLiteral("ovaj UPGRADE bi je obrisao")
-                                : QStringLiteral("ova reinstalacija bi je obrisala")) +
-           QStringLiteral(" kao najstariju rezervnu kopiju.\nPrenesite podatke navedene u %1 iz %2 (na primer "
-                          "u C:\\tarvel), obrisite %1 pa ponovo pokrenite ")
-               .arg(note, folder) +
-           runWord(run) + QStringLiteral(" !");
+    const QString wouldRemove =
+        run::part(run == Run::Upgrade ? run::Part::WouldRemoveUpgrade : run::Part::WouldRemoveReinstall);
+    return run::say(run::Say::NotCarriedInTheWay, {runWord(run), folder, note, wouldRemove});
 }
 
 }  // namespace upgrade

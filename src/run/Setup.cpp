@@ -1,5 +1,6 @@
 #include "Setup.h"
 
+#include "Catalogue.h"
 #include "Module1.h"
 #include "platform/Platform.h"
 
@@ -82,9 +83,9 @@ QString messageFor(WaitResult r)
 {
     switch (r) {
     case WaitResult::NotStarted:
-        return QStringLiteral("Program za instalaciju nije moguce pokrenuti !");
+        return run::part(run::Part::SetupNotStarted);
     case WaitResult::EndedWithoutFolder:
-        return QStringLiteral("Program za instalaciju je zavrsen, a direktorijum C:\\Tarvel nije napravljen !");
+        return run::part(run::Part::SetupMadeNoFolder);
     case WaitResult::FolderAppeared:
         break;
     }

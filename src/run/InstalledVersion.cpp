@@ -1,6 +1,6 @@
 #include "InstalledVersion.h"
 
-#include "frmMain.h"
+#include "Medium.h"
 #include "platform/DurableFile.h"
 #include "platform/StateFile.h"
 
@@ -27,7 +27,7 @@ std::optional<QString> mediumVersion(const platform::Files& files, const QString
     const auto content = files.readFile(aPath + QStringLiteral("\\Verzija.txt"));
     if (!content)
         return std::nullopt;
-    return frmMain::versionText(*content);
+    return run::medium::versionText(*content);
 }
 
 QByteArray format(const Record& r)

@@ -49,18 +49,15 @@ QString sizeText(quint64 bytes)
     return QLocale::c().toString(mb, 'f', mb < 10 ? 1 : 0) + QStringLiteral(" MB");
 }
 
-QString shortOfSpace(const Files& files, const QString& aPath, Run run)
+std::optional<run::Message> shortOfSpace(const Files& files, const QString& aPath, Run run)
 {
     const std::optional<quint64> free = files.freeBytes(QStringLiteral("c:\\"));
     if (!free)
-        return {};
+        return std::nullopt;
     const quint64 need = bytesNeeded(files, aPath, run);
     if (*free >= need)
-        return {};
-    return QStringLiteral("Na disku C nema dovoljno prostora za ") + runWord(run) +
-           QStringLiteral(": potrebno je oko %1, a slobodno je %2.\n").arg(sizeText(need), sizeText(*free)) +
-           QStringLiteral("Oslobodite prostor na disku C pa ponovo pokrenite ") + runWord(run) +
-           QStringLiteral(" !");
+        return std::nullopt;
+    return run::say(run::Say::ShortOfSpace, {runWord(run), sizeText(need), sizeText(*free)});
 }
 
 }  // namespace upgrade

@@ -2,6 +2,7 @@
 // the rule that keeps such a generation from being removed as the oldest.
 #pragma once
 
+#include "Catalogue.h"
 #include "Journal.h"
 #include "platform/Platform.h"
 
@@ -21,7 +22,7 @@ bool writeNotCarriedNote(platform::Files& files, const QString& generation, cons
                          QString* error = nullptr);
 bool holdsNotCarried(const platform::Files& files, const QString& generation);
 // "c:\3tarvel" holds a note: the oldest generation is kept, and why.
-QString keptOldestMessage();
+run::Message keptOldestMessage();
 // The generation holding a note that a run would remove as the oldest one
 // ("c:\3tarvel", or "c:\2tarvel" when the rotation would move it there),
 // or empty. The run refuses before anything moves: the data stays until
@@ -29,6 +30,6 @@ QString keptOldestMessage();
 QString notCarriedInTheWay(const platform::Files& files);
 // That refusal: which folder, and what to do (take the data, delete the
 // note, run again).
-QString notCarriedInTheWayMessage(Run run, const QString& generation);
+run::Message notCarriedInTheWayMessage(Run run, const QString& generation);
 
 }  // namespace upgrade

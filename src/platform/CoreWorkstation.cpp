@@ -1,4 +1,4 @@
-#include "LinuxWorkstation.h"
+#include "CoreWorkstation.h"
 
 #include "LinuxDesktop.h"
 #include "LinuxFiles.h"
@@ -34,6 +34,18 @@ bool throughWine()
     return qEnvironmentVariable("TARVEL_REGISTRY") != QLatin1String("file") && !wine::program().isEmpty();
 }
 
+// No display: no sound and no clipboard.
+class SilentSound final : public Sound {
+public:
+    void play(const QString&) override {}
+    void beep() override {}
+};
+
+class NoClipboard final : public Clipboard {
+public:
+    void setText(const QString&) override {}
+};
+
 // The one listener of the workstation's long waits.
 class ListenedWaits final : public Waits {
 public:
@@ -50,7 +62,7 @@ private:
 
 }  // namespace
 
-struct LinuxWorkstation::Impl {
+struct CoreWorkstation::Impl {
     ListenedWaits waits;
     LinuxPaths paths{prefixFromEnvironment()};
     LinuxFiles files{paths};
@@ -61,11 +73,11 @@ struct LinuxWorkstation::Impl {
     LinuxPlaces places{paths};
     LinuxColors colors{registry};
     LinuxPrograms programs{paths};
-    LinuxSound sound{paths};
-    LinuxClipboard clipboard;
+    SilentSound sound;
+    NoClipboard clipboard;
 };
 
-LinuxWorkstation::LinuxWorkstation() : d(std::make_unique<Impl>())
+CoreWorkstation::CoreWorkstation() : d(std::make_unique<Impl>())
 {
     ws_.paths = &d->paths;
     ws_.files = &d->files;
@@ -82,9 +94,13 @@ LinuxWorkstation::LinuxWorkstation() : d(std::make_unique<Impl>())
     d->wineRegistry.setProgress(tell);
 }
 
-LinuxWorkstation::~LinuxWorkstation() = default;
+CoreWorkstation::~CoreWorkstation() = default;
 
-bool LinuxWorkstation::registryThroughWine() const { return &d->registry == &d->wineRegistry; }
+bool CoreWorkstation::registryThroughWine() const { return &d->registry == &d->wineRegistry; }
+
+LinuxPlaces& CoreWorkstation::places() { return d->places; }
+LinuxPrograms& CoreWorkstation::programs() { return d->programs; }
+const LinuxPaths& CoreWorkstation::paths() const { return d->paths; }
 
 
 }  // namespace platform

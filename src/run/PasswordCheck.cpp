@@ -2,20 +2,26 @@
 
 #include "LumarKriptModul.h"
 #include "ServiceSecrets.h"
-#include "shell/Module1.h"
+#include "Module1.h"
 
 namespace service {
 
 namespace {
 
+// Only the first line of Info.ini is read, and at most this much of the file:
+// three symbols a character give room for a line far longer than any password.
+constexpr qint64 kFirstLineBound = 64 * 1024;
+
 // The first line of a file: up to the first carriage return or line feed, or
-// to the end of the file.
-QByteArray firstLine(const QByteArray& data)
+// to the end of the file. nullopt when `head` ends before the line does.
+std::optional<QByteArray> firstLine(const QByteArray& head, bool wholeFile)
 {
     qsizetype end = 0;
-    while (end < data.size() && data.at(end) != '\r' && data.at(end) != '\n')
+    while (end < head.size() && head.at(end) != '\r' && head.at(end) != '\n')
         ++end;
-    return data.left(end);
+    if (end == head.size() && !wholeFile)
+        return std::nullopt;
+    return head.left(end);
 }
 
 }  // namespace
@@ -25,10 +31,14 @@ std::optional<QByteArray> GetPassword(platform::Workstation& ws, const QString& 
     const QString path = aPath + QStringLiteral("\\Info.ini");
     if (!modFonts::FileExists(ws, path))
         return service::defaultPassword();
-    const std::optional<QByteArray> data = ws.files->readFile(path);
-    if (!data || data->isEmpty())
+    // Whatever follows the first line is never read.
+    const std::optional<QByteArray> head = ws.files->readHead(path, kFirstLineBound + 1);
+    if (!head || head->isEmpty())
         return std::nullopt;
-    return LumarKriptModul::Decrypt(firstLine(*data), service::cipherKey());
+    const std::optional<QByteArray> line = firstLine(*head, head->size() <= kFirstLineBound);
+    if (!line)
+        return std::nullopt;
+    return LumarKriptModul::Decrypt(*line, service::cipherKey());
 }
 
 PasswordCheck checkPassword(platform::Workstation& ws, const QString& aPath, const QString& typed)

@@ -2,11 +2,9 @@
 // undo, and the removal of the oldest generation.
 #pragma once
 
+#include "Catalogue.h"
 #include "Journal.h"
 #include "platform/Platform.h"
-
-class QWidget;
-namespace shell { class Messages; }
 
 namespace upgrade {
 
@@ -29,7 +27,17 @@ Rotation rotate(platform::Files& files, JournalKeeper* journal = nullptr,
                 QString* packageError = nullptr);
 
 // Removes "c:\3tarvel" with the given lists already walked: the folder
-// itself, or tells the user which entries stayed. Returns true when gone.
-bool removeOldestFolder(platform::Workstation& ws, shell::Messages& messages, QWidget* owner);
+// itself; what stayed when it could not go, and why.
+struct OldestRemoval {
+    bool gone = false;
+    QStringList left;      // what is still in it, parents first
+    QString error;         // why the folder itself could not go
+    bool inUse = false;    // programs hold it
+    bool hidden = false;   // hidden or system entries stayed, which no loop removes
+    // Neither: the system refused (no permission, a read-only disk).
+};
+OldestRemoval removeOldestFolder(platform::Workstation& ws);
+// The user's message of a removal that left something.
+run::Message oldestLeftMessage(const OldestRemoval& r);
 
 }  // namespace upgrade

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Platform.h"
-#include "shell/Module1.h"
+#include "Module1.h"
 
 #include <QList>
 #include <QString>

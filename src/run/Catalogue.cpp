@@ -1,0 +1,314 @@
+#include "Catalogue.h"
+
+#include <QHash>
+
+namespace run {
+
+namespace {
+
+using B = Buttons;
+using I = Icon;
+
+QList<Entry> makeEntries()
+{
+    QList<Entry> e = {
+        {Say::ConfirmInstall, I::Question, B::YesNo, QStringLiteral("Da li ste sigurni da zelite da instalirate Tarvel 04?"), {}},
+        {Say::ConfirmUpgrade, I::Question, B::YesNo,
+         QStringLiteral("Da li ste sigurni da zelite da napravite UPGRADE Tarvel-a 04?"), {}},
+        {Say::ConfirmReinstall, I::Question, B::YesNo,
+         QStringLiteral("Program Tarvel 04 je vec instaliran !\n"
+                        "Ako zelite da ga Upgrade-ujete pritisnite istoimenu opciju u glavnom meniju.\n"
+                        "\n"
+                        "Da li ste sigurni da zelite da reinstalirate Tarvel 04?"),
+         QStringLiteral("Program Tarvel 04 je vec instaliran !\n"
+                        "Za UPGRADE pokrenite: _Start upgrade\n"
+                        "\n"
+                        "Da li ste sigurni da zelite da reinstalirate Tarvel 04?")},
+        {Say::NotInstalled, I::Information, B::Ok,
+         QStringLiteral("Tarvel 04 nije instaliran !\n"
+                        "Molim Vas pokrenite opciju 'Instalacija' iz glavnog menija programa !"),
+         QStringLiteral("Tarvel 04 nije instaliran !\n"
+                        "Za instalaciju pokrenite: _Start install --accept-terms")},
+        {Say::NotInstalledAnymore, I::Information, B::Ok,
+         QStringLiteral("Tarvel 04 nije instaliran !\n"
+                        "Pokrenite opciju 'Instalacija' !"),
+         QStringLiteral("Tarvel 04 nije instaliran !\n"
+                        "Za instalaciju pokrenite: _Start install --accept-terms")},
+        {Say::AlreadyInstalled, I::Exclamation, B::Ok,
+         QStringLiteral("Program Tarvel 04 je vec instaliran !\n"
+                        "Za reinstalaciju izaberite opciju 'Instalacija' iz glavnog menija."),
+         QStringLiteral("Program Tarvel 04 je vec instaliran !\n"
+                        "Za reinstalaciju pokrenite: _Start reinstall --accept-terms")},
+        {Say::TermsNotAccepted, I::Exclamation, B::Ok,
+         QStringLiteral("Uslovi koriscenja nisu prihvaceni; instalacija nije pokrenuta."),
+         QStringLiteral("Instalacija nije pokrenuta: uslovi koriscenja nisu prihvaceni "
+                        "(pokrenite komandu sa --accept-terms).")},
+        {Say::PasswordWrong, I::Critical, B::Ok, QStringLiteral("POGRESNA SIFRA !\nPristup zabranjen !"), {}},
+        {Say::PasswordFileUnreadable, I::Critical, B::Ok, QStringLiteral("Fajl sa sifrom nije moguce procitati !"), {}},
+        {Say::ResumedNothingLeft, I::Information, B::Ok,
+         QStringLiteral("Prekinuti posao je dovrsen; trazeno je time vec uradjeno."),
+         QStringLiteral("Prekinuti posao je dovrsen; trazena komanda (%1) je time vec uradjena i nije ponovo "
+                        "pokrenuta.")},
+        {Say::ResumedCommandAgain, I::Information, B::Ok,
+         QStringLiteral("Prekinuti posao je zavrsen; izaberite opciju ponovo."),
+         QStringLiteral("Trazena komanda (%1) nije pokrenuta, jer je najpre zavrsen prekinuti posao; "
+                        "pokrenite je ponovo.")},
+
+        {Say::CompanionExists, I::Information, B::Ok,
+         QStringLiteral("Direktorijum C:\\TR99 vec postoji, molim Vas prvo ga obrisite rucno, a zatim pokrenite "
+                        "instalaciju !"), {}},
+        {Say::SetupMissing, I::Exclamation, B::Ok,
+         QStringLiteral("Program za instalaciju nije pronadjen:\n%1\n"
+                        "Instalacija je prekinuta; na racunaru nista nije promenjeno."), {}},
+        {Say::JournalNotWritten, I::Exclamation, B::Ok,
+         QStringLiteral("Zapis o toku nije moguce napraviti (%1).\nNista nije promenjeno."), {}},
+        {Say::InterruptedElsewhere, I::Exclamation, B::Ok,
+         QStringLiteral("Prethodni posao programa (instalacija, UPGRADE ili reinstalacija) nije zavrsen. "
+                        "Zatvorite program i pokrenite ga ponovo: pri pokretanju ce biti dovrsen ili vracen, "
+                        "a zatim pokrenite %1 !"), {}},
+        {Say::FolderNotMade, I::Exclamation, B::Ok,
+         QStringLiteral("Direktorijum %1 nije moguce napraviti.%2\nInstalacija je prekinuta.%3"), {}},
+        {Say::SetupFailed, I::Exclamation, B::Ok, QStringLiteral("%1\n%2"), {}},
+        {Say::SecurityMissing, I::Exclamation, B::Ok,
+         QStringLiteral("Direktorijum C:\\Tarvel\\Prog\\Security nije pronadjen.\n"
+                        "Alati zastite nece biti kopirani u C:\\TR99\\Security; instalacija se nastavlja."), {}},
+        {Say::NotAllMade, I::Exclamation, B::Ok,
+         QStringLiteral("Sledece stavke nije bilo moguce napraviti ili kopirati (ukupno %1):\n%2"), {}},
+
+        {Say::PackageMissing, I::Exclamation, B::Ok,
+         QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !%1"),
+         QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !\n"
+                        "Za instalaciju pokrenite: _Start install --accept-terms%1")},
+        {Say::ProbeLeft, I::Exclamation, B::Ok,
+         QStringLiteral("Folder C:\\tarvel4 vec postoji, verovatno kao ostatak prekinute provere.\n"
+                        "Proverite sta je u njemu, pa ga obrisite ili preimenujte, a zatim pokrenite %1 !"), {}},
+        {Say::ShortOfSpace, I::Exclamation, B::Ok,
+         QStringLiteral("Na disku C nema dovoljno prostora za %1: potrebno je oko %2, a slobodno je %3.\n"
+                        "Oslobodite prostor na disku C pa ponovo pokrenite %1 !"), {}},
+        {Say::InUseTest, I::Exclamation, B::Ok,
+         QStringLiteral("Molim zatvorite sve programe vezane za Tarvel04 pa onda pokrenite %1 !"), {}},
+        {Say::RenameRefused, I::Exclamation, B::Ok,
+         QStringLiteral("Folder C:\\tarvel nije moguce preimenovati:\n%2\n"
+                        "Proverite da li je disk C zasticen od upisa i da li imate dozvolu za izmene na njemu, "
+                        "pa ponovo pokrenite %1 !"), {}},
+        {Say::ProbeNotBack, I::Critical, B::Ok,
+         QStringLiteral("Folder C:\\tarvel je tokom provere ostao pod imenom C:\\tarvel4 i nije ga moguce "
+                        "vratiti !\n"
+                        "Molim zatvorite sve programe vezane za Tarvel04, preimenujte C:\\tarvel4 u C:\\tarvel "
+                        "pa onda pokrenite %1 !"), {}},
+        {Say::ThreeGenerations, I::Exclamation, B::Ok,
+         QStringLiteral("Postoje tri rezervne kopije (C:\\1tarvel, C:\\2tarvel, C:\\3tarvel). "
+                        "Obrisite C:\\3tarvel pa ponovo pokrenite %1 !"), {}},
+        {Say::NotCarriedInTheWay, I::Exclamation, B::Ok,
+         QStringLiteral("Rezervna kopija %2 cuva podatke koje jedan raniji UPGRADE nije preneo (vidi %3), a %4 "
+                        "kao najstariju rezervnu kopiju.\nPrenesite podatke navedene u %3 iz %2 (na primer "
+                        "u C:\\tarvel), obrisite %3 pa ponovo pokrenite %1 !"), {}},
+        {Say::RotationFailed, I::Exclamation, B::Ok,
+         QStringLiteral("Folder C:\\tarvel nije moguce preimenovati u C:\\1tarvel, pa rezervna kopija ne bi "
+                        "postojala.\n%2%3Proverite da li je disk C zasticen od upisa i da li imate dozvolu za "
+                        "izmene na njemu, pa ponovo pokrenite %1 !"), {}},
+        {Say::NotCarried, I::Exclamation, B::Ok, QStringLiteral("Nije moguce preneti %1 (%2):\n%3"), {}},
+        {Say::AddOnsNotCopied, I::Exclamation, B::Ok, QStringLiteral("Nije moguce preneti %1 (%2):\n%3"), {}},
+        {Say::OldestKept, I::Exclamation, B::Ok,
+         QStringLiteral("Najstarija rezervna kopija C:\\3tarvel nije obrisana: u njoj su podaci koje jedan raniji "
+                        "UPGRADE nije preneo (vidi C:\\3tarvel\\%1). Kada ih prenesete u C:\\tarvel, obrisite "
+                        "taj fajl ili C:\\3tarvel."), {}},
+        {Say::OldestLeft, I::Exclamation, B::Ok, QStringLiteral("%1"), {}},
+        {Say::NotAllCarried, I::Exclamation, B::Ok,
+         QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali nisu preneti svi podaci:\n%1"), {}},
+        {Say::Done, I::Information, B::Ok, QStringLiteral("%1"), {}},
+        {Say::DoneWithProblems, I::Exclamation, B::Ok, QStringLiteral("%1"), {}},
+
+        {Say::InterruptedFound, I::Information, B::Ok, QStringLiteral("%1"), {}},
+        {Say::InterruptedUndone, I::Exclamation, B::Ok, QStringLiteral("%1"), {}},
+        {Say::InterruptedLeft, I::Exclamation, B::Ok, QStringLiteral("%1"), {}},
+    };
+    return e;
+}
+
+QHash<Part, QString> makeParts()
+{
+    return {
+        {Part::RunUpgrade, QStringLiteral("UPGRADE")},
+        {Part::RunReinstall, QStringLiteral("reinstalaciju")},
+        {Part::RunInstall, QStringLiteral("instalaciju")},
+        {Part::SetupNotStarted, QStringLiteral("Program za instalaciju nije moguce pokrenuti !")},
+        {Part::SetupMadeNoFolder,
+         QStringLiteral("Program za instalaciju je zavrsen, a direktorijum C:\\Tarvel nije napravljen !")},
+        {Part::SetupStillRuns, QStringLiteral("Program za instalaciju jos radi; sacekajte da se zavrsi.")},
+        {Part::InstallForward,
+         QStringLiteral("Program za instalaciju je napravio C:\\tarvel, pa ce instalacija sada biti zavrsena.")},
+        {Part::InstallTakenBack,
+         QStringLiteral("Program za instalaciju nije napravio C:\\tarvel, pa ce ono sto je instalacija "
+                        "napravila (direktorijum C:\\TR99) biti uklonjeno.")},
+        {Part::InstallNeverRan,
+         QStringLiteral("Program za instalaciju nije ni pokrenut, pa ce ono sto je instalacija napravila "
+                        "(direktorijum C:\\TR99) biti uklonjeno.")},
+        {Part::TakenBackWhole,
+         QStringLiteral("Sve sto je ova instalacija napravila (direktorijum C:\\TR99) je uklonjeno; "
+                        "instalaciju mozete pokrenuti ponovo.")},
+        {Part::TakenBackMediumGone,
+         QStringLiteral("Direktorijum %1 nije uklonjen: disk sa kog je instalacija pokrenuta (%2) nije dostupan, "
+                        "pa se ne zna koji su fajlovi u njemu njeni; obrisite ga rucno pre ponovne instalacije.")},
+        {Part::TakenBackOthersInside,
+         QStringLiteral("Direktorijum %1 nije uklonjen jer sadrzi i fajlove koje ova instalacija nije "
+                        "napravila; obrisite ga rucno pre ponovne instalacije.")},
+        {Part::KeptInOne, QStringLiteral("Originali su sacuvani u C:\\1tarvel.")},
+        {Part::AddOnsStayed, QStringLiteral("Fajlovi su ostali na mediju.")},
+        {Part::OldestNotRemoved, QStringLiteral("Najstarija rezervna kopija nije obrisana.")},
+        {Part::NoteWritten,
+         QStringLiteral("Sta nije preneto, zapisano je u C:\\1tarvel\\%1; dok taj fajl postoji, C:\\1tarvel se ne "
+                        "brise kao najstarija kopija.")},
+        {Part::NoteNotWritten,
+         QStringLiteral("Belesku C:\\1tarvel\\%1 nije moguce upisati (%2); sacuvajte C:\\1tarvel sami pre "
+                        "sledeceg UPGRADE-a.")},
+        {Part::OldestLeftHead, QStringLiteral("Najstariju rezervnu kopiju C:\\3tarvel nije moguce potpuno obrisati.")},
+        {Part::OldestLeftCount, QStringLiteral("U njoj je ostalo %1:")},
+        {Part::OldestLeftInUse,
+         QStringLiteral("Kopija je zadrzana; obrisite je kada zatvorite programe koji je koriste.")},
+        {Part::OldestLeftNoPermission,
+         QStringLiteral("Kopija je zadrzana: brisanje nije dozvoljeno (nemate dozvolu za izmene u C:\\3tarvel "
+                        "ili je disk zasticen od upisa). Obrisite je rucno kao korisnik koji ima tu dozvolu.")},
+        {Part::OldestLeftHidden,
+         QStringLiteral("Kopija je zadrzana: u njoj su skriveni ili sistemski fajlovi, koje program ne brise. "
+                        "Pregledajte ih, pa obrisite C:\\3tarvel rucno.")},
+        {Part::AndMore, QStringLiteral("... i jos %1.")},
+        {Part::UpgradeDone, QStringLiteral("Tarvel 04 je uspesno UPGRADE-ovan !")},
+        {Part::ReinstallDone, QStringLiteral("Tarvel 04 je uspesno reinstaliran !")},
+        {Part::UpgradeDoneWithProblems,
+         QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali ne bez gresaka: pogledajte prethodne poruke !")},
+        {Part::ReinstallDoneWithProblems,
+         QStringLiteral("Reinstalacija Tarvel-a 04 je zavrsena, ali ne bez gresaka: pogledajte prethodne "
+                        "poruke !")},
+        {Part::PutBackUpgrade, QStringLiteral("Prethodna instalacija je vracena u C:\\tarvel; prekinuti UPGRADE "
+                                              "nije zavrsen.")},
+        {Part::PutBackReinstall, QStringLiteral("Prethodna instalacija je vracena u C:\\tarvel; prekinuta "
+                                                "reinstalacija nije zavrsena.")},
+        {Part::PutBackFailed,
+         QStringLiteral("Prethodnu instalaciju nije moguce vratiti u C:\\tarvel:\n%1\nZapis o prekinutom "
+                        "pokretanju je zadrzan; otklonite uzrok pa ponovo pokrenite program.")},
+        {Part::SetupFolderAside,
+         QStringLiteral("Ono sto je program za instalaciju napravio premesteno je u %1; mozete ga obrisati.")},
+        {Part::RunAgain, QStringLiteral("Pokrenite %1 ponovo.")},
+        {Part::WouldRemoveUpgrade, QStringLiteral("ovaj UPGRADE bi je obrisao")},
+        {Part::WouldRemoveReinstall, QStringLiteral("ova reinstalacija bi je obrisala")},
+        {Part::ResumeDamaged,
+         QStringLiteral("Pronadjen je zapis prekinutog UPGRADE-a ili reinstalacije, ali ga nije moguce procitati.\n"
+                        "Nista nije promenjeno. Proverite C:\\tarvel i rezervne kopije (C:\\1tarvel, C:\\2tarvel, "
+                        "C:\\3tarvel), pa obrisite zapis (.tarvel04-journal u Wine prefiksu) i ponovo pokrenite "
+                        "program !")},
+        {Part::ResumeProbeLeft,
+         QStringLiteral("Pronadjen je folder C:\\tarvel4, a C:\\tarvel ne postoji: provera pred prethodnim "
+                        "UPGRADE-om ili reinstalacijom je prekinuta.\nC:\\tarvel4 ce biti vracen u C:\\tarvel.")},
+        {Part::ResumeUpgradeFound, QStringLiteral("Pronadjen je prekinut UPGRADE Tarvel-a 04 (zapocet %1).")},
+        {Part::ResumeReinstallFound,
+         QStringLiteral("Pronadjena je prekinuta reinstalacija Tarvel-a 04 (zapoceta %1).")},
+        {Part::ResumeProbeAfterCheck,
+         QStringLiteral("Folder C:\\tarvel je ostao pod imenom C:\\tarvel4 posle provere na pocetku; bice vracen "
+                        "u C:\\tarvel.")},
+        {Part::ResumeSetupRunning,
+         QStringLiteral("Program za instalaciju iz tog pokretanja jos radi; bice sacekano da zavrsi.")},
+        {Part::ResumeUpgradeForward,
+         QStringLiteral("Program za instalaciju je bio zavrsio; prenos podataka iz C:\\1tarvel ce sada biti "
+                        "dovrsen.")},
+        {Part::ResumeReinstallForward,
+         QStringLiteral("Program za instalaciju je bio zavrsio; reinstalacija ce sada biti dovrsena.")},
+        {Part::ResumePutBack,
+         QStringLiteral("Program za instalaciju nije zavrsio posao, pa ce prethodna instalacija biti vracena u "
+                        "C:\\tarvel.")},
+        {Part::ResumeProbeBack,
+         QStringLiteral("Prethodna instalacija je vracena u C:\\tarvel. Pokrenite UPGRADE ili reinstalaciju "
+                        "ponovo.")},
+        {Part::InstallFound, QStringLiteral("Pronadjena je prekinuta instalacija Tarvel-a 04.")},
+        {Part::InstallUndone, QStringLiteral("Prekinuta instalacija je ponistena.")},
+        {Part::PackageMissingKeptOne,
+         QStringLiteral("Prethodna instalacija postoji kao C:\\1tarvel i ostaje sacuvana: 'Instalacija' pravi "
+                        "novu instalaciju, a prethodnu mozete vratiti tako sto cete C:\\1tarvel preimenovati u "
+                        "C:\\tarvel.")},
+        {Part::SetupNothingChanged,
+         QStringLiteral("Prethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno.")},
+        {Part::SetupLeftOnC,
+         QStringLiteral("Prethodna instalacija je vracena u C:\\tarvel. Program za instalaciju je ostavio na "
+                        "disku C: %1.")},
+        {Part::SetupKeptOne, QStringLiteral("Prethodna instalacija je sacuvana kao C:\\1tarvel.")},
+        {Part::RotationNothingChanged, QStringLiteral("Nista nije promenjeno. ")},
+        {Part::ProbeBackFailed,
+         QStringLiteral("Prethodnu instalaciju nije moguce vratiti u C:\\tarvel:\n%1\nProverite da li je disk C "
+                        "zasticen od upisa i da li imate dozvolu za izmene na njemu, pa ponovo pokrenite UPGRADE !")},
+        {Part::RestDone, QStringLiteral("Ostatak instalacije je zavrsen.")},
+        {Part::PromptInstall, QStringLiteral("Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !")},
+        {Part::PromptUpgrade, QStringLiteral("Pritisnite 'OK' kako bi UPGRADE bio konacan !")},
+        {Part::PromptReinstall, QStringLiteral("Pritisnite 'OK' kako bi reinstalacija bila konacna !")},
+        {Part::RotationNotBack, QStringLiteral("Rezervne kopije nije bilo moguce vratiti na svoja mesta. ")},
+    };
+}
+
+}  // namespace
+
+const QList<Entry>& entries()
+{
+    static const QList<Entry> all = makeEntries();
+    return all;
+}
+
+const Entry& entry(Say id)
+{
+    static const QHash<Say, qsizetype> index = [] {
+        QHash<Say, qsizetype> h;
+        for (qsizetype i = 0; i < entries().size(); ++i)
+            h.insert(entries().at(i).id, i);
+        return h;
+    }();
+    return entries().at(index.value(id));
+}
+
+QString part(Part p)
+{
+    static const QHash<Part, QString> parts = makeParts();
+    return parts.value(p);
+}
+
+namespace {
+
+// %1..%9 replaced in one pass, so that what an argument holds (a path with
+// "%1" in it) is never replaced again.
+QString fill(const QString& text, const QStringList& args)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('%') && i + 1 < text.size() && text.at(i + 1).isDigit() && text.at(i + 1) != u'0') {
+            const int n = text.at(i + 1).digitValue();
+            out += args.value(n - 1);
+            ++i;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+Message say(Say id, const QStringList& args)
+{
+    const Entry& e = entry(id);
+    Message m;
+    m.id = id;
+    m.icon = e.icon;
+    m.buttons = e.buttons;
+    m.text = fill(e.text, args);
+    m.console = e.consoleText.isEmpty() ? m.text : fill(e.consoleText, args);
+    return m;
+}
+
+Message withIcon(Message m, Icon icon)
+{
+    m.icon = icon;
+    return m;
+}
+
+QString lines(const QStringList& l) { return l.join(QLatin1Char('\n')); }
+
+}  // namespace run

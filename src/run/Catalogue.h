@@ -1,0 +1,172 @@
+// Everything the launcher says, by id: each question and notice with its
+// icon, its buttons and its words, and the pieces of text that the longer
+// messages are made of. The windows and the console both read this one
+// table; a run names what it says by id and fills in what only it knows
+// (a path, a reason, a count) as the template's %1, %2, ...
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace run {
+Q_NAMESPACE
+
+// Icons as the message boxes number them: 0 none, 1 information,
+// 2 exclamation, 3 critical (error), 4 question.
+enum class Icon { None = 0, Information = 1, Exclamation = 2, Critical = 3, Question = 4 };
+Q_ENUM_NS(Icon)
+
+enum class Buttons {
+    Ok,     // a notice: one OK button
+    YesNo,  // a question: "&Da", "&Ne"
+};
+Q_ENUM_NS(Buttons)
+
+// What is asked or told, apart from its words: the console answers and the
+// tests look for a question or a notice by this, never by its text.
+enum class Say {
+    // questions of the main menu's roads
+    ConfirmInstall,        // "Da li ste sigurni da zelite da instalirate Tarvel 04?"
+    ConfirmUpgrade,        // "Da li ste sigurni da zelite da napravite UPGRADE Tarvel-a 04?"
+    ConfirmReinstall,      // already installed: "... da reinstalirate Tarvel 04?"
+    // notices of the roads before a run
+    NotInstalled,          // upgrade or reinstallation without C:\tarvel
+    NotInstalledAnymore,   // C:\tarvel went while the upgrade's question was open
+    AlreadyInstalled,      // the command line asks to install over an installed package
+    TermsNotAccepted,      // the command line's installation without --accept-terms
+    PasswordWrong,         // the service password is wrong
+    PasswordFileUnreadable,  // the medium's password file cannot be read
+    ResumedNothingLeft,    // an interrupted run finished what the command asked for
+    ResumedCommandAgain,   // an interrupted run was dealt with: the command is to be given again
+    // notices of the installation
+    CompanionExists,       // C:\TR99 is there: the installation refuses
+    SetupMissing,          // the medium has no setup program
+    JournalNotWritten,     // the run's journal cannot be made: nothing changed
+    InterruptedElsewhere,  // another run's journal is there: the run refuses
+    FolderNotMade,         // a folder of C:\TR99 cannot be made: the run is taken back
+    SetupFailed,           // setup did not start or made no package folder
+    SecurityMissing,       // the package has no Prog\Security: the installation goes on
+    NotAllMade,            // what could not be made or copied, by name
+    // notices of the upgrade and the reinstallation
+    PackageMissing,        // no C:\tarvel to upgrade or reinstall
+    ProbeLeft,             // a C:\tarvel4 is there before the in-use test
+    ShortOfSpace,          // drive C cannot hold what the run writes
+    InUseTest,             // programs of the package hold C:\tarvel
+    RenameRefused,         // the system refuses the in-use test's rename (not in use)
+    ProbeNotBack,          // the in-use test's rename could not be undone
+    ThreeGenerations,      // three backup generations: nothing would rotate
+    NotCarriedInTheWay,    // a generation with data not carried would be removed as the oldest
+    RotationFailed,        // C:\tarvel could not become C:\1tarvel
+    NotCarried,            // files of one kind of the user's data that were not carried
+    AddOnsNotCopied,       // add-on files of the medium that were not copied
+    OldestKept,            // C:\3tarvel holds data that was not carried: it stays
+    OldestLeft,            // C:\3tarvel could not be removed whole
+    NotAllCarried,         // the upgrade ended without all of the user's data
+    Done,                  // the run's success message
+    DoneWithProblems,      // the run went to its end, but not all of it went well
+    // notices of an interrupted run found at a start
+    InterruptedFound,      // what was found and what will be done
+    InterruptedUndone,     // the interrupted run was taken back
+    InterruptedLeft,       // it could not be taken back whole: what is left
+};
+Q_ENUM_NS(Say)
+
+// The pieces of text the longer messages are made of.
+enum class Part {
+    RunUpgrade,            // "UPGRADE" (as a message ends: "... pokrenite UPGRADE !")
+    RunReinstall,          // "reinstalaciju"
+    RunInstall,            // "instalaciju"
+    SetupNotStarted,
+    SetupMadeNoFolder,
+    SetupStillRuns,
+    InstallForward,
+    InstallTakenBack,
+    InstallNeverRan,       // killed before its setup ran
+    TakenBackWhole,
+    TakenBackMediumGone,
+    TakenBackOthersInside,
+    KeptInOne,             // "Originali su sacuvani u C:\1tarvel."
+    AddOnsStayed,
+    OldestNotRemoved,      // the not-carried message, when there was a C:\3tarvel
+    NoteWritten,
+    NoteNotWritten,
+    OldestLeftHead,
+    OldestLeftCount,
+    OldestLeftInUse,
+    OldestLeftNoPermission,
+    OldestLeftHidden,
+    AndMore,               // "... i jos %1."
+    UpgradeDone,           // the success texts of each run
+    ReinstallDone,
+    UpgradeDoneWithProblems,
+    ReinstallDoneWithProblems,
+    PutBackUpgrade,
+    PutBackReinstall,
+    PutBackFailed,
+    SetupFolderAside,
+    RunAgain,
+    WouldRemoveUpgrade,
+    WouldRemoveReinstall,
+    ResumeDamaged,
+    ResumeProbeLeft,
+    ResumeUpgradeFound,
+    ResumeReinstallFound,
+    ResumeProbeAfterCheck,
+    ResumeSetupRunning,
+    ResumeUpgradeForward,
+    ResumeReinstallForward,
+    ResumePutBack,
+    ResumeProbeBack,
+    InstallFound,
+    InstallUndone,
+    PackageMissingKeptOne,
+    SetupNothingChanged,
+    SetupLeftOnC,
+    SetupKeptOne,
+    RotationNothingChanged,
+    RotationNotBack,
+    ProbeBackFailed,
+    RestDone,
+    PromptInstall,
+    PromptUpgrade,
+    PromptReinstall,
+};
+Q_ENUM_NS(Part)
+
+struct Entry {
+    Say id;
+    Icon icon;
+    Buttons buttons;
+    QString text;         // with %1, %2, ... for what the run fills in
+    QString consoleText;  // where the console's words differ (its commands for the main menu); else empty
+};
+
+// Every entry, in the order of Say.
+const QList<Entry>& entries();
+const Entry& entry(Say id);
+QString part(Part p);
+
+// What a front end shows or asks: the entry's icon and buttons, and its
+// words filled in. `console` is the text the console prints instead.
+struct Message {
+    Say id = Say::Done;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    QString text;
+    QString console;
+    bool question() const { return buttons == Buttons::YesNo; }
+};
+
+// The entry `id` with %1, %2, ... replaced by `args`, in one pass (an
+// argument's own "%1" stays as it is).
+Message say(Say id, const QStringList& args = {});
+
+// The same words with another icon, where a run raises a notice's weight.
+Message withIcon(Message m, Icon icon);
+
+// Lines joined by line feeds: "a\nb".
+QString lines(const QStringList& l);
+
+}  // namespace run

@@ -1,0 +1,117 @@
+// A scripted front end of the run core: it records every id the core says
+// and what the road asked of it, answers from a script, and runs the runs
+// one step after the other as the console does. Qt Core only.
+#pragma once
+
+#include "platform/Platform.h"
+#include "run/Conversation.h"
+#include "run/GenerationRun.h"
+#include "run/Installation.h"
+#include "run/Roads.h"
+#include "run/Steps.h"
+#include "run/TreeScan.h"
+
+#include <QEventLoop>
+#include <QMap>
+#include <QTimer>
+
+#include <optional>
+
+namespace scripted {
+
+inline void waitWhile(const std::function<bool()>& running)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!running())
+            loop.quit();
+    });
+    poll.start(50);
+    if (running())
+        loop.exec();
+}
+
+inline void awaitSetup(const std::shared_ptr<platform::ProgramHandle>& setup)
+{
+    if (setup && setup->started())
+        waitWhile([&setup] { return setup->anyRunning(); });
+}
+
+struct Talk : run::Conversation {
+    explicit Talk(platform::Workstation& w) : ws(w) {}
+
+    platform::Workstation& ws;
+    QList<run::Say> said;          // every question and notice, in order
+    QStringList texts;             // their words, in the same order
+    QMap<run::Say, bool> answers;  // a question's answer: Yes unless the script says No
+    int finishWindows = 0;
+    bool askedWithoutButtons = false;
+
+    bool ask(const run::Message& m) override
+    {
+        said << m.id;
+        texts << m.text;
+        askedWithoutButtons = askedWithoutButtons || !m.question();
+        return answers.value(m.id, true);
+    }
+    void notice(const run::Message& m) override
+    {
+        said << m.id;
+        texts << m.text;
+    }
+    void status(quint8) override {}
+    void info(const QString&) override {}
+    void step(const QString&) override {}
+    bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
+              QList<platform::FileError>* problems) override
+    {
+        return engine::scanQuietly(ws, KO, root, list1, list2, problems);
+    }
+    void restoringDatabase(const std::function<void(run::Conversation&)>& work) override { work(*this); }
+    void finishWindow() override { ++finishWindows; }
+
+    void clear()
+    {
+        said.clear();
+        texts.clear();
+        finishWindows = 0;
+    }
+};
+
+struct Roads : run::RoadFront {
+    Roads(platform::Workstation& w, Talk& t, QString a) : ws(w), talk(t), aPath(std::move(a)) {}
+
+    platform::Workstation& ws;
+    Talk& talk;
+    QString aPath;
+    bool terms = true;
+    std::optional<run::UpgradeType> type = run::UpgradeType::Plain;
+    bool passwordAccepted = true;
+    QStringList asked;  // what the road asked of the front end beyond questions
+
+    bool ask(const run::Message& m) override { return talk.ask(m); }
+    void notice(const run::Message& m) override { talk.notice(m); }
+    void begins(run::Road) override {}
+    bool termsAccepted() override { return asked << "terms", terms; }
+    std::optional<run::UpgradeType> upgradeType() override { return asked << "type", type; }
+    bool servicePassword(run::UpgradeType) override { return asked << "password", passwordAccepted; }
+    bool beforeChanges() override { return asked << "changes", true; }
+    run::Outcome install() override
+    {
+        run::Installation r(ws, talk, aPath);
+        return run::runToEnd(r, awaitSetup);
+    }
+    run::Outcome reinstall() override
+    {
+        run::GenerationRun r(ws, talk, aPath, upgrade::Run::Reinstall, run::UpgradeType::Plain);
+        return run::runToEnd(r, awaitSetup);
+    }
+    run::Outcome upgrade(run::UpgradeType t) override
+    {
+        run::GenerationRun r(ws, talk, aPath, upgrade::Run::Upgrade, t);
+        return run::runToEnd(r, awaitSetup);
+    }
+};
+
+}  // namespace scripted
