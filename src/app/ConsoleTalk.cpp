@@ -1,5 +1,7 @@
 #include "ConsoleTalk.h"
 
+#include "ToolWait.h"
+
 #include "run/GenerationRun.h"
 #include "run/Installation.h"
 #include "service/PasswordCheck.h"
@@ -67,7 +69,8 @@ run::Outcome generations(run::GenerationRun& r, ConsoleTalk& talk)
 }  // namespace
 
 run::Outcome upgradeWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath, int type,
-                                   const QString& password, const std::function<void(const QString&)>& err)
+                                   const QString& password, const std::function<void(const QString&)>& err,
+                                   int toolWaitSeconds)
 {
     talk.step(QStringLiteral("Upgrade"));
     if (!Module1::FolderExists(ws, QStringLiteral("C:\\tarvel"))) {
@@ -93,7 +96,8 @@ run::Outcome upgradeWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk,
     }
     talk.step(QStringLiteral("Upgrade..."));
     run::GenerationRun r(ws, talk, aPath, upgrade::Run::Upgrade, type);
-    return generations(r, talk);
+    const run::Outcome outcome = generations(r, talk);
+    return waitForDatabaseTool(r.databaseTool(), toolWaitSeconds, outcome, talk);
 }
 
 run::Outcome reinstallWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,

@@ -39,8 +39,10 @@ run::Outcome installWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk,
 // The main menu's upgrade without its windows: the type from the command
 // line, the service password for the types 1 and 2 (checked as the password
 // window checks it), the question, then the upgrade's steps.
+// toolWaitSeconds bounds the wait for the database upgrade tool (ToolWait.h).
 run::Outcome upgradeWithoutWindows(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath, int type,
-                                   const QString& password, const std::function<void(const QString&)>& err);
+                                   const QString& password, const std::function<void(const QString&)>& err,
+                                   int toolWaitSeconds);
 
 // The main menu's reinstallation: the installation's question and terms,
 // the reinstallation's question, then its steps.

@@ -201,11 +201,20 @@ run::Outcome runCommand(const CommandLine& cl, platform::Workstation& ws, Consol
         }
         return reinstallWithoutWindows(ws, talk, aPath, cl.acceptTerms, err);
     case Command::Upgrade:
-        return upgradeWithoutWindows(ws, talk, aPath, cl.type, password, err);
+        return upgradeWithoutWindows(ws, talk, aPath, cl.type, password, err, cl.toolWaitSeconds);
     default:
         break;
     }
     return run::Outcome::Refused;
+}
+
+// `resume` asks for nothing beyond the interrupted run: without one, it is done.
+run::Outcome resumeOnly(const std::optional<run::Outcome>& resumed, ConsoleTalk& talk)
+{
+    if (resumed)
+        return *resumed;
+    talk.step(QStringLiteral("nema prekinutog pokretanja"));
+    return run::Outcome::Done;
 }
 
 }  // namespace
@@ -290,7 +299,9 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
     // An interrupted run comes first; the command asked for is not started
     // on top of it.
     std::optional<run::Outcome> outcome = run::resumeInterrupted(ws, talk, consoleFront(ws, talk, aPath));
-    if (outcome)
+    if (cl.command == Command::Resume)
+        outcome = resumeOnly(outcome, talk);
+    else if (outcome)
         err(QStringLiteral("upozorenje: trazena komanda nije pokrenuta; pokrenite je ponovo"));
     else
         outcome = runCommand(cl, ws, talk, aPath, password, err);

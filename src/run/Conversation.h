@@ -26,6 +26,8 @@ enum class Say {
     NotInstalled,       // upgrade or reinstallation without C:\tarvel
     AlreadyInstalled,   // the command line asks to install over an installed package
     PasswordRefused,    // the service password is wrong or cannot be read
+    // the locale of the package's programs is not generated: the run goes on
+    LocaleNotGenerated,
     // notices of the installation
     CompanionExists,    // C:\TR99 is there: the installation refuses
     SetupMissing,       // the medium has no setup program
@@ -49,6 +51,8 @@ enum class Say {
     OldestLeft,         // C:\3tarvel could not be removed whole
     NotAllCarried,      // the upgrade ended without all of the user's data
     Done,               // the run's success message
+    DatabaseToolEnded,  // a command-line upgrade waited for the database upgrade tool: it ended
+    DatabaseToolRunning,  // ... it still runs at the wait's bound and is left running
     // notices of an interrupted run found at a start
     InterruptedFound,   // what was found and what will be done
     InterruptedUndone,  // the interrupted run was taken back

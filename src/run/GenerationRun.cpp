@@ -1,5 +1,7 @@
 #include "GenerationRun.h"
 
+#include "PackageLocale.h"
+
 #include "engine/TreeLoops.h"
 #include "shell/InstalledVersion.h"
 #include "shell/Module1.h"
@@ -105,7 +107,10 @@ GenerationRun::Next GenerationRun::begin()
 {
     if (resuming_)
         return Next::Go;  // setup had ended with the package folder: the carry-over goes on
-    if (refusedBeforeJournal() || !startJournal())
+    if (refusedBeforeJournal())
+        return Next::End;
+    tellLocaleNotGenerated(ws_, talk_);
+    if (!startJournal())
         return Next::End;
 
     NoticesAs inUse(talk_, Say::InUseTest);
@@ -587,7 +592,7 @@ GenerationRun::Next GenerationRun::ending()
     const Outcome o = outcome_;
     end(o);
     if (type_ != 0)
-        ws_.programs->start(kDastel, {});  // the database upgrade tool; not awaited
+        databaseTool_ = ws_.programs->start(kDastel, {});  // the database upgrade tool; not awaited here
     return Next::End;
 }
 

@@ -1,5 +1,7 @@
 #include "Installation.h"
 
+#include "PackageLocale.h"
+
 #include "engine/TreeLoops.h"
 #include "engine/TreeScan.h"
 #include "install/RunUndo.h"
@@ -92,6 +94,8 @@ Installation::Next Installation::prepare()
                                     "dovrsen ili vracen, a zatim pokrenite instalaciju !"));
         return end(Outcome::Refused);
     }
+
+    tellLocaleNotGenerated(ws_, talk_);
 
     upgrade::Journal j;
     j.run = upgrade::Run::Install;
