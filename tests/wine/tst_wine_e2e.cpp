@@ -94,6 +94,11 @@ class TestWineEndToEnd : public QObject {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), caseDir + "/home/.config");
         env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
         env.insert(QStringLiteral("TARVEL_SETUP_DELAY_MS"), QStringLiteral("500"));
+        // Wine started by the suite itself runs as the launcher and the
+        // shortcuts start it: under the package's locale (a case that asks
+        // for another one sets its own).
+        env.insert(QStringLiteral("LC_ALL"), regional::kPackageLocale);
+        env.insert(QStringLiteral("LANG"), regional::kPackageLocale);
         if (!display) {
             env.remove(QStringLiteral("DISPLAY"));
             env.remove(QStringLiteral("WAYLAND_DISPLAY"));
