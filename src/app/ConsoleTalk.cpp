@@ -1,5 +1,6 @@
 #include "ConsoleTalk.h"
 
+#include "CommandLine.h"
 #include "ToolWait.h"
 
 #include "run/GenerationRun.h"
@@ -129,7 +130,10 @@ run::Outcome finishGenerations(platform::Workstation& ws, ConsoleTalk& talk, con
     talk.step(j.run == upgrade::Run::Upgrade ? QStringLiteral("Upgrade...") : QStringLiteral("Reinstalacija..."));
     run::GenerationRun r(ws, talk, aPath, j.run, j.type);
     r.resumeFrom(j);
-    return generations(r, talk);
+    // Finished from its journal, a type 1 or 2 upgrade waits for its tool as
+    // one started from the command line does (the default bound).
+    const run::Outcome outcome = generations(r, talk);
+    return waitForDatabaseTool(r.databaseTool(), kToolWaitDefaultSeconds, outcome, talk);
 }
 
 void waitWhile(const std::function<bool()>& running)
