@@ -19,17 +19,20 @@ launcher=$medium/_Start
 
 tell() {
   # One line on standard error, and in a window when the desktop has one and
-  # the user has no terminal to read it in.
+  # the user has no terminal to read it in. The window's text is wrapped at
+  # spaces (a long package list would run off a 1024-pixel screen), so every
+  # package name stays whole on its line.
   printf '%s\n' "$1" >&2
   if [ ! -t 2 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+    text=$(printf '%s\n' "$1" | fold -s -w 64 | sed 's/ *$//')
     if command -v zenity >/dev/null 2>&1; then
-      zenity --error --title="Tarvel 04" --no-wrap --text="$1" >/dev/null 2>&1 && return
+      zenity --error --title="Tarvel 04" --no-wrap --text="$text" >/dev/null 2>&1 && return
     fi
     if command -v kdialog >/dev/null 2>&1; then
-      kdialog --title "Tarvel 04" --error "$1" >/dev/null 2>&1 && return
+      kdialog --title "Tarvel 04" --error "$text" >/dev/null 2>&1 && return
     fi
     if command -v xmessage >/dev/null 2>&1; then
-      xmessage -center -title "Tarvel 04" -buttons OK "$1" >/dev/null 2>&1
+      xmessage -center -title "Tarvel 04" -buttons OK "$text" >/dev/null 2>&1
     fi
   fi
 }

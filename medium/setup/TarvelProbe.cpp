@@ -5,7 +5,9 @@
 //   <folder of Tarvel.exe>\Regionalno.txt, or the file after /out
 //   (or in TARVEL_PROBE_OUT), one "name=value" line each, "-" when missing.
 // With /stay N (or TARVEL_PROBE_STAY_MS) it keeps running N ms afterwards,
-// as a program the user has open.
+// as a program the user has open. It also writes the ANSI code page it runs
+// in ("acp=1250") and makes "Proba ČčĆćĐđ.txt" beside itself, its name in
+// code page 1250 as the package's texts have it ("name_file=1" when made).
 #include <windows.h>
 
 #include <cstdlib>
@@ -74,6 +76,12 @@ int main(int argc, char** argv)
         text += std::string("locale.") + n.value + "=" + localeValue(n.type) + "\r\n";
     if (key)
         RegCloseKey(key);
+    text += "acp=" + std::to_string(GetACP()) + "\r\n";
+    const std::string named = sample::ownFolder() + "\\Proba \xC8\xE8\xC6\xE6\xD0\xF0.txt";
+    HANDLE file = CreateFileA(named.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    text += std::string("name_file=") + (file != INVALID_HANDLE_VALUE ? "1" : "0") + "\r\n";
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
 
     // Written under a temporary name and moved into place, so a reader never
     // sees half of it.

@@ -13,6 +13,7 @@ QString commandName(Command c)
     case Command::Reinstall: return QStringLiteral("reinstall");
     case Command::Status: return QStringLiteral("status");
     case Command::RepairRegional: return QStringLiteral("repair-regional");
+    case Command::Resume: return QStringLiteral("resume");
     case Command::Help: return QStringLiteral("--help");
     case Command::Version: return QStringLiteral("--version");
     case Command::Window: break;
@@ -31,12 +32,19 @@ QString CommandLine::usage(const QString& program)
                "                                         UPGRADE bez prozora; tip 0 Instalacija (podrazumevano),\n"
                "                                         1 Dodaci, 2 Razvoj; za tipove 1 i 2 sifra iz fajla\n"
                "                                         ili sa standardnog ulaza (nikad u komandnoj liniji)\n"
+               "         [--tool-wait SEKUNDE]           tipovi 1 i 2 cekaju kraj alata za nadogradnju baze\n"
+               "                                         najduze toliko (podrazumevano 3600; 0 ne ceka)\n"
                "  %1 status [--json]                   stanje radne stanice, bez izmena (JSON: jedan objekat)\n"
-               "  %1 repair-regional                   vraca regionalna podesavanja instalacije ako su promenjena\n"
+               "  %1 repair-regional                   vraca regionalna podesavanja instalacije ako su promenjena;\n"
+               "                                         instalaciju zapisanu pod drugim lokalom premesta na\n"
+               "                                         sr_RS.UTF-8@latin (podesavanja, zapis i precice)\n"
+               "  %1 resume                           zavrsava ili vraca prekinuto pokretanje, nista drugo\n"
                "  %1 --help | --version\n"
                "\n"
                "Izlazni kodovi: 0 zavrseno; 1 neuspeh posle izmena; 2 odbijeno pre izmena;\n"
-               "3 program za instalaciju nije pokrenut ili nije napravio C:\\Tarvel; 64 pogresni argumenti.\n")
+               "3 program za instalaciju nije pokrenut ili nije napravio C:\\Tarvel; 4 zavrseno, a alat za\n"
+               "nadogradnju baze jos radi posle --tool-wait (ostaje da radi); 64 pogresni argumenti;\n"
+               "128+N prekinuto signalom N (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP).\n")
         .arg(program);
 }
 
@@ -54,7 +62,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption type(QStringLiteral("type"), QString(), QStringLiteral("tip"));
     const QCommandLineOption pwFile(QStringLiteral("password-file"), QString(), QStringLiteral("fajl"));
     const QCommandLineOption json(QStringLiteral("json"), QString());
-    p.addOptions({help, version, accept, type, pwFile, json});
+    const QCommandLineOption toolWait(QStringLiteral("tool-wait"), QString(), QStringLiteral("sekunde"));
+    p.addOptions({help, version, accept, type, pwFile, json, toolWait});
     p.addPositionalArgument(QStringLiteral("komanda"), QString());
 
     auto fail = [&cl](const QString& why) {
@@ -72,7 +81,8 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
 
     const QStringList pos = p.positionalArguments();
-    const bool any = p.isSet(accept) || p.isSet(type) || p.isSet(pwFile) || p.isSet(json) || !pos.isEmpty();
+    const bool any =
+        p.isSet(accept) || p.isSet(type) || p.isSet(pwFile) || p.isSet(json) || p.isSet(toolWait) || !pos.isEmpty();
     if (p.isSet(help) || p.isSet(version)) {
         if (any || (p.isSet(help) && p.isSet(version)))
             return fail(QStringLiteral("--help i --version se daju sami"));
@@ -81,7 +91,7 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     }
 
     if (pos.isEmpty())
-        return fail(QStringLiteral("nedostaje komanda (install, upgrade, reinstall, status ili repair-regional)"));
+        return fail(QStringLiteral("nedostaje komanda (install, upgrade, reinstall, status, repair-regional ili resume)"));
     if (pos.size() > 1)
         return fail(QStringLiteral("samo jedna komanda je dozvoljena"));
     const QString word = pos.first();
@@ -95,23 +105,25 @@ CommandLine CommandLine::parse(const QStringList& arguments)
         cl.command = Command::Status;
     else if (word == QLatin1String("repair-regional"))
         cl.command = Command::RepairRegional;
+    else if (word == QLatin1String("resume"))
+        cl.command = Command::Resume;
     else
         return fail(QStringLiteral("nepoznata komanda: ") + word);
 
-    if (p.values(type).size() > 1 || p.values(pwFile).size() > 1)
+    if (p.values(type).size() > 1 || p.values(pwFile).size() > 1 || p.values(toolWait).size() > 1)
         return fail(QStringLiteral("opcija je data vise puta"));
 
     if (cl.command == Command::Status) {
-        if (p.isSet(accept) || p.isSet(type) || p.isSet(pwFile))
+        if (p.isSet(accept) || p.isSet(type) || p.isSet(pwFile) || p.isSet(toolWait))
             return fail(QStringLiteral("status prima samo --json"));
         cl.json = p.isSet(json);
         return cl;
     }
     if (p.isSet(json))
         return fail(QStringLiteral("--json vazi samo za status"));
-    if (cl.command == Command::RepairRegional) {
-        if (p.isSet(accept) || p.isSet(type) || p.isSet(pwFile))
-            return fail(QStringLiteral("repair-regional ne prima opcije"));
+    if (cl.command == Command::RepairRegional || cl.command == Command::Resume) {
+        if (p.isSet(accept) || p.isSet(type) || p.isSet(pwFile) || p.isSet(toolWait))
+            return fail(commandName(cl.command) + QStringLiteral(" ne prima opcije"));
         return cl;
     }
 
@@ -137,11 +149,22 @@ CommandLine CommandLine::parse(const QStringList& arguments)
             if (cl.passwordFile.isEmpty())
                 return fail(QStringLiteral("--password-file trazi ime fajla"));
         }
+        if (p.isSet(toolWait)) {
+            if (cl.type == 0)
+                return fail(QStringLiteral("--tool-wait vazi samo za --type 1 i 2"));
+            bool ok = false;
+            const QString v = p.value(toolWait);
+            cl.toolWaitSeconds = v.toInt(&ok);
+            if (!ok || v.startsWith(QLatin1Char('+')) || cl.toolWaitSeconds < 0 || cl.toolWaitSeconds > kToolWaitMaxSeconds)
+                return fail(QStringLiteral("--tool-wait trazi broj sekundi od 0 do %1").arg(kToolWaitMaxSeconds));
+        }
     } else {
         if (p.isSet(type))
             return fail(QStringLiteral("--type vazi samo za upgrade"));
         if (p.isSet(pwFile))
             return fail(QStringLiteral("--password-file vazi samo za upgrade"));
+        if (p.isSet(toolWait))
+            return fail(QStringLiteral("--tool-wait vazi samo za upgrade"));
     }
     return cl;
 }

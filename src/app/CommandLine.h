@@ -3,9 +3,10 @@
 //
 //   _Start install   --accept-terms
 //   _Start reinstall --accept-terms
-//   _Start upgrade   [--type 0|1|2] [--password-file FILE]
+//   _Start upgrade   [--type 0|1|2] [--password-file FILE] [--tool-wait SECONDS]
 //   _Start status    [--json]
 //   _Start repair-regional
+//   _Start resume          (finishes or puts back an interrupted run, nothing else)
 //   _Start --help | --version
 //
 // The service password of the upgrade types 1 and 2 comes from a file or from
@@ -27,22 +28,29 @@ using run::kExitDone;
 using run::kExitFailed;
 using run::kExitRefused;
 using run::kExitSetupFailed;
+using run::kExitToolRunning;
 using run::kExitUsage;
 
-enum class Command { Window, Install, Upgrade, Reinstall, Status, RepairRegional, Help, Version };
+// The bound of a type 1 or 2 upgrade's wait for the database upgrade tool
+// (--tool-wait) when none is given: one hour; at most a week.
+constexpr int kToolWaitDefaultSeconds = 3600;
+constexpr int kToolWaitMaxSeconds = 7 * 24 * 3600;
+
+enum class Command { Window, Install, Upgrade, Reinstall, Status, RepairRegional, Resume, Help, Version };
 
 struct CommandLine {
     Command command = Command::Window;
     bool acceptTerms = false;
     int type = 0;          // upgrade type 0, 1 or 2
     QString passwordFile;  // empty: the password comes on standard input (types 1 and 2)
+    int toolWaitSeconds = kToolWaitDefaultSeconds;  // upgrade types 1 and 2: the bound of the wait for the database tool
     bool json = false;     // status as one JSON object
     QString error;         // not empty: the arguments are wrong (exit kExitUsage)
 
     bool unattended() const
     {
         return command == Command::Install || command == Command::Upgrade ||
-               command == Command::Reinstall;
+               command == Command::Reinstall || command == Command::Resume;
     }
     bool needsPassword() const
     {

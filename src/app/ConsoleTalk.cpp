@@ -1,5 +1,8 @@
 #include "ConsoleTalk.h"
 
+#include "CommandLine.h"
+#include "ToolWait.h"
+
 #include "run/GenerationRun.h"
 #include "run/Installation.h"
 #include "run/PasswordCheck.h"
@@ -98,7 +101,9 @@ run::Outcome ConsoleRoads::upgrade(run::UpgradeType type)
 {
     talk_.step(QStringLiteral("Upgrade..."));
     run::GenerationRun r(ws_, talk_, aPath_, upgrade::Run::Upgrade, type);
-    return run::runToEnd(r, okWhenSetupHasEnded(talk_));
+    const run::Outcome outcome = run::runToEnd(r, okWhenSetupHasEnded(talk_));
+    // A script's next run must not find the database tool at work.
+    return waitForDatabaseTool(r.databaseTool(), given_.toolWaitSeconds, outcome, talk_);
 }
 
 run::Outcome finishInstallation(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
@@ -116,7 +121,10 @@ run::Outcome finishGenerations(platform::Workstation& ws, ConsoleTalk& talk, con
     talk.step(j.run == upgrade::Run::Upgrade ? QStringLiteral("Upgrade...") : QStringLiteral("Reinstalacija..."));
     run::GenerationRun r(ws, talk, aPath, j.run, run::upgradeTypeOf(j.type).value_or(run::UpgradeType::Plain));
     r.resumeFrom(j);
-    return run::runToEnd(r, okWhenSetupHasEnded(talk));
+    // Finished from its journal, a type 1 or 2 upgrade waits for its tool as
+    // one started from the command line does (the default bound).
+    const run::Outcome outcome = run::runToEnd(r, okWhenSetupHasEnded(talk));
+    return waitForDatabaseTool(r.databaseTool(), kToolWaitDefaultSeconds, outcome, talk);
 }
 
 void waitWhile(const std::function<bool()>& running)

@@ -37,6 +37,7 @@ struct Given {
     bool acceptTerms = false;
     run::UpgradeType type = run::UpgradeType::Plain;
     QString password;  // for a type that needs it
+    int toolWaitSeconds = 0;  // the bound of the wait for the database upgrade tool (ToolWait.h)
 };
 
 class ConsoleRoads : public run::RoadFront {

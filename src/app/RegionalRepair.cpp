@@ -6,7 +6,11 @@
 #include "Unattended.h"
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
+#include "platform/Wine.h"
 #include "platform/WineRegional.h"
+#include "run/WorkstationSetup.h"
+#include "run/PackageLocale.h"
+#include "run/Shortcut.h"
 
 namespace app {
 namespace {
@@ -16,10 +20,9 @@ const QString kWhat = QStringLiteral("_Start repair-regional");
 const QString kNoRecord = QStringLiteral(
     "Nema zapisa o regionalnim podesavanjima instalacije (%1): paket nije instalirao ovaj program, "
     "ili je instaliran starijom verzijom. Nista nije menjano.");
-const QString kNoLocale = QStringLiteral(
-    "Lokal %1, pod kojim je instalacija upisala regionalna podesavanja, nije instaliran na ovom racunaru. "
-    "Instalirajte ga (na primer: sudo localedef -i sr_RS@latin -f UTF-8 sr_RS.UTF-8@latin) i pokrenite komandu "
-    "ponovo. Nista nije menjano.");
+const QString kMoved = QStringLiteral(
+    "Instalacija je premestena sa lokala %1 na lokal %2 (kodna strana %3): regionalna podesavanja (%4), "
+    "zapis o njima i precice (%5).");
 const QString kSame = QStringLiteral("Regionalna podesavanja su ista kao pri instalaciji; nista nije menjano.");
 const QString kRepaired = QStringLiteral("Regionalna podesavanja su vracena na vrednosti instalacije (%1), lokal %2.");
 
@@ -30,6 +33,36 @@ int refuse(platform::RunLog& log, const std::function<void(const QString&)>& err
     log.write(QStringLiteral("odbijeno (") + kWhat + QStringLiteral("): ") + why);
     log.write(runEndLine(kWhat, kExitRefused));
     return kExitRefused;
+}
+
+// An installation recorded under another locale: its values written again
+// under the package's, the record with them, and its shortcuts.
+int moveToPackageLocale(platform::Workstation& bare, platform::RunLog& log, const platform::regional::Record& from,
+                        const std::function<void(const QString&)>& out, const std::function<void(const QString&)>& err)
+{
+    LoggingWorkstation logging(bare, &log);
+    platform::Workstation ws = logging.ws();
+    QList<platform::FileError> failures;
+    install::WriteRegionalFormats(ws, &failures);
+    const QStringList shortcuts = shell::remakePackageShortcuts(ws);
+    if (!failures.isEmpty()) {
+        for (const platform::FileError& e : failures)
+            err(QStringLiteral("greska: ") + e.path + QStringLiteral(" - ") + e.reason);
+        log.write(runEndLine(kWhat, kExitFailed));
+        return kExitFailed;
+    }
+    QStringList names;
+    for (const auto& [name, text] : from.values)
+        names << name;
+    const QString locale = platform::regional::kPackageLocale;
+    const QString done = kMoved.arg(from.locale, locale)
+                             .arg(platform::wine::codePageOf(locale.toLocal8Bit()))
+                             .arg(names.join(QStringLiteral(", ")),
+                                  shortcuts.isEmpty() ? QStringLiteral("nema ih") : shortcuts.join(QStringLiteral(", ")));
+    out(done);
+    log.write(done);
+    log.write(runEndLine(kWhat, kExitDone));
+    return kExitDone;
 }
 
 }  // namespace
@@ -51,8 +84,15 @@ int repairRegional(platform::Workstation& bare, const std::function<void(const Q
     const std::optional<platform::regional::Record> record = platform::regional::read(prefix);
     if (!record)
         return refuse(log, err, kNoRecord.arg(platform::regional::recordFile(prefix)));
-    if (!platform::regional::available(record->locale))
-        return refuse(log, err, kNoLocale.arg(record->locale));
+    if (!platform::regional::available(platform::regional::kPackageLocale)) {
+        const QString warning = run::localeNotGenerated(
+            platform::regional::kPackageLocale,
+            !platform::regional::standInFolder(prefix, platform::regional::kPackageLocale, false).isEmpty()).console;
+        err(QStringLiteral("upozorenje: ") + warning);
+        log.write(QStringLiteral("upozorenje: ") + warning);
+    }
+    if (record->locale != platform::regional::kPackageLocale)
+        return moveToPackageLocale(bare, log, *record, out, err);
 
     QString why;
     if (const auto found = platform::regional::current(prefix, *record, &why);

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
 #include "platform/StateFile.h"
+#include "platform/Wine.h"
 #include "platform/WineRegional.h"
 #include "run/Medium.h"
 #include "run/Generations.h"
@@ -109,6 +110,7 @@ Report gather(platform::Workstation& ws, const QString& mediumUnixDir)
 
     r.lockHolder = InstanceLock::holder(InstanceLock::fileFor(r.prefix));
     r.regional = regionalOf(r.prefix);
+    r.locale = localeOf(r.prefix);
 
     if (!r.runLog.isEmpty()) {
         if (const auto log = platform::statefile::readTail(r.runLog, kLogTail))
@@ -135,6 +137,17 @@ std::optional<Report::Regional> regionalOf(const QString& prefix)
         g.changed = platform::regional::changed(*record, *found);
     }
     return g;
+}
+
+Report::Locale localeOf(const QString& prefix)
+{
+    Report::Locale l;
+    l.package = platform::regional::kPackageLocale;
+    l.inUse = platform::regional::pinnedLocale(prefix);
+    l.codePage = platform::wine::codePageOf(l.inUse.toLocal8Bit());
+    l.generated = platform::regional::available(l.inUse);
+    l.standIn = platform::regional::standInFolder(prefix, l.inUse, false);
+    return l;
 }
 
 int exitCode(const Report& r) { return r.error.isEmpty() ? kExitDone : kExitRefused; }
@@ -189,6 +202,17 @@ QString text(const Report& r)
             if (!found.isEmpty())
                 out << QStringLiteral("  ") + found.join(QStringLiteral(", "));
         }
+    }
+    {
+        const Report::Locale& l = r.locale;
+        QString text = l.inUse + QStringLiteral(", kodna strana ") +
+                       (l.codePage ? QString::number(l.codePage) : QStringLiteral("nepoznata"));
+        if (!l.generated)
+            text += QStringLiteral(", nije generisan") +
+                    (l.standIn.isEmpty() ? QString() : QStringLiteral(" (zamena: ") + l.standIn + QLatin1Char(')'));
+        if (l.inUse != l.package)
+            text += QStringLiteral("; paket trazi ") + l.package + QStringLiteral(", premesta ga _Start repair-regional");
+        row(QStringLiteral("lokal paketa"), text);
     }
     row(QStringLiteral("poslednje pokretanje"),
         r.lastRun ? QStringLiteral("%1, izlazni kod %2, %3").arg(r.lastRun->command).arg(r.lastRun->exitCode).arg(r.lastRun->time)
@@ -254,6 +278,14 @@ QByteArray json(const Report& r)
         regional = reg;
     }
     o[QStringLiteral("regional_values")] = regional;
+    QJsonObject locale;
+    locale[QStringLiteral("package")] = r.locale.package;
+    locale[QStringLiteral("in_use")] = r.locale.inUse;
+    locale[QStringLiteral("code_page")] = r.locale.codePage ? QJsonValue(r.locale.codePage) : QJsonValue();
+    locale[QStringLiteral("generated")] = r.locale.generated;
+    locale[QStringLiteral("stand_in")] = r.locale.standIn.isEmpty() ? QJsonValue() : QJsonValue(r.locale.standIn);
+    locale[QStringLiteral("package_locale_in_use")] = r.locale.inUse == r.locale.package;
+    o[QStringLiteral("locale")] = locale;
     o[QStringLiteral("run_log")] = r.runLog;
     return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
 }

@@ -61,7 +61,19 @@ struct Report {
         QString error;        // not empty: they could not be read
     };
     std::optional<Regional> regional;
+
+    // The locale the package's programs run under and what Wine makes of it.
+    struct Locale {
+        QString package;   // the package's own (sr_RS.UTF-8@latin)
+        QString inUse;     // the record's, else the package's
+        int codePage = 0;  // of inUse; 0: unknown
+        bool generated = false;
+        QString standIn;   // LOCPATH folder used where it is not generated
+    };
+    Locale locale;
 };
+
+Report::Locale localeOf(const QString& prefix);
 
 // The installation's regional values compared with the prefix's (read the
 // way regional::current reads them). nullopt when there is no record.

@@ -191,6 +191,15 @@ run::Road roadOf(Command command)
     }
 }
 
+// `resume` asks for nothing beyond the interrupted run: without one, it is done.
+run::Outcome resumeOnly(const std::optional<run::Outcome>& resumed, ConsoleTalk& talk)
+{
+    if (resumed)
+        return *resumed;
+    talk.step(QStringLiteral("nema prekinutog pokretanja"));
+    return run::Outcome::Done;
+}
+
 }  // namespace
 
 int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QString& programDir)
@@ -293,16 +302,19 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
     given.acceptTerms = cl.acceptTerms;
     given.type = run::upgradeTypeOf(cl.type).value_or(run::UpgradeType::Plain);
     given.password = password;
+    given.toolWaitSeconds = cl.toolWaitSeconds;
     // An interrupted run comes first; the command asked for is not started
     // on top of it.
     const upgrade::Interrupted found = prefixThere ? upgrade::findInterrupted(ws) : upgrade::Interrupted{};
     std::optional<run::Outcome> outcome;
     if (found.kind != upgrade::Interrupted::Kind::None) {
         outcome = run::resumeInterrupted(ws, talk, consoleFront(ws, talk, aPath));
-        if (outcome)
+        if (outcome && cl.command != Command::Resume)
             talk.notice(run::afterResume(road, given.type, found.journal ? &*found.journal : nullptr, *outcome));
     }
-    if (!outcome) {
+    if (cl.command == Command::Resume) {
+        outcome = resumeOnly(outcome, talk);
+    } else if (!outcome) {
         ConsoleRoads roads(ws, talk, aPath, given, err, enter);
         outcome = run::travel(road, ws, roads);
     }

@@ -195,7 +195,7 @@ bool LinuxRegistry::setValues(const QString& subkey, const QList<NamedValue>& va
         // the programs run under already.
         RegValue locale;
         locale.type = REG_SZ;
-        locale.data = codepage::encode(wine::localeNameOf(regional::installationLocale(paths_.prefix()).toLocal8Bit()));
+        locale.data = codepage::encode(wine::localeNameOf(regional::pinnedLocale(paths_.prefix()).toLocal8Bit()));
         reg->setValue(key, QStringLiteral("LocaleName"), locale, now());
     }
     return save(fileName(), *reg, &why) || failAll(why);

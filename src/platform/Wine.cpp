@@ -402,6 +402,23 @@ QString localeNameOf(const QByteArray& unixLocale)
     return name;
 }
 
-QString sessionLocaleName() { return localeNameOf(regional::sessionLocale().toLocal8Bit()); }
+int codePageOf(const QByteArray& unixLocale)
+{
+    const QString name = localeNameOf(unixLocale);
+    const QString language = name.section(QLatin1Char('-'), 0, 0);
+    static const QStringList latin2{"sr-Latn", "hr", "sl", "cs", "sk", "pl", "hu", "ro", "sq"};
+    static const QStringList cyrillic{"ru", "uk", "bg", "be", "mk"};
+    static const QStringList western{"en", "de", "fr", "it", "es", "pt", "nl", "da", "sv", "nb", "fi"};
+    for (const QString& l : latin2)
+        if (name == l || name.startsWith(l + QLatin1Char('-')))
+            return 1250;
+    if (name == QLatin1String("sr-RS") || name == QLatin1String("sr"))
+        return 1252;  // measured: Wine knows no such locale and falls back to en-US
+    if (cyrillic.contains(language))
+        return 1251;
+    if (western.contains(language))
+        return 1252;
+    return 0;
+}
 
 }  // namespace platform::wine

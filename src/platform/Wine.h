@@ -96,12 +96,18 @@ QString bootingMessage(const QString& prefix);
 // telling `progress` first. False with a message when it failed.
 bool boot(const QString& prefix, const std::function<void(const QString&)>& progress, QString* error);
 
-// The locale name Wine derives for this session (from the messages locale of
-// the C library: "sr_RS.UTF-8@latin" -> "sr-Latn-RS", "C" -> "en-US").
-// Wine's first start in a prefix, and any start after the session's locale
-// changed, rewrites "Control Panel\International" unless its "LocaleName"
-// holds this name.
-QString sessionLocaleName();
+// The locale name Wine derives from a Unix locale's name ("sr_RS.UTF-8@latin"
+// -> "sr-Latn-RS", "C" -> "en-US"). Wine's first start in a prefix, and any
+// start under another locale, rewrites "Control Panel\International" unless
+// its "LocaleName" holds this name.
 QString localeNameOf(const QByteArray& unixLocale);
+
+// The ANSI code page a Windows program gets under Wine started in that Unix
+// locale (Wine reads it from the name, generated or not): 1250 for Serbian
+// Latin, Croatian and the other Central European languages, 1251 for the
+// Cyrillic ones Wine knows by their bare name, 1252 for English, "C" and the
+// names Wine does not know (plain "sr_RS" among them: Wine has no locale
+// "sr-RS"). 0 where this table does not say.
+int codePageOf(const QByteArray& unixLocale);
 
 }  // namespace platform::wine

@@ -8,15 +8,19 @@
 #include "Wine.h"
 #include "WineRegistry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-#include <clocale>
 #include <locale.h>
 
 namespace platform::regional {
 namespace {
 
 constexpr qint64 kRecordLimit = 64 * 1024;
+
+// The C library's C.UTF-8 data (Debian's libc-bin).
+const QString kUtf8Data = QStringLiteral("/usr/lib/locale/C.utf8");
 
 }  // namespace
 
@@ -71,26 +75,14 @@ bool write(const QString& prefix, const Record& r, QString* error)
     return durable::write(recordFile(prefix), format(r), error);
 }
 
-QString sessionLocale()
-{
-    const char* before = std::setlocale(LC_MESSAGES, nullptr);
-    const QByteArray saved = before ? QByteArray(before) : QByteArray("C");
-    const char* now = std::setlocale(LC_MESSAGES, "");
-    const QByteArray name = now ? QByteArray(now) : QByteArray("C");
-    std::setlocale(LC_MESSAGES, saved.constData());
-    return QString::fromLocal8Bit(name);
-}
+const QString kPackageLocale = QStringLiteral("sr_RS.UTF-8@latin");
+
+bool remove(const QString& prefix) { return QFile::remove(recordFile(prefix)) || !QFileInfo::exists(recordFile(prefix)); }
 
 QString pinnedLocale(const QString& prefix)
 {
     const std::optional<Record> r = read(prefix);
-    return r ? r->locale : QString();
-}
-
-QString installationLocale(const QString& prefix)
-{
-    const QString pinned = pinnedLocale(prefix);
-    return pinned.isEmpty() ? sessionLocale() : pinned;
+    return r ? r->locale : kPackageLocale;
 }
 
 bool available(const QString& locale)
@@ -104,12 +96,26 @@ bool available(const QString& locale)
     return true;
 }
 
+QString standInFolder(const QString& prefix, const QString& locale, bool make)
+{
+    if (available(locale) || locale.contains(QLatin1Char('/')) || !QFileInfo(kUtf8Data).isDir())
+        return {};
+    const QString folder = prefix + QStringLiteral("/.tarvel04-locale");
+    const QString link = folder + QLatin1Char('/') + locale;
+    if (!make || QFileInfo(link).symLinkTarget() == kUtf8Data)
+        return folder;
+    QDir().mkpath(folder);
+    QFile::remove(link);
+    return QFile::link(kUtf8Data, link) ? folder : QString();
+}
+
 QStringList environmentWords(const QString& prefix)
 {
     const QString locale = pinnedLocale(prefix);
-    if (locale.isEmpty())
-        return {};
-    return {QStringLiteral("LC_ALL=") + locale, QStringLiteral("LANG=") + locale};
+    QStringList words{QStringLiteral("LC_ALL=") + locale, QStringLiteral("LANG=") + locale};
+    if (const QString standIn = standInFolder(prefix, locale); !standIn.isEmpty())
+        words << QStringLiteral("LOCPATH=") + standIn;
+    return words;
 }
 
 QStringList changed(const Record& r, const QList<QPair<QString, std::optional<QString>>>& found)

@@ -40,24 +40,34 @@ std::optional<Record> parse(const QByteArray& text);
 // nullopt when there is none or it cannot be read (*exists tells them apart).
 std::optional<Record> read(const QString& prefix, bool* exists = nullptr);
 bool write(const QString& prefix, const Record& r, QString* error = nullptr);
+bool remove(const QString& prefix);
 
-// The messages locale of this process's environment as the C library
-// resolves it (LC_ALL, then LC_MESSAGES, then LANG): the one Wine derives
-// the regional values from. "C" when the named locale is not installed.
-QString sessionLocale();
-
-// The locale programs in the prefix run under: the record's, else empty (the
-// environment is left as it is until an installation wrote its values).
+// The locale programs in the prefix run under: the record's (an installation
+// recorded under another locale keeps it until `repair-regional` moves it),
+// else the package's.
 QString pinnedLocale(const QString& prefix);
 
-// The record's locale, else the session's: what an installation writes under.
-QString installationLocale(const QString& prefix);
+// The locale the package's programs run under, whoever installs it: Serbian
+// in Latin letters, whose Wine code page is windows-1250. An installation
+// writes its regional values under it and records it.
+extern const QString kPackageLocale;
 
-// The locale can be set on this machine (it is installed).
+// The locale can be set on this machine (it is generated).
 bool available(const QString& locale);
 
-// "LC_ALL=<locale>", "LANG=<locale>" for an `env` command line; empty when
-// nothing is pinned.
+// Where the locale is not generated, Wine still takes its code page from the
+// name in LC_ALL, but the C library falls back to "C", whose ASCII character
+// set leaves Wine unable to make a file name with a letter such as "č". So a
+// stand-in folder "<prefix>/.tarvel04-locale" is made with the locale's name
+// linked to the C library's own C.UTF-8 data, and the programs run with
+// LOCPATH pointing there: the name (and so the code page) stays, the
+// character set is UTF-8. Empty when the locale is generated or no C.UTF-8
+// data is there to link. With make false, nothing is made: the folder that
+// would serve.
+QString standInFolder(const QString& prefix, const QString& locale, bool make = true);
+
+// "LC_ALL=<locale>", "LANG=<locale>" (and "LOCPATH=<stand-in>" where the
+// locale is not generated) for an `env` command line.
 QStringList environmentWords(const QString& prefix);
 
 // Values found that differ from the record's (names, in the record's order);

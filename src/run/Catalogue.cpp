@@ -53,6 +53,10 @@ QList<Entry> makeEntries()
          QStringLiteral("Prekinuti posao je zavrsen; izaberite opciju ponovo."),
          QStringLiteral("Trazena komanda (%1) nije pokrenuta, jer je najpre zavrsen prekinuti posao; "
                         "pokrenite je ponovo.")},
+        {Say::LocaleNotGenerated, I::Exclamation, B::Ok,
+         QStringLiteral("Lokal %1 nije generisan na ovom racunaru. Programi paketa ipak rade sa kodnom stranom %2 "
+                        "i posao se nastavlja.%3\nLokal dodaje administrator: sudo localedef -i %4 -f UTF-8 %1\n"
+                        "ili: u /etc/locale.gen ukljucite red \"%1 UTF-8\" i pokrenite sudo locale-gen."), {}},
 
         {Say::CompanionExists, I::Information, B::Ok,
          QStringLiteral("Direktorijum C:\\TR99 vec postoji, molim Vas prvo ga obrisite rucno, a zatim pokrenite "
@@ -118,6 +122,11 @@ QList<Entry> makeEntries()
          QStringLiteral("UPGRADE Tarvel-a 04 je zavrsen, ali nisu preneti svi podaci:\n%1"), {}},
         {Say::Done, I::Information, B::Ok, QStringLiteral("%1"), {}},
         {Say::DoneWithProblems, I::Exclamation, B::Ok, QStringLiteral("%1"), {}},
+        {Say::DatabaseToolEnded, I::Information, B::Ok,
+         QStringLiteral("Alat za nadogradnju baze (dastel.exe) je zavrsio rad posle %1 s%2."), {}},
+        {Say::DatabaseToolRunning, I::Exclamation, B::Ok,
+         QStringLiteral("Alat za nadogradnju baze (dastel.exe, proces %1) i posle %2 s jos radi; ostaje da radi. "
+                        "Sledeci UPGRADE ili reinstalaciju pokrenite kada se zavrsi."), {}},
 
         {Say::InterruptedFound, I::Information, B::Ok, QStringLiteral("%1"), {}},
         {Say::InterruptedUndone, I::Exclamation, B::Ok, QStringLiteral("%1"), {}},
@@ -238,6 +247,9 @@ QHash<Part, QString> makeParts()
         {Part::RestDone, QStringLiteral("Ostatak instalacije je zavrsen.")},
         {Part::PromptInstall, QStringLiteral("Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !")},
         {Part::PromptUpgrade, QStringLiteral("Pritisnite 'OK' kako bi UPGRADE bio konacan !")},
+        {Part::LocaleNoAccentedNames,
+         QStringLiteral(" Dok lokal ne bude generisan, fajlovi cija imena imaju slova sa kvacicama (c, c, dj, s, z) "
+                        "ne mogu da se naprave.")},
         {Part::PromptReinstall, QStringLiteral("Pritisnite 'OK' kako bi reinstalacija bila konacna !")},
         {Part::RotationNotBack, QStringLiteral("Rezervne kopije nije bilo moguce vratiti na svoja mesta. ")},
     };

@@ -40,6 +40,7 @@ enum class Say {
     PasswordFileUnreadable,  // the medium's password file cannot be read
     ResumedNothingLeft,    // an interrupted run finished what the command asked for
     ResumedCommandAgain,   // an interrupted run was dealt with: the command is to be given again
+    LocaleNotGenerated,    // the locale of the package's programs is not generated: the run goes on
     // notices of the installation
     CompanionExists,       // C:\TR99 is there: the installation refuses
     SetupMissing,          // the medium has no setup program
@@ -66,6 +67,8 @@ enum class Say {
     NotAllCarried,         // the upgrade ended without all of the user's data
     Done,                  // the run's success message
     DoneWithProblems,      // the run went to its end, but not all of it went well
+    DatabaseToolEnded,     // a command-line upgrade waited for the database upgrade tool: it ended
+    DatabaseToolRunning,   // ... it still runs at the wait's bound and is left running
     // notices of an interrupted run found at a start
     InterruptedFound,      // what was found and what will be done
     InterruptedUndone,     // the interrupted run was taken back
@@ -132,6 +135,7 @@ enum class Part {
     PromptInstall,
     PromptUpgrade,
     PromptReinstall,
+    LocaleNoAccentedNames,
 };
 Q_ENUM_NS(Part)
 

@@ -5,6 +5,7 @@
 #include "Module1.h"
 #include "run/Setup.h"
 #include "run/Shortcut.h"
+#include "PackageLocale.h"
 
 #include <QCoreApplication>
 
@@ -102,7 +103,10 @@ GenerationRun::Next GenerationRun::begin()
 {
     if (resuming_)
         return Next::Go;  // setup had ended with the package folder: the carry-over goes on
-    if (refusedBeforeJournal() || !startJournal())
+    if (refusedBeforeJournal())
+        return Next::End;
+    tellLocaleNotGenerated(ws_, talk_);
+    if (!startJournal())
         return Next::End;
 
     const upgrade::InUseCheck inUse = upgrade::ProveraDaLiJePokrenut(ws_);
@@ -577,7 +581,7 @@ GenerationRun::Next GenerationRun::ending()
     const Outcome o = outcome_;
     end(o);
     if (type_ != UpgradeType::Plain)
-        ws_.programs->start(kDastel, {});  // the database upgrade tool; not awaited
+        databaseTool_ = ws_.programs->start(kDastel, {});  // the database upgrade tool; not awaited here
     return Next::End;
 }
 

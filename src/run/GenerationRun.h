@@ -57,6 +57,9 @@ public:
     Outcome outcome() const override { return outcome_; }
     upgrade::Run run() const { return run_; }
     std::shared_ptr<platform::ProgramHandle> setupProgram() const override { return setup_; }
+    // The database upgrade tool the ending of a type 1 or 2 upgrade started
+    // (and did not wait for); null when none was started.
+    std::shared_ptr<platform::ProgramHandle> databaseTool() const { return databaseTool_; }
     const upgrade::Rotation& rotation() const { return rotation_; }
     // What could not be carried over, by kind ("baza: 3").
     const QStringList& missing() const { return missing_; }
@@ -106,6 +109,7 @@ private:
     const UpgradeType type_;
     std::unique_ptr<upgrade::JournalKeeper> journal_;
     std::shared_ptr<platform::ProgramHandle> setup_;
+    std::shared_ptr<platform::ProgramHandle> databaseTool_;
     upgrade::Rotation rotation_;
     QStringList missing_;
     QList<platform::FileError> listFailures_;

@@ -9,6 +9,7 @@
 #include "run/Setup.h"
 #include "run/Generations.h"
 #include "run/RunMessages.h"
+#include "PackageLocale.h"
 
 namespace run {
 
@@ -103,6 +104,8 @@ Installation::Next Installation::prepare()
         talk_.notice(upgrade::interruptedElsewhereMessage(upgrade::Run::Install));
         return end(Outcome::Refused);
     }
+
+    tellLocaleNotGenerated(ws_, talk_);
 
     upgrade::Journal j;
     j.run = upgrade::Run::Install;

@@ -9,6 +9,7 @@ int exitCode(Outcome outcome)
     case Outcome::Refused:
     case Outcome::CalledOff: return kExitRefused;
     case Outcome::SetupFailed: return kExitSetupFailed;
+    case Outcome::DoneToolRunning: return kExitToolRunning;
     case Outcome::DoneWithProblems:
     case Outcome::NotAllCarried:
     case Outcome::FailedAfterChanges: return kExitFailed;
@@ -23,6 +24,7 @@ QString exitMeaning(int code)
     case kExitFailed: return QStringLiteral("neuspeh posle izmena (vidi launcher.log)");
     case kExitRefused: return QStringLiteral("odbijeno, bez izmena");
     case kExitSetupFailed: return QStringLiteral("program za instalaciju nije napravio C:\\Tarvel");
+    case kExitToolRunning: return QStringLiteral("zavrseno; alat za nadogradnju baze jos radi");
     default: break;
     }
     return {};

@@ -14,6 +14,7 @@ enum class Outcome {
     SetupFailed,         // setup did not start or made no package folder
     NotAllCarried,       // the user's data was kept, but not all of it was carried over
     FailedAfterChanges,  // the run stopped after it had changed the workstation
+    DoneToolRunning,     // done, but the database upgrade tool it started still runs at the wait's bound
 };
 
 // The command line's exit codes, one table for every command.
@@ -22,6 +23,7 @@ enum ExitCode : int {
     kExitFailed = 1,       // failed after the workstation was changed, or done with problems
     kExitRefused = 2,      // refused before any change
     kExitSetupFailed = 3,  // setup could not be started or did not create the package folder
+    kExitToolRunning = 4,  // done; the database upgrade tool still runs at the wait's bound (left running)
     kExitUsage = 64,       // unknown or conflicting arguments
 };
 

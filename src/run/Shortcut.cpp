@@ -167,13 +167,39 @@ int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QSt
     return ws.files->setExecutable(file) ? 1 : 0;
 }
 
+namespace {
+
+struct PackageShortcut {
+    const char* name;
+    const char* target;
+};
+constexpr PackageShortcut kPackageShortcuts[] = {
+    {"Kovrin", "c:\\TR99\\Security\\Kovrin.exe"},
+    {"Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe"},
+    {"Omra", "c:\\TR99\\Uputstvo\\Omra\\Omra.chm"},
+};
+const QString kDesktopFolder = QStringLiteral("..\\..\\Desktop");
+
+}  // namespace
+
 void makePackageShortcuts(platform::Workstation& ws, bool withManual)
 {
-    const QString desktop = QStringLiteral("..\\..\\Desktop");
-    fCreateShellLink(ws, desktop, QStringLiteral("Kovrin"), QStringLiteral("c:\\TR99\\Security\\Kovrin.exe"), {});
-    fCreateShellLink(ws, desktop, QStringLiteral("Tarvel"), QStringLiteral("c:\\Tarvel\\Prog\\Tarvel.exe"), {});
-    if (withManual)
-        fCreateShellLink(ws, desktop, QStringLiteral("Omra"), QStringLiteral("c:\\TR99\\Uputstvo\\Omra\\Omra.chm"), {});
+    for (const PackageShortcut& s : kPackageShortcuts)
+        if (withManual || QLatin1String(s.name) != QLatin1String("Omra"))
+            fCreateShellLink(ws, kDesktopFolder, QString::fromLatin1(s.name), QString::fromLatin1(s.target), {});
+}
+
+QStringList remakePackageShortcuts(platform::Workstation& ws)
+{
+    QStringList made;
+    const QString desktop = ws.places->desktopFolder();
+    for (const PackageShortcut& s : kPackageShortcuts) {
+        const QString name = QString::fromLatin1(s.name);
+        if (ws.files->exists(desktop + u'\\' + name + QStringLiteral(".desktop")) &&
+            fCreateShellLink(ws, kDesktopFolder, name, QString::fromLatin1(s.target), {}))
+            made << name;
+    }
+    return made;
 }
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform { struct Workstation; }
 
@@ -22,4 +23,9 @@ namespace shell {
 // with withManual, "Omra" to "c:\TR99\Uputstvo\Omra\Omra.chm"; each made with
 // fCreateShellLink("..\..\Desktop", name, target, "").
 void makePackageShortcuts(platform::Workstation& ws, bool withManual);
+
+// Writes again those of the package's shortcuts that are on the desktop (with
+// the prefix's locale as it is now); returns their names. One the user
+// removed stays removed.
+QStringList remakePackageShortcuts(platform::Workstation& ws);
 }  // namespace shell

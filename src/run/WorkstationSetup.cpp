@@ -23,11 +23,15 @@ void CopyArchiver(platform::Workstation& ws, QList<platform::FileError>* failure
 void WriteRegionalFormats(platform::Workstation& ws, QList<platform::FileError>* failures)
 {
     // All five go to the registry together (through Wine: one start to
-    // write, one to read back), under the locale the record names, or the
-    // session's on a first installation.
+    // write, one to read back), under the package's locale whatever the
+    // session's is. A record of another locale goes first, so that Wine runs
+    // under the package's for the write too.
     const QString prefix = ws.paths->prefix();
+    if (const auto before = platform::regional::read(prefix);
+        before && before->locale != platform::regional::kPackageLocale)
+        platform::regional::remove(prefix);
     platform::regional::Record record;
-    record.locale = platform::regional::installationLocale(prefix);
+    record.locale = platform::regional::kPackageLocale;
     record.key = platform::UserRegFile::normalizeKey(kInternational);
     QList<platform::NamedValue> values;
     for (const RegionalValue& v : kRegionalValues) {

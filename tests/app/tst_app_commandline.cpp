@@ -15,6 +15,8 @@ class tst_app_commandline : public QObject {
 private slots:
     void valid_data();
     void valid();
+    void toolWaitBound_data();
+    void toolWaitBound();
     void usageErrors_data();
     void usageErrors();
     void errorNeverRepeatsAValue();
@@ -84,6 +86,7 @@ void tst_app_commandline::valid_data()
     QTest::newRow("status json") << QStringList{"status", "--json"} << int(Command::Status) << false << 0 << "";
     QTest::newRow("repair-regional") << QStringList{"repair-regional"} << int(Command::RepairRegional) << false << 0
                                      << "";
+    QTest::newRow("resume") << QStringList{"resume"} << int(Command::Resume) << false << 0 << "";
     QTest::newRow("help") << QStringList{"--help"} << int(Command::Help) << false << 0 << "";
     QTest::newRow("short help") << QStringList{"-h"} << int(Command::Help) << false << 0 << "";
     QTest::newRow("version") << QStringList{"--version"} << int(Command::Version) << false << 0 << "";
@@ -111,6 +114,26 @@ void tst_app_commandline::valid()
                                   command != int(Command::RepairRegional));
 }
 
+// The bound of the wait for the database tool: an hour unless given; 0 and
+// a week are the ends of its range.
+void tst_app_commandline::toolWaitBound_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("default") << QStringList{"upgrade", "--type", "1"} << 3600;
+    QTest::newRow("no wait") << QStringList{"upgrade", "--type", "1", "--tool-wait", "0"} << 0;
+    QTest::newRow("a week") << QStringList{"upgrade", "--type", "2", "--tool-wait=604800"} << 604800;
+}
+
+void tst_app_commandline::toolWaitBound()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, seconds);
+    const CommandLine cl = CommandLine::parse(QStringList{"_Start"} + args);
+    QVERIFY2(cl.error.isEmpty(), qPrintable(cl.error));
+    QCOMPARE(cl.toolWaitSeconds, seconds);
+}
+
 void tst_app_commandline::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -128,6 +151,13 @@ void tst_app_commandline::usageErrors_data()
     QTest::newRow("password file for type 0") << QStringList{"upgrade", "--password-file", "/x/pw"};
     QTest::newRow("password file for install") << QStringList{"install", "--accept-terms", "--password-file", "/x"};
     QTest::newRow("password file empty") << QStringList{"upgrade", "--type", "1", "--password-file", ""};
+    QTest::newRow("tool-wait for type 0") << QStringList{"upgrade", "--tool-wait", "10"};
+    QTest::newRow("tool-wait negative") << QStringList{"upgrade", "--type", "1", "--tool-wait", "-1"};
+    QTest::newRow("tool-wait not a number") << QStringList{"upgrade", "--type", "1", "--tool-wait", "1h"};
+    QTest::newRow("tool-wait over a week") << QStringList{"upgrade", "--type", "2", "--tool-wait", "604801"};
+    QTest::newRow("tool-wait twice") << QStringList{"upgrade", "--type", "1", "--tool-wait", "1", "--tool-wait", "2"};
+    QTest::newRow("tool-wait for install") << QStringList{"install", "--accept-terms", "--tool-wait", "1"};
+    QTest::newRow("tool-wait for status") << QStringList{"status", "--tool-wait", "1"};
     QTest::newRow("password on the command line") << QStringList{"upgrade", "--type", "1", "--password", "kalimo"};
     QTest::newRow("help with a command") << QStringList{"install", "--help"};
     QTest::newRow("help and version") << QStringList{"--help", "--version"};
@@ -139,6 +169,7 @@ void tst_app_commandline::usageErrors_data()
     QTest::newRow("repair-regional with terms") << QStringList{"repair-regional", "--accept-terms"};
     QTest::newRow("repair-regional with json") << QStringList{"repair-regional", "--json"};
     QTest::newRow("repair-regional with a type") << QStringList{"repair-regional", "--type", "0"};
+    QTest::newRow("resume with terms") << QStringList{"resume", "--accept-terms"};
     QTest::newRow("a Qt option alone") << QStringList{"-platform", "xcb"};
 }
 

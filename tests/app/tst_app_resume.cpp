@@ -209,6 +209,12 @@ void tst_app_resume::killedAt_data()
     QTest::newRow("reinstall: setup started, then reinstall") << kReinstall << "setup" << 1 << kReinstall;
     QTest::newRow("reinstall: setup ended, then reinstall") << kReinstall << "done setup" << 0 << kReinstall;
     QTest::newRow("reinstall: oldest removed") << kReinstall << "done oldest" << 0 << kUpgrade;
+    // `resume` finishes or puts back the interrupted run and does nothing else;
+    // without one it is done at once.
+    const QStringList resume{"resume"};
+    QTest::newRow("upgrade: setup started, then resume") << kUpgrade << "setup" << 1 << resume;
+    QTest::newRow("upgrade: database half copied, then resume") << kUpgrade << "copy:25" << 0 << resume;
+    QTest::newRow("upgrade: ended, then resume") << kUpgrade << "end" << 0 << resume;
 }
 
 void tst_app_resume::killedAt()

@@ -12,6 +12,7 @@
 #include "platform/StateFile.h"
 #include "platform/WineRegional.h"
 #include "run/InstalledVersion.h"
+#include "run/Shortcut.h"
 #include "support/LockHolder.h"
 #include "support/TestEnv.h"
 #include "support/TreeSnapshot.h"
@@ -84,6 +85,8 @@ private slots:
     void unreadablePrefix();
     void regionalValues_data();
     void regionalValues();
+    void packageLocale_data();
+    void packageLocale();
     void repairRegional_data();
     void repairRegional();
 };
@@ -241,7 +244,7 @@ void tst_app_status::freshPrefixChangesNothing()
     QVERIFY(o["medium_folder"].toString().startsWith("Z:\\"));
     // The documented keys, and only those.
     QCOMPARE(o.keys(), QStringList({"backup_generations", "error", "installed", "installed_record", "installed_version",
-                                    "journal", "last_run", "medium_folder", "medium_version", "package_folder",
+                                    "journal", "last_run", "locale", "medium_folder", "medium_version", "package_folder",
                                     "prefix", "prefix_exists", "programs_running", "regional_values",
                                     "run_in_progress", "run_log"}));
     QVERIFY(o["regional_values"].isNull());  // no installation recorded them
@@ -393,10 +396,60 @@ void tst_app_status::regionalValues()
     QCOMPARE(g["found"].toObject()["sList"].toString(), QStringLiteral(";"));
     QVERIFY(g["error"].isNull());
 
+    const QJsonObject l = jsonOf(r)["locale"].toObject();
+    QCOMPARE(l["package"].toString(), QStringLiteral("sr_RS.UTF-8@latin"));
+    QCOMPARE(l["in_use"].toString(), QStringLiteral("sr_RS.UTF-8@latin"));
+    QCOMPARE(l["code_page"].toInt(), 1250);
+    QCOMPARE(l["generated"].toBool(), platform::regional::available("sr_RS.UTF-8@latin"));
+    QCOMPARE(l["package_locale_in_use"].toBool(), true);
+
     const QString t = app::status::text(r);
     QVERIFY2(t.contains(asInstalled ? "regionalna podesavanja: kao pri instalaciji, lokal sr_RS.UTF-8@latin\n"
                                     : "regionalna podesavanja: promenjena (sShortDate; vraca ih _Start repair-regional)"),
              qPrintable(t));
+}
+
+// The locale the package's programs run under, its code page, and whether it
+// is generated, as status reports them; nothing is made to find out.
+void tst_app_status::packageLocale_data()
+{
+    QTest::addColumn<QString>("recordLocale");  // empty: no record
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<int>("codePage");          // 0: null
+    QTest::addColumn<bool>("generated");
+    QTest::newRow("no record: the package's") << "" << "sr_RS.UTF-8@latin" << 1250 << true;
+    QTest::newRow("recorded under C") << "C.UTF-8" << "C.UTF-8" << 1252 << true;
+    QTest::newRow("recorded under one not generated") << "xx_YY.UTF-8" << "xx_YY.UTF-8" << 0 << false;
+}
+
+void tst_app_status::packageLocale()
+{
+    QFETCH(QString, recordLocale);
+    QFETCH(QString, inUse);
+    QFETCH(int, codePage);
+    QFETCH(bool, generated);
+    if (generated && !platform::regional::available(inUse))
+        QSKIP(qPrintable(inUse + " is not generated here (bash scripts/deps.sh generates it)"));
+    TestEnv env;
+    qputenv("TARVEL_WINE", "none");
+    const auto restore = qScopeGuard([] { qunsetenv("TARVEL_WINE"); });
+    platform::LinuxWorkstation lw;
+    if (!recordLocale.isEmpty())
+        QVERIFY(platform::regional::write(env.prefix(), {recordLocale, "Control Panel\\International", {{"sList", ";"}}}));
+    const QStringList before = snapshot(env.root());
+    const app::status::Report r = app::status::gather(lw.ws(), env.root());
+    QCOMPARE(snapshot(env.root()), before);
+    const QJsonObject l = jsonOf(r)["locale"].toObject();
+    QCOMPARE(l["package"].toString(), QStringLiteral("sr_RS.UTF-8@latin"));
+    QCOMPARE(l["in_use"].toString(), inUse);
+    QCOMPARE(l["code_page"].isNull(), codePage == 0);
+    QCOMPARE(l["code_page"].toInt(), codePage);
+    QCOMPARE(l["generated"].toBool(!generated), generated);
+    QCOMPARE(l["stand_in"].isNull(), generated);
+    QCOMPARE(l["package_locale_in_use"].toBool(), inUse == QStringLiteral("sr_RS.UTF-8@latin"));
+    const QString t = app::status::text(r);
+    QVERIFY2(t.contains("lokal paketa: " + inUse), qPrintable(t));
+    QCOMPARE(t.contains("premesta ga _Start repair-regional"), inUse != QStringLiteral("sr_RS.UTF-8@latin"));
 }
 
 // `_Start repair-regional` where user.reg is the registry: what it does
@@ -408,11 +461,14 @@ void tst_app_status::repairRegional_data()
     QTest::addColumn<bool>("lockHeld");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("said");
-    QTest::newRow("changed: written back") << "C.UTF-8" << "M/d/yyyy" << false << 0 << "vracena";
-    QTest::newRow("as installed: nothing to do") << "C.UTF-8" << "dd.MM.yy" << false << 0 << "nista nije menjano";
+    const QString sr = platform::regional::kPackageLocale;
+    QTest::newRow("changed: written back") << sr << "M/d/yyyy" << false << 0 << "vracena";
+    QTest::newRow("as installed: nothing to do") << sr << "dd.MM.yy" << false << 0 << "nista nije menjano";
+    QTest::newRow("recorded under C: moved") << "C.UTF-8" << "dd.MM.yy" << false << 0 << "premestena sa lokala C.UTF-8";
+    QTest::newRow("recorded under a locale not generated: moved") << "xx_YY.UTF-8" << "M/d/yyyy" << false << 0
+                                                                   << "premestena sa lokala xx_YY.UTF-8";
     QTest::newRow("no record") << "" << "M/d/yyyy" << false << 2 << "Nema zapisa";
-    QTest::newRow("locale not installed") << "xx_YY.UTF-8" << "M/d/yyyy" << false << 2 << "nije instaliran";
-    QTest::newRow("another run holds the prefix") << "C.UTF-8" << "M/d/yyyy" << true << 2 << "";
+    QTest::newRow("another run holds the prefix") << sr << "M/d/yyyy" << true << 2 << "";
 }
 
 void tst_app_status::repairRegional()
@@ -431,6 +487,7 @@ void tst_app_status::repairRegional()
     if (!recordLocale.isEmpty())
         QVERIFY(platform::regional::write(env.prefix(), {recordLocale, "Control Panel\\International",
                                                          {{"sList", ";"}, {"sShortDate", "dd.MM.yy"}}}));
+    QCOMPARE(shell::fCreateShellLink(lw.ws(), "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
     pid_t holder = -1;
     if (lockHeld) {
         holder = holdLockInChild(app::InstanceLock::fileFor(env.prefix()));
@@ -450,6 +507,15 @@ void tst_app_status::repairRegional()
     const auto now = lw.ws().registry->queryValue("Control Panel\\International", "sShortDate");
     QVERIFY(now);
     QCOMPARE(now->data, code == 0 ? QByteArray("dd.MM.yy") : shortDate.toLatin1());
+    // Whatever it was recorded under, a repaired installation is the package's locale's.
+    // Whatever it was recorded under, a repaired installation is the package's
+    // locale's, and so is its shortcut (the one on the desktop; no other made).
+    const QByteArray shortcut = TestEnv::readFile(env.desktop() + "/Tarvel.desktop");
+    QCOMPARE(shortcut.contains("LC_ALL=" + platform::regional::kPackageLocale.toUtf8()),
+             platform::regional::pinnedLocale(env.prefix()) == platform::regional::kPackageLocale);
+    QVERIFY(!QFileInfo::exists(env.desktop() + "/Kovrin.desktop"));
+    if (code == 0)
+        QCOMPARE(platform::regional::read(env.prefix())->locale, platform::regional::kPackageLocale);
     // Its end is in the run log, as the other commands', refusals included.
     const auto last = app::status::lastRunIn(
         platform::statefile::readTail(platform::RunLog::defaultFile(lw.ws()), 65536).value_or(QByteArray()));

@@ -60,6 +60,8 @@ private slots:
     void okWaitsForEverySetupProcess();
     void upgrade_data();
     void upgrade();
+    void upgradesBackToBack();
+    void toolStillRunningAtTheBound();
     void reinstall();
     void refusals_data();
     void refusals();
@@ -236,6 +238,63 @@ void tst_app_unattended::upgrade()
         // The database tool was started (or its start was tried) after the success message.
         QVERIFY(log.contains("dastel.exe", Qt::CaseInsensitive));
     }
+}
+
+namespace {
+
+// A stand-in Wine whose database upgrade tool works inside the package for
+// `seconds` and leaves a process of its own there that ends a second later;
+// any other Windows program ends at once.
+void databaseToolTakes(Box& b, int seconds)
+{
+    b.env.writeScript("wine", "#!/bin/sh\n"
+                              "case \"$1\" in\n"
+                              "  *[Dd]astel*)\n"
+                              "    cd \"$WINEPREFIX/drive_c/tarvel/Prog/Security\" || exit 1\n"
+                              "    (sleep " + QByteArray::number(seconds + 1) + " &)\n"
+                              "    sleep " + QByteArray::number(seconds) + "\n"
+                              "    echo ended >> \"$WINEPREFIX/dastel.log\" ;;\n"
+                              "esac\n"
+                              "exit 0\n");
+}
+
+}  // namespace
+
+// Two scripted upgrades of type 1, the second started the moment the first
+// ended: the first waits for the database tool and all it started, so the
+// second finds no program of the package at work, and both end with 0.
+void tst_app_unattended::upgradesBackToBack()
+{
+    Box b;
+    QVERIFY(b.ready);
+    RUN_IS(b.run({"install", "--accept-terms"}), 0);
+    databaseToolTakes(b, 2);
+    const QByteArray pw = QByteArrayLiteral(TARVEL_DEFAULT_PASSWORD) + "\n";
+    for (int i = 0; i < 2; ++i) {
+        const LauncherResult r = b.run({"upgrade", "--type", "1"}, pw);
+        RUN_IS(r, 0);
+        QVERIFY2(r.out.contains("ceka se kraj alata za nadogradnju baze"), qPrintable(r.out));
+        QVERIFY2(r.err.contains("informacija: Alat za nadogradnju baze (dastel.exe) je zavrsio rad"), qPrintable(r.err));
+        QCOMPARE(TestEnv::readFile(b.env.prefix() + "/dastel.log").count("ended"), i + 1);
+    }
+    QCOMPARE(b.runLogText().count("Alat za nadogradnju baze (dastel.exe) je zavrsio rad"), 2);
+}
+
+// A tool still at work when --tool-wait runs out: exit 4, said in the output
+// and the run log, and the tool left running (its end comes later).
+void tst_app_unattended::toolStillRunningAtTheBound()
+{
+    Box b;
+    QVERIFY(b.ready);
+    RUN_IS(b.run({"install", "--accept-terms"}), 0);
+    databaseToolTakes(b, 4);
+    const LauncherResult r =
+        b.run({"upgrade", "--type", "1", "--tool-wait", "1"}, QByteArrayLiteral(TARVEL_DEFAULT_PASSWORD) + "\n");
+    RUN_IS(r, 4);
+    QVERIFY2(r.err.contains("i posle 1 s jos radi; ostaje da radi"), qPrintable(r.err));
+    QVERIFY(b.runLogText().contains("i posle 1 s jos radi"));
+    QVERIFY(!QFileInfo::exists(b.env.prefix() + "/dastel.log"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(b.env.prefix() + "/dastel.log"), 15000);
 }
 
 void tst_app_unattended::reinstall()

@@ -15,7 +15,13 @@ program the native sample one with a short duration.
   3. a new medium version (with a service password of its own, from Vault),
      this time on a share the hosts reach, upgrades all three;
   4. yet another version while a program of the package runs on one host:
-     that host fails alone with the refusal, the others are upgraded.
+     that host fails alone with the refusal, the others are upgraded;
+  5. a version whose medium lacks a file, copied to the hosts, while one
+     host has an interrupted upgrade: every host's medium folder is then
+     exactly the new medium (the file gone), the interrupted run is put back
+     by the role, reported, and that host is upgraded like the others;
+  6. an older medium is refused on every host, saying so, and nothing is
+     installed.
 
 The service password never appears in Ansible's output. Needs root (it
 makes the users); exits 77 (skipped) otherwise or without ansible-playbook.
@@ -114,6 +120,37 @@ class Rollout:
         cwd = os.path.join(self.prefix(i), "drive_c", "tarvel", "Prog")
         p = subprocess.Popen(["sleep", "600"], cwd=cwd, user=pw.pw_uid, group=pw.pw_gid)
         self.sleepers.append(p)
+
+    def interrupted_upgrade(self, i, medium):
+        """An upgrade on host i killed while its setup program runs: the
+        journal stays, and setup ends by itself later."""
+        pw = pwd.getpwnam(USERS[i])
+        env = {"PATH": "/usr/bin:/bin", "HOME": pw.pw_dir, "WINEPREFIX": self.prefix(i),
+               "TARVEL_SETUP_DELAY_MS": "3000"}
+        p = subprocess.Popen([medium + "/_Start", "upgrade"], env=env, user=pw.pw_uid, group=pw.pw_gid,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        journal = os.path.join(self.prefix(i), ".tarvel04-journal")
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            if os.path.exists(journal) and "\nsetup " in "\n" + open(journal).read():
+                break
+            time.sleep(0.05)
+        p.send_signal(signal.SIGKILL)
+        p.wait()
+        if self.status(i)["journal"] is None:
+            fail("prekinut UPGRADE na %s nije ostavio zapis o toku" % HOSTS[i])
+
+    @staticmethod
+    def sums(folder):
+        """Relative path -> sha256 of every file under folder."""
+        import hashlib
+        out = {}
+        for root, _, files in os.walk(folder):
+            for name in files:
+                path = os.path.join(root, name)
+                with open(path, "rb") as f:
+                    out[os.path.relpath(path, folder)] = hashlib.sha256(f.read()).hexdigest()
+        return out
 
     def medium(self, name, version, with_password):
         """A copy of the built medium with its own version text (and its own
@@ -269,6 +306,39 @@ class Rollout:
         s = self.status(1)
         if s["installed_version"] != "2.2-ci" or s["backup_generations"] != [1] or not s["programs_running"]:
             fail("ws2 je promenjen: %s" % s, out)
+
+        # 5. A medium without one add-on file, copied to the hosts; ws3 has an
+        #    interrupted upgrade. The program on ws2 has been closed.
+        for p in self.sleepers:
+            p.send_signal(signal.SIGKILL)
+            p.wait()
+        self.sleepers = []
+        v4 = self.medium("medium-4", "2.4-ci", True)
+        os.remove(os.path.join(v4, "Dodaci", "Izvestaji.ini"))
+        self.interrupted_upgrade(2, v3)
+        rc, out, hosts = self.play(v4, 3)
+        if rc != 0:
+            fail("UPGRADE na 2.4 nije uspeo", out)
+        if "Prekinuto pokretanje vraceno" not in out:
+            fail("uloga ne javlja sta je uradila sa prekinutim pokretanjem", out)
+        want = self.sums(v4)
+        for i, host in enumerate(HOSTS):
+            folder = os.path.join(self.base, host, "medium")
+            if self.sums(folder) != want or os.path.exists(os.path.join(folder, "Dodaci", "Izvestaji.ini")):
+                fail("medijum na %s nije tacno novi medijum" % host, out)
+            s = self.status(i)
+            if s["installed_version"] != "2.4-ci" or s["journal"] is not None:
+                fail("UPGRADE na 2.4: %s %s %s" % (host, hosts[host], s), out)
+
+        # 6. An older medium is refused on every host.
+        rc, out, hosts = self.play(v2, 3)
+        if rc == 0 or any(hosts[h]["failed"] != 1 for h in HOSTS):
+            fail("stariji medijum je trebalo da bude odbijen: %s" % hosts, out)
+        if "je stariji od instaliranog paketa" not in out or "tarvel04_allow_downgrade" not in out:
+            fail("odbijanje starijeg medijuma ne kaze zasto", out)
+        for i, host in enumerate(HOSTS):
+            if self.status(i)["installed_version"] != "2.4-ci":
+                fail("stariji medijum je instaliran na %s" % host, out)
 
         for out in self.outputs:
             if self.password in out:

@@ -71,6 +71,7 @@ private slots:
     void autorunFromAnyFolder();
     void autorunNamesMissingPackages_data();
     void autorunNamesMissingPackages();
+    void autorunTellsInAWindow_data();
     void autorunTellsInAWindow();
     void autorunWithTheRealLoader();
     void autorunFilesOfTheBuiltMedium();
@@ -176,21 +177,47 @@ void tst_medium::autorunNamesMissingPackages()
     }
 }
 
+void tst_medium::autorunTellsInAWindow_data()
+{
+    QTest::addColumn<QByteArray>("ldd");
+    QTest::addColumn<QString>("packages");
+    QTest::newRow("one package") << QByteArray("\tlibQt6Multimedia.so.6 => not found\n") << "libqt6multimedia6";
+    QTest::newRow("a line longer than the screen")
+        << QByteArray("\tlibQt6Core.so.6 => not found\n\tlibQt6Gui.so.6 => not found\n"
+                      "\tlibQt6Widgets.so.6 => not found\n\tlibQt6PrintSupport.so.6 => not found\n"
+                      "\tlibQt6Multimedia.so.6 => not found\n")
+        << "libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6multimedia6";
+}
+
 void tst_medium::autorunTellsInAWindow()
 {
-    // Started by the desktop (no terminal), the line also goes into a window.
+    // Started by the desktop (no terminal), the line also goes into a window,
+    // wrapped at spaces to lines a 1024-pixel screen holds: every word
+    // (package name) whole, nothing left out.
+    QFETCH(QByteArray, ldd);
+    QFETCH(QString, packages);
     TestEnv env;
     const QString medium = env.root() + QStringLiteral("/CD Tarvel");
     QVERIFY(copyMedium(medium));
-    QVERIFY(TestEnv::writeFile(env.root() + QStringLiteral("/start.ldd"), "\tlibQt6Multimedia.so.6 => not found\n"));
+    QVERIFY(TestEnv::writeFile(env.root() + QStringLiteral("/start.ldd"), ldd));
     env.writeScript(QStringLiteral("ldd"), "#!/bin/sh\ncat '" + env.root().toUtf8() + "/start.ldd'\n");
     env.writeRecorder(QStringLiteral("zenity"));
     const Result r = run(QStringLiteral("./autorun.sh"), {}, medium, {{QStringLiteral("DISPLAY"), QStringLiteral(":97531")}});
     QCOMPARE(r.code, 1);
     const QStringList args = env.recorded(QStringLiteral("zenity"));
     QVERIFY2(args.contains(QStringLiteral("--error")), qPrintable(args.join('|')));
-    QVERIFY2(args.contains(QStringLiteral("--text=") + r.err.trimmed()), qPrintable(args.join('|')));
-    QVERIFY(r.err.trimmed().endsWith(QStringLiteral("sudo apt install libqt6multimedia6")));
+    // The recorder writes each argument on lines of its own: the text's
+    // lines run from "--text=" to the end marker.
+    qsizetype first = 0;
+    while (first < args.size() && !args.at(first).startsWith(QStringLiteral("--text=")))
+        ++first;
+    QVERIFY2(first < args.size(), qPrintable(args.join('|')));
+    QStringList lines = args.mid(first, args.indexOf(QStringLiteral("--"), first) - first);
+    lines.first().remove(0, 7);
+    for (const QString& line : lines)
+        QVERIFY2(line.size() <= 64, qPrintable(line));
+    QCOMPARE(lines.join(QLatin1Char(' ')), r.err.trimmed());
+    QVERIFY(r.err.trimmed().endsWith(QStringLiteral("sudo apt install ") + packages));
 }
 
 void tst_medium::autorunWithTheRealLoader()

@@ -4,6 +4,7 @@
 #include "desktop/LinuxWorkstation.h"
 #include "platform/UserReg.h"
 #include "platform/Wine.h"
+#include "platform/WineRegional.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,7 +221,7 @@ private slots:
         after[header + 3] = before[header + 3];
         // The session's locale name comes with the first regional value (so
         // that Wine keeps the values), then the new value, after the key's last line.
-        QCOMPARE(after[header + 6], "\"LocaleName\"=\"" + wine::sessionLocaleName().toLatin1() + "\"");
+        QCOMPARE(after[header + 6], "\"LocaleName\"=\"" + wine::localeNameOf(regional::kPackageLocale.toLatin1()).toLatin1() + "\"");
         QCOMPARE(after[header + 7], QByteArray("\"sList\"=\";\""));
         after.remove(header + 6, 2);
         // What is left is the old file and, at its end, the new key.

@@ -163,6 +163,51 @@ private slots:
         QTest::newRow("sr_RS") << QByteArray("sr_RS.UTF-8") << "sr-RS";
         QTest::newRow("hr_HR") << QByteArray("hr_HR.UTF-8") << "hr-HR";
     }
+    // The code page Wine gives a locale by its name: the package's is 1250,
+    // the installing sessions' usual ones 1252 (measured with Debian's Wine
+    // by tests/wine for the first two).
+    void codePages_data()
+    {
+        QTest::addColumn<QByteArray>("unix");
+        QTest::addColumn<int>("codePage");
+        QTest::newRow("sr_RS.UTF-8@latin") << QByteArray("sr_RS.UTF-8@latin") << 1250;
+        QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << 1252;
+        QTest::newRow("en_US.UTF-8") << QByteArray("en_US.UTF-8") << 1252;
+        QTest::newRow("sr_RS.UTF-8 (Cyrillic)") << QByteArray("sr_RS.UTF-8") << 1252;
+        QTest::newRow("hr_HR.UTF-8") << QByteArray("hr_HR.UTF-8") << 1250;
+        QTest::newRow("ru_RU.UTF-8") << QByteArray("ru_RU.UTF-8") << 1251;
+        QTest::newRow("not in the table") << QByteArray("ja_JP.UTF-8") << 0;
+    }
+    void codePages()
+    {
+        QFETCH(QByteArray, unix);
+        QFETCH(int, codePage);
+        QCOMPARE(wine::codePageOf(unix), codePage);
+    }
+
+    // Where the locale is not generated, the stand-in folder links its name
+    // to the C library's UTF-8 data; nothing is made for a generated one, or
+    // when only asked where it would be.
+    void standInForALocaleNotGenerated()
+    {
+        TestEnv env;
+        if (!QFileInfo("/usr/lib/locale/C.utf8").isDir())
+            QSKIP("no C.UTF-8 data in /usr/lib/locale");
+        const QString missing = "xx_YY.UTF-8@latin";
+        QVERIFY(!regional::available(missing));
+        const QString folder = env.prefix() + "/.tarvel04-locale";
+        QCOMPARE(regional::standInFolder(env.prefix(), missing, false), folder);
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(regional::standInFolder(env.prefix(), missing), folder);
+        QCOMPARE(QFileInfo(folder + "/" + missing).symLinkTarget(), QStringLiteral("/usr/lib/locale/C.utf8"));
+        QCOMPARE(regional::standInFolder(env.prefix(), missing), folder);  // made once, kept
+        QVERIFY(regional::standInFolder(env.prefix(), "C.UTF-8").isEmpty());
+        QVERIFY(regional::standInFolder(env.prefix(), "../x").isEmpty());
+        QVERIFY(regional::write(env.prefix(), {missing, "Control Panel\\International", {{"sList", ";"}}}));
+        QCOMPARE(regional::environmentWords(env.prefix()),
+                 QStringList({"LC_ALL=" + missing, "LANG=" + missing, "LOCPATH=" + folder}));
+    }
+
     void localeNames()
     {
         QFETCH(QByteArray, unix);
@@ -291,7 +336,7 @@ private slots:
         QVERIFY(ws.ws().registry->setValue("Control Panel\\International\\", "sList", sz(";")));
         const auto name = ws.ws().registry->queryValue("Control Panel\\International", "LocaleName");
         QVERIFY(name.has_value());
-        QCOMPARE(codepage::decode(name->data), wine::sessionLocaleName());
+        QCOMPARE(codepage::decode(name->data), wine::localeNameOf(regional::kPackageLocale.toLatin1()));
         // Another key gets nothing of the kind.
         QVERIFY(ws.ws().registry->setValue("Software\\Tarvel", "x", sz("1")));
         QVERIFY(!ws.ws().registry->queryValue("Software\\Tarvel", "LocaleName"));
@@ -491,17 +536,20 @@ private slots:
         const regional::Found found{{"SDECIMAL", QString(",")}, {"sShortDate", QString("M/d/yyyy")}};
         QCOMPARE(regional::changed(r, found), QStringList({"sShortDate", "sEq"}));
 
-        // Nothing pinned until a record is there; then LC_ALL and LANG.
-        QVERIFY(!wine::environment(env.prefix()).contains("LC_ALL") ||
-                qEnvironmentVariableIsSet("LC_ALL"));
-        QVERIFY(regional::environmentWords(env.prefix()).isEmpty());
+        // The package's locale before a record is there, whatever the
+        // session's; then the record's, until it is moved.
+        QCOMPARE(regional::pinnedLocale(env.prefix()), regional::kPackageLocale);
+        QCOMPARE(wine::environment(env.prefix()).value("LC_ALL"), regional::kPackageLocale);
+        regional::Record old = r;
+        old.locale = "C.UTF-8";
+        QVERIFY(regional::write(env.prefix(), old));
+        QCOMPARE(regional::environmentWords(env.prefix()), QStringList({"LC_ALL=C.UTF-8", "LANG=C.UTF-8"}));
         QVERIFY(regional::write(env.prefix(), r));
         QCOMPARE(regional::environmentWords(env.prefix()),
                  QStringList({"LC_ALL=sr_RS.UTF-8@latin", "LANG=sr_RS.UTF-8@latin"}));
         const QProcessEnvironment pinned = wine::environment(env.prefix());
         QCOMPARE(pinned.value("LC_ALL"), QStringLiteral("sr_RS.UTF-8@latin"));
         QCOMPARE(pinned.value("LANG"), QStringLiteral("sr_RS.UTF-8@latin"));
-        QCOMPARE(regional::installationLocale(env.prefix()), r.locale);
         // A value with a line break cannot be recorded.
         r.values = {{"s", "a\nb"}};
         QVERIFY(!regional::write(env.prefix(), r));

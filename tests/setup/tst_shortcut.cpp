@@ -72,7 +72,8 @@ void TestShortcut::writesAnExecutableEntryOnTheDesktop()
     QCOMPARE(keys.value("Terminal"), QString("false"));
     const auto argv = parseExec(unescapeValue(keys.value("Exec")));
     QVERIFY(argv);
-    QCOMPARE(*argv, QStringList({"env", "WINEPREFIX=" + ws.paths->prefix()}) + platform::wine::execWords() + QStringList({"start", "/unix",
+    QCOMPARE(*argv, QStringList{"env"} + platform::regional::environmentWords(ws.paths->prefix()) +
+                        QStringList({"WINEPREFIX=" + ws.paths->prefix()}) + platform::wine::execWords() + QStringList({"start", "/unix",
                                  ws.paths->toUnix("c:\\TR99\\Security\\Kovrin.exe")}));
     QCOMPARE(argv->last(), env.driveC() + "/TR99/Security/Kovrin.exe");
 }
@@ -137,37 +138,47 @@ void TestShortcut::execSurvivesAwkwardPaths()
     QVERIFY2(argv, qPrintable(keys.value("Exec")));
     const QString unixTarget = ws.paths->toUnix(target);
     QVERIFY(unixTarget.startsWith(prefix + "/"));
-    QCOMPARE(*argv, QStringList({"env", "WINEPREFIX=" + prefix}) + platform::wine::execWords() +
+    QCOMPARE(*argv, QStringList{"env"} + platform::regional::environmentWords(prefix) +
+                        QStringList({"WINEPREFIX=" + prefix}) + platform::wine::execWords() +
                         QStringList({"start", "/unix", unixTarget}));
     // The working folder is the target's own.
     QCOMPARE(unescapeValue(keys.value("Path")), QFileInfo(unixTarget).path());
 }
 
-// Once the installation recorded the locale of its regional values, every
-// shortcut starts Wine under it, whatever the desktop's locale is.
+// Every shortcut starts Wine under the package's locale, or the one an
+// installation recorded, whatever the desktop's locale is; a locale that is
+// not generated brings the stand-in folder along.
 void TestShortcut::execPinsTheInstallationsLocale_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::newRow("Serbian Latin") << "sr_RS.UTF-8@latin";
-    QTest::newRow("C") << "C.UTF-8";
-    QTest::newRow("odd characters kept whole") << "x y$`\"";
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("no record: the package's") << "sr_RS.UTF-8@latin" << false;
+    QTest::newRow("Serbian Latin") << "sr_RS.UTF-8@latin" << true;
+    QTest::newRow("C") << "C.UTF-8" << true;
+    QTest::newRow("odd characters kept whole") << "x y$`\"" << true;
 }
 
 void TestShortcut::execPinsTheInstallationsLocale()
 {
     QFETCH(QString, locale);
+    QFETCH(bool, recorded);
     TestEnv env;
     platform::LinuxWorkstation lw;
     platform::Workstation& ws = lw.ws();
-    QVERIFY(platform::regional::write(ws.paths->prefix(), {locale, "Control Panel\\International", {{"sList", ";"}}}));
+    if (recorded)
+        QVERIFY(platform::regional::write(ws.paths->prefix(), {locale, "Control Panel\\International", {{"sList", ";"}}}));
     QCOMPARE(shell::fCreateShellLink(ws, "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
     bool ok = false;
     const auto keys = readEntry(env.desktop() + "/Tarvel.desktop", &ok);
     QVERIFY(ok);
     const auto argv = parseExec(unescapeValue(keys.value("Exec")));
     QVERIFY2(argv, qPrintable(keys.value("Exec")));
-    QCOMPARE(argv->mid(0, 4), QStringList({"env", "LC_ALL=" + locale, "LANG=" + locale, "WINEPREFIX=" + ws.paths->prefix()}));
-    QCOMPARE(argv->mid(4, platform::wine::execWords().size()), platform::wine::execWords());
+    QStringList words{"env", "LC_ALL=" + locale, "LANG=" + locale};
+    if (!platform::regional::available(locale))
+        words << "LOCPATH=" + ws.paths->prefix() + "/.tarvel04-locale";
+    words << "WINEPREFIX=" + ws.paths->prefix();
+    QCOMPARE(argv->mid(0, words.size()), words);
+    QCOMPARE(argv->mid(words.size(), platform::wine::execWords().size()), platform::wine::execWords());
 }
 
 void TestShortcut::argumentsReachTheTargetWhole()
@@ -181,7 +192,8 @@ void TestShortcut::argumentsReachTheTargetWhole()
     const auto keys = readEntry(env.desktop() + "/Kasa.desktop", &ok);
     const auto argv = parseExec(unescapeValue(keys.value("Exec")));
     QVERIFY(argv);
-    QCOMPARE(argv->mid(5 + platform::wine::execWords().size()), QStringList({"/kasa", "Prodavnica 1", "100%"}));
+    const qsizetype before = 5 + platform::regional::environmentWords(ws.paths->prefix()).size();
+    QCOMPARE(argv->mid(before + platform::wine::execWords().size()), QStringList({"/kasa", "Prodavnica 1", "100%"}));
 }
 
 void TestShortcut::folderIsReadFromTheProgramsFolder_data()

@@ -5,10 +5,12 @@
 // another Windows program keeps one running, and after it ended; a shortcut's
 // Exec line started as a desktop starts it; an upgrade refused while
 // Tarvel.exe runs; one installation through the windows with real input
-// events; user.reg written without Wine, kept by Wine's first start; an
-// installation under one locale whose Tarvel.exe, started from its shortcut
-// under the other, reads the installation's values (and repair-regional
-// putting back what a start under the other locale rewrote); and a fresh
+// events; user.reg written without Wine, kept by Wine's first start;
+// installations under the Serbian and the C locale whose Tarvel.exe, started
+// from its shortcut under C, runs in code page 1250 and reads the
+// installation's values (and repair-regional putting back what a start under
+// C rewrote); an older installation recorded under C moved to the package's
+// locale; an installation where that locale is not generated; and a fresh
 // machine: three installations at once into prefix folders that do not
 // exist, with no ~/.cache and no server.
 //
@@ -92,6 +94,11 @@ class TestWineEndToEnd : public QObject {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), caseDir + "/home/.config");
         env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
         env.insert(QStringLiteral("TARVEL_SETUP_DELAY_MS"), QStringLiteral("500"));
+        // Wine started by the suite itself runs as the launcher and the
+        // shortcuts start it: under the package's locale (a case that asks
+        // for another one sets its own).
+        env.insert(QStringLiteral("LC_ALL"), regional::kPackageLocale);
+        env.insert(QStringLiteral("LANG"), regional::kPackageLocale);
         if (!display) {
             env.remove(QStringLiteral("DISPLAY"));
             env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -203,7 +210,8 @@ class TestWineEndToEnd : public QObject {
 
     // The Tarvel shortcut of a case started as a desktop starts it, under
     // `locale`; what Tarvel.exe read, by name.
-    QMap<QString, QString> probeFromShortcut(const QString& dir, const QString& locale)
+    QMap<QString, QString> probeFromShortcut(const QString& dir, const QString& locale,
+                                             const QString& locPath = QString())
     {
         bool ok = false;
         const QMap<QString, QString> keys = readEntry(dir + "/home/Desktop/Tarvel.desktop", &ok);
@@ -218,6 +226,8 @@ class TestWineEndToEnd : public QObject {
         desktop.insert("LC_ALL", locale);
         desktop.insert("LANG", locale);
         desktop.insert("WINEDEBUG", "-all");
+        if (!locPath.isEmpty())
+            desktop.insert("LOCPATH", locPath);
         const QString written = dir + "/prefix/drive_c/tarvel/Prog/Regionalno.txt";
         QFile::remove(written);
         QProcess shortcut;
@@ -582,41 +592,56 @@ private slots:
     }
 
 
-    // Installed under one locale, Tarvel.exe started from its shortcut under
-    // the other reads the installation's values: the shortcut pins the
-    // installation's locale. A Wine start under the other locale without it
-    // rewrites them; status says so, and repair-regional puts them back.
+    // What the package's Tarvel.exe reports when its shortcut starts it: the
+    // code page 1250, and a file name with letters of that code page made as
+    // the Unix name it stands for.
+    static void checkPackageCodePage(const QMap<QString, QString>& read, const QString& dir)
+    {
+        QCOMPARE(read.value("acp"), QStringLiteral("1250"));
+        QCOMPARE(read.value("name_file"), QStringLiteral("1"));
+        QVERIFY(QFileInfo::exists(dir + "/prefix/drive_c/tarvel/Prog/Proba \u010c\u010d\u0106\u0107\u0110\u0111.txt"));
+    }
+
+    // Installed under the session's locale, Serbian or C alike: the package
+    // gets its own locale (recorded), code page 1250 from its shortcut under
+    // a C desktop, and the installation's values. A Wine start under C
+    // without the pin rewrites them; status says so, and repair-regional
+    // puts them back.
     void valuesHoldUnderAnotherLocale_data()
     {
         QTest::addColumn<QString>("installLocale");
-        QTest::addColumn<QString>("otherLocale");
-        QTest::newRow("installed in Serbian, run in C") << "sr_RS.UTF-8@latin" << "C.UTF-8";
-        QTest::newRow("installed in C, run in Serbian") << "C.UTF-8" << "sr_RS.UTF-8@latin";
+        QTest::newRow("installed in Serbian") << "sr_RS.UTF-8@latin";
+        QTest::newRow("installed in C") << "C.UTF-8";
     }
     void valuesHoldUnderAnotherLocale()
     {
         QFETCH(QString, installLocale);
-        QFETCH(QString, otherLocale);
-        for (const QString& l : {installLocale, otherLocale})
-            if (!regional::available(l))
-                QSKIP(qPrintable("the locale " + l + " is not installed (bash scripts/deps.sh generates it)"));
+        const QString otherLocale = QStringLiteral("C.UTF-8");
+        if (!regional::available(regional::kPackageLocale))
+            QSKIP("the locale sr_RS.UTF-8@latin is not generated (bash scripts/deps.sh generates it)");
         const QString dir = newCase(QStringLiteral("locale-") + QTest::currentDataTag(), true);
         QProcessEnvironment env = environment(dir);
         env.insert("LC_ALL", installLocale);
         env.insert("LANG", installLocale);
         Run r = launcher({"install", "--accept-terms"}, env);
         QVERIFY2(r.code == 0, r.out + r.err);
+        QVERIFY2(!r.err.contains("nije generisan"), r.err);
         const std::optional<regional::Record> record = regional::read(dir + "/prefix");
         QVERIFY(record);
-        QCOMPARE(record->locale, installLocale);
+        QCOMPARE(record->locale, regional::kPackageLocale);
 
         QProcessEnvironment other = environment(dir);
         other.insert("LC_ALL", otherLocale);
         other.insert("LANG", otherLocale);
-        compareRead(probeFromShortcut(dir, otherLocale));
+        const QMap<QString, QString> read = probeFromShortcut(dir, otherLocale);
+        compareRead(read);
+        checkPackageCodePage(read, dir);
         waitForServerEnd(other);
-        QJsonObject g = status(other)["regional_values"].toObject();
+        const QJsonObject s = status(other);
+        QJsonObject g = s["regional_values"].toObject();
         QVERIFY2(g["as_installed"].toBool(false), qPrintable(QJsonDocument(g).toJson()));
+        QCOMPARE(s["locale"].toObject()["code_page"].toInt(), 1250);
+        QCOMPARE(s["locale"].toObject()["generated"].toBool(), true);
 
         // One Wine start under the other locale, not pinned: Wine rewrites them.
         wineRun({"reg", "query", "HKCU\\Control Panel\\International", "/v", "sShortDate"}, other);
@@ -635,6 +660,87 @@ private slots:
         r = launcher({"repair-regional"}, other);
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.contains("nista nije menjano"), r.out);
+    }
+
+    // An installation an older launcher made under C.UTF-8 (values written
+    // and recorded under it, shortcuts pinning it) gets code page 1252; the
+    // one command moves it, and its shortcut then gives 1250 and the values.
+    void installationRecordedUnderCMoved()
+    {
+        if (!regional::available(regional::kPackageLocale))
+            QSKIP("the locale sr_RS.UTF-8@latin is not generated (bash scripts/deps.sh generates it)");
+        const QString dir = newCase(QStringLiteral("moved"), true);
+        QProcessEnvironment c = environment(dir);
+        c.insert("LC_ALL", "C.UTF-8");
+        c.insert("LANG", "C.UTF-8");
+        Run r = launcher({"install", "--accept-terms"}, c);
+        QVERIFY2(r.code == 0, r.out + r.err);
+        waitForServerEnd(c);
+        // What the older launcher left: the record, the values and the shortcut under C.
+        regional::Record old = *regional::read(dir + "/prefix");
+        old.locale = "C.UTF-8";
+        QVERIFY(regional::write(dir + "/prefix", old));
+        for (const auto& [name, value] : expectedValues().asKeyValueRange())
+            QCOMPARE(wineRun({"reg", "add", "HKCU\\Control Panel\\International", "/v", name, "/d", value, "/f"}, c).code, 0);
+        waitForServerEnd(c);
+        const QString shortcut = dir + "/home/Desktop/Tarvel.desktop";
+        QFile f(shortcut);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        QVERIFY(text.contains("LC_ALL=sr_RS.UTF-8@latin"));
+        text.replace("sr_RS.UTF-8@latin", "C.UTF-8");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        QCOMPARE(probeFromShortcut(dir, "C.UTF-8").value("acp"), QStringLiteral("1252"));
+        waitForServerEnd(c);
+        QCOMPARE(status(c)["locale"].toObject()["code_page"].toInt(), 1252);
+
+        r = launcher({"repair-regional"}, c);
+        QVERIFY2(r.code == 0, r.out + r.err);
+        QVERIFY2(r.out.contains("premestena sa lokala C.UTF-8"), r.out);
+        QCOMPARE(regional::read(dir + "/prefix")->locale, regional::kPackageLocale);
+        const QMap<QString, QString> read = probeFromShortcut(dir, "C.UTF-8");
+        compareRead(read);
+        checkPackageCodePage(read, dir);
+        waitForServerEnd(c);
+        const QJsonObject s = status(c);
+        QVERIFY2(s["regional_values"].toObject()["as_installed"].toBool(false), qPrintable(QJsonDocument(s).toJson()));
+        QCOMPARE(s["locale"].toObject()["code_page"].toInt(), 1250);
+    }
+
+    // Where sr_RS.UTF-8@latin is not generated (the C library finds no
+    // locale at all under an empty LOCPATH), the installation goes on and
+    // says so once; the package still gets 1250, and a file name with
+    // letters of that code page is made.
+    void localeNotGenerated()
+    {
+        const QString dir = newCase(QStringLiteral("not-generated"), true);
+        const QString empty = dir + "/no-locales";
+        QVERIFY(QDir().mkpath(empty));
+        QProcessEnvironment env = environment(dir);
+        env.insert("LOCPATH", empty);
+        env.insert("LC_ALL", "C.UTF-8");
+        env.insert("LANG", "C.UTF-8");
+        const Run r = launcher({"install", "--accept-terms"}, env);
+        QVERIFY2(r.code == 0, r.out + r.err);
+        QCOMPARE(r.err.count("Lokal sr_RS.UTF-8@latin nije generisan"), 1);
+        QVERIFY2(r.err.contains("localedef -i sr_RS@latin -f UTF-8 sr_RS.UTF-8@latin"), r.err);
+        const QJsonObject s = status(env);
+        const QString runLog = s["run_log"].toString();
+        QFile logFile(runLog);
+        QVERIFY2(logFile.open(QIODevice::ReadOnly), qPrintable(runLog));
+        QVERIFY(logFile.readAll().contains("nije generisan"));
+        const QJsonObject l = s["locale"].toObject();
+        QCOMPARE(l["generated"].toBool(true), false);
+        QCOMPARE(l["code_page"].toInt(), 1250);
+        QCOMPARE(l["stand_in"].toString(), dir + "/prefix/.tarvel04-locale");
+
+        waitForServerEnd(env);
+        const QMap<QString, QString> read = probeFromShortcut(dir, "C.UTF-8", empty);
+        compareRead(read);
+        checkPackageCodePage(read, dir);
     }
 
     // The first run on a fresh machine: three installations at once, each
