@@ -59,15 +59,31 @@ std::optional<Record> read(const QString& prefix, bool* exists)
     return parse(*data);
 }
 
+bool acceptable(const Record& r, QString* error)
+{
+    const auto refuse = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const auto breaks = [](const QString& s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); };
+    if (r.locale.isEmpty() || r.key.isEmpty())
+        return refuse(QStringLiteral("zapis nema lokal ili kljuc"));
+    if (breaks(r.locale) || breaks(r.key))
+        return refuse(QStringLiteral("lokal ili kljuc sadrzi prelom reda"));
+    for (const auto& [name, text] : r.values) {
+        if (breaks(name) || breaks(text))
+            return refuse(QStringLiteral("vrednost %1 sadrzi prelom reda").arg(name));
+        if (name.isEmpty() || name.contains(QLatin1Char('=')))
+            return refuse(QStringLiteral("ime vrednosti \"%1\" nije moguce zapisati").arg(name));
+    }
+    return true;
+}
+
 bool write(const QString& prefix, const Record& r, QString* error)
 {
-    for (const auto& [name, text] : r.values) {
-        if (name.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\n'))) {
-            if (error)
-                *error = QStringLiteral("vrednost %1 sadrzi prelom reda").arg(name);
-            return false;
-        }
-    }
+    if (!acceptable(r, error))
+        return false;
     return durable::write(recordFile(prefix), format(r), error);
 }
 

@@ -56,7 +56,11 @@ QByteArray Journal::toText() const
 
 std::optional<Journal> Journal::parse(const QByteArray& text)
 {
-    const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Only whole lines: every line is written with its line end, so a last
+    // line without one was cut (a disk that filled, a file copied short) and
+    // could read as another value ("type 1" of "type 12").
+    const QByteArray whole = text.left(text.lastIndexOf('\n') + 1);
+    const QStringList lines = QString::fromUtf8(whole).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.isEmpty() || lines.first().toLatin1() != kHeader)
         return std::nullopt;
     Journal j;
