@@ -55,21 +55,32 @@ void options(FuzzedDataProvider& in)
                                          "--accept-terms", "--type", "--password-file", "--json", "--help",
                                          "--version", "-v", "-h", "0", "1", "2", "--", "-type=1"};
     QStringList args{QStringLiteral("_Start")};
-    QString secret;
     while (in.remaining_bytes() > 0 && args.size() < 8) {
         if (in.ConsumeBool()) {
             args << QString::fromLatin1(in.PickValueInArray(kWords));
         } else {
             args << QString::fromUtf8(QByteArray::fromStdString(in.ConsumeRandomLengthString(16)));
-            if (args.size() > 2 && args.at(args.size() - 2) == QLatin1String("--password-file"))
-                secret = args.last();
+        }
+    }
+    // The value that --password-file takes (options end at "--"), put in
+    // its place as a word no message holds.
+    QStringList marked = args;
+    bool hasSecret = false;
+    for (qsizetype i = 1; i < marked.size(); ++i) {
+        if (marked[i] == QLatin1String("--"))
+            break;
+        if (marked[i] == QLatin1String("--password-file") && i + 1 < marked.size()) {
+            marked[++i] = QStringLiteral("Xtajna7X");
+            hasSecret = true;
         }
     }
     const CommandLine c = CommandLine::parse(args);
     if (!c.error.isEmpty()) {
         FUZZ_CHECK(same(c, [&] { CommandLine e; e.error = c.error; return e; }()), args.join(u' '));
-        if (secret.size() >= 4)
-            FUZZ_CHECK(!c.error.contains(secret), args.join(u' ') + " : " + c.error);
+        if (hasSecret) {
+            const CommandLine m = CommandLine::parse(marked);
+            FUZZ_CHECK(!m.error.contains(QLatin1String("Xtajna7X")), marked.join(u' ') + " : " + m.error);
+        }
         return;
     }
     const CommandLine again = CommandLine::parse(canonical(c));

@@ -39,8 +39,12 @@ QByteArray untouched(const QByteArray& bytes, const QString& key)
     QByteArray out;
     bool skipping = false;
     for (const QByteArray& l : linesOf(bytes)) {
-        if (l.startsWith('['))
+        if (l.startsWith('[')) {
             skipping = names(l, key);
+            // The blank line before a key's header goes with that key.
+            if (skipping && out.endsWith("\n\n"))
+                out.chop(1);
+        }
         if (!skipping)
             out += l.endsWith('\n') ? l : l + '\n';
     }

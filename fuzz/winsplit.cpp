@@ -1,7 +1,7 @@
 // Windows command lines, split by the platform's rules (those of
 // CommandLineToArgvW). Splitting, joining the words back by the same rules
 // and splitting again gives the same words; and no split invents a word out
-// of blanks alone.
+// of blanks and tabs alone.
 #include "FuzzCheck.h"
 #include "platform/LinuxPrograms.h"
 
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString line = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList words = platform::splitCommandLine(line);
-    if (line.trimmed().isEmpty())
+    // Only blanks and tabs separate (a line end is a character of a word).
+    if (QString(line).remove(u' ').remove(u'\t').isEmpty())
         FUZZ_CHECK(words.isEmpty(), fuzz::shown(line));
     if (words.isEmpty() || words.first().contains(u'"'))
         return 0;

@@ -22,6 +22,8 @@ bin=build-asan/fuzz
 targets=(${FUZZ_TARGETS:-$(ls fuzz/corpus)})
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# Stack traces with names (clazy brings llvm-14 and its symbolizer).
+export ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer-16 llvm-symbolizer-14 llvm-symbolizer | head -1)
 mkdir -p build-asan/fuzz-artifacts
 failed=()
 printf '%-14s %12s %8s %8s %8s\n' target executions cov ft corpus
@@ -40,7 +42,7 @@ for t in "${targets[@]}"; do
     failed+=("$t")
   fi
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  last=$(grep -E '^#[0-9]+' "$log" | tail -1)
+  last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
   corp=$(sed -n 's/.* corp: \([0-9]*\/[0-9]*[a-zA-Z]*\).*/\1/p' <<<"$last")
@@ -49,7 +51,7 @@ done
 if ((${#failed[@]})); then
   for t in "${failed[@]}"; do
     echo "== $t: an input broke it (build-asan/fuzz-artifacts/$t.log):" >&2
-    grep -E 'invariant broken|ERROR: |runtime error|Test unit written|SUMMARY' "build-asan/fuzz-artifacts/$t.log" | head -8 >&2
+    grep -E -A1 'invariant broken|ERROR: |runtime error|Test unit written|SUMMARY' "build-asan/fuzz-artifacts/$t.log" | head -12 >&2 || true
   done
   exit 1
 fi

@@ -66,13 +66,15 @@ bool acceptable(const Record& r, QString* error)
             *error = why;
         return false;
     };
-    const auto breaks = [](const QString& s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); };
+    // A line end inside a field starts another line; a "\r" at a line's end
+    // is taken for part of a Windows line end.
+    const auto breaks = [](const QString& s) { return s.contains(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')); };
     if (r.locale.isEmpty() || r.key.isEmpty())
         return refuse(QStringLiteral("zapis nema lokal ili kljuc"));
     if (breaks(r.locale) || breaks(r.key))
         return refuse(QStringLiteral("lokal ili kljuc sadrzi prelom reda"));
     for (const auto& [name, text] : r.values) {
-        if (breaks(name) || breaks(text))
+        if (name.contains(QLatin1Char('\n')) || breaks(text))
             return refuse(QStringLiteral("vrednost %1 sadrzi prelom reda").arg(name));
         if (name.isEmpty() || name.contains(QLatin1Char('=')))
             return refuse(QStringLiteral("ime vrednosti \"%1\" nije moguce zapisati").arg(name));
