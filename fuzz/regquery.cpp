@@ -6,8 +6,6 @@
 #include "FuzzCheck.h"
 #include "platform/WineRegistry.h"
 
-#include <QRegularExpression>
-
 #include <fuzzer/FuzzedDataProvider.h>
 
 namespace {
@@ -47,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QString name = QString::fromUtf8(QByteArray::fromStdString(in.ConsumeRandomLengthString(12)));
         QString text = QString::fromUtf8(QByteArray::fromStdString(in.ConsumeRandomLengthString(24)));
         for (QString* s : {&name, &text}) {
-            s->replace(QRegularExpression(QStringLiteral("[\\r\\n]")), QStringLiteral("_"));
+            s->replace(u'\r', u'_').replace(u'\n', u'_');
             s->remove(QChar(0));
         }
         if (name.contains(QLatin1String("    ")) || name.startsWith(u' ') || name.endsWith(u' ') ||

@@ -5,7 +5,6 @@
 #include "FuzzCheck.h"
 #include "platform/LinuxPrograms.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -15,7 +14,7 @@ namespace {
 // a quote (or the closing quote) doubled and each quote escaped.
 QString quoted(const QString& w)
 {
-    if (!w.isEmpty() && !w.contains(QRegularExpression(QStringLiteral("[ \\t\"]"))))
+    if (!w.isEmpty() && !w.contains(u' ') && !w.contains(u'\t') && !w.contains(u'"'))
         return w;
     QString out = QStringLiteral("\"");
     qsizetype backslashes = 0;

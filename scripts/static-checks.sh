@@ -27,6 +27,6 @@ printf '%s\n' "${files[@]}" |
 clazyFindings=$(grep -cE '^/.*: (warning|error): ' "$out/clazy.txt" || true)
 echo "clazy: ${#files[@]} files, $clazyFindings findings ($((SECONDS - start)) s)"
 if ((tidyFindings + clazyFindings)); then
-  grep -hE -A3 '^/.*: (warning|error): ' "$out/tidy.txt" "$out/clazy.txt" | sort -u -t: -k1,3 | head -200
+  grep -hE '^/.*: (warning|error): ' "$out/tidy.txt" "$out/clazy.txt" | sort -u | head -200
   exit 1
 fi
