@@ -191,7 +191,7 @@ QString text(const Report& r)
         }
     }
     row(QStringLiteral("poslednje pokretanje"),
-        r.lastRun ? QStringLiteral("%1, izlazni kod %2, %3").arg(r.lastRun->command).arg(r.lastRun->exitCode).arg(r.lastRun->time)
+        r.lastRun ? QStringLiteral("%1, izlazni kod %2, %3").arg(r.lastRun->command, QString::number(r.lastRun->exitCode), r.lastRun->time)
                   : QStringLiteral("nepoznato"));
     row(QStringLiteral("dnevnik"), r.runLog);
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -305,7 +305,7 @@ void GenerationRun::tell(const QString& what, const QList<FileError>& failures, 
     if (failures.isEmpty())
         return;
     if (userData)
-        missing_ << QStringLiteral("%1: %2").arg(what).arg(failures.size());
+        missing_ << QStringLiteral("%1: %2").arg(what, QString::number(failures.size()));
     else
         problems_ = true;
     talk_.notice(userData ? Say::NotCarried : Say::AddOnsNotCopied, shell::Icon::Exclamation,

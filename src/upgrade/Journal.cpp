@@ -54,7 +54,7 @@ QByteArray Journal::toText() const
     // Every run writes it (JournalKeeper::begin); a journal read without
     // it is written back without it, so that it reads the same.
     if (!begun.isEmpty())
-        lines << QStringLiteral("begun %1 pid %2").arg(begun).arg(launcherPid);
+        lines << QStringLiteral("begun %1 pid %2").arg(begun, QString::number(launcherPid));
     if (!medium.isEmpty())
         lines << QStringLiteral("medium ") + QString::fromLatin1(QUrl::toPercentEncoding(medium, kKeptInPath));
     for (const QString& m : made)
