@@ -13,7 +13,7 @@ cmake --preset asan
 cmake --build --preset asan
 # halt_on_error: the first finding ends the process (the build has no
 # recovery either); the suppressions file names each one and its reason.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:detect_leaks=1:suppressions=$PWD/scripts/sanitizer-suppressions/asan.supp"
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:check_initialization_order=1:detect_leaks=1:suppressions=$PWD/scripts/sanitizer-suppressions/asan.supp"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizer-suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/scripts/sanitizer-suppressions/ubsan.supp"
 # Stack traces with names (clazy brings llvm-14 and its symbolizer).

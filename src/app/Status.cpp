@@ -24,8 +24,8 @@ namespace app::status {
 namespace {
 
 // How much of the run log and the journal is read: the end of each.
-constexpr qint64 kLogTail = 256 * 1024;
-constexpr qint64 kJournalLimit = 256 * 1024;
+constexpr qint64 kLogTail = qint64{256} * 1024;
+constexpr qint64 kJournalLimit = qint64{256} * 1024;
 
 // A folder that can be listed; otherwise why not.
 QString unreadable(const QString& unixFolder)

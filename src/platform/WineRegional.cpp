@@ -16,7 +16,7 @@
 namespace platform::regional {
 namespace {
 
-constexpr qint64 kRecordLimit = 64 * 1024;
+constexpr qint64 kRecordLimit = qint64{64} * 1024;
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace upgrade {
 
 namespace {
 const QByteArray kHeader = "tarvel04-journal 1";
-constexpr qint64 kLimit = 64 * 1024;
+constexpr qint64 kLimit = qint64{64} * 1024;
 
 // The medium's folder is written with line ends (and "%") escaped, so that
 // no name can add a line of its own; the usual characters stay readable.
