@@ -69,9 +69,15 @@ void options(FuzzedDataProvider& in)
     for (qsizetype i = 1; i < marked.size(); ++i) {
         if (marked[i] == QLatin1String("--"))
             break;
-        if (marked[i] == QLatin1String("--password-file") && i + 1 < marked.size()) {
-            marked[++i] = QStringLiteral("Xtajna7X");
-            hasSecret = true;
+        // An option that takes a value takes the next word, whatever it is.
+        const bool file = marked[i] == QLatin1String("--password-file") || marked[i] == QLatin1String("-password-file");
+        const bool type = marked[i] == QLatin1String("--type") || marked[i] == QLatin1String("-type");
+        if ((file || type) && i + 1 < marked.size()) {
+            ++i;
+            if (file) {
+                marked[i] = QStringLiteral("Xtajna7X");
+                hasSecret = true;
+            }
         }
     }
     const CommandLine c = CommandLine::parse(args);
