@@ -380,8 +380,8 @@ int GenerationRun::copyPairs()
     talk_.status(0);
     for (int k = 0; k < pairs; ++k) {
         QCoreApplication::processEvents();
-        const QString& from = List1.at(2 * k);
-        const QString& to = List1.at(2 * k + 1);
+        const QString& from = List1.at(qsizetype{2} * k);
+        const QString& to = List1.at(qsizetype{2} * k + 1);
         talk_.info(from);
         QString error;
         if (!ws_.files->copyFile(from, to, &error, engine::passWithinFile))
