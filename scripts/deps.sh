@@ -24,6 +24,13 @@ pkgs+=("${wine[@]}")
 # The Wine suite installs under a Serbian Latin locale as well as C.UTF-8;
 # localedef comes with the package locales.
 pkgs+=(locales)
+# With --checks: the sanitizer build and the fuzz targets (clang-16 with its
+# sanitizer and libFuzzer runtimes; GLib reads a desktop entry back in one
+# fuzz target) and the static checks (clazy, clang-tidy), which
+# scripts/sanitize.sh, fuzz.sh and static-checks.sh ask for.
+if [ "${1:-}" = --checks ]; then
+  pkgs+=(clang-16 libclang-rt-16-dev clang-tidy-16 clazy libglib2.0-dev)
+fi
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 if [ "$(dpkg --print-architecture)" = amd64 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -374,7 +374,7 @@ void LoggingPrograms::poll()
         if (w.handle->finished() && !w.handle->anyRunning()) {
             w.endLogged = true;
             if (log_)
-                log_->write(QStringLiteral("program zavrsen: %1, izlazni kod %2").arg(w.what).arg(w.handle->exitCode()));
+                log_->write(QStringLiteral("program zavrsen: %1, izlazni kod %2").arg(w.what, QString::number(w.handle->exitCode())));
         } else {
             open = true;
         }

@@ -2,6 +2,7 @@
 
 #include "run/TreeLoops.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -57,7 +58,8 @@ void endOnSignals(std::function<void(const QString&)> note)
     currentNote = std::move(note);
     if (pipeFds[0] >= 0 || ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    auto* notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read);
+    // Owned by the application: it lives as long as the event loop it serves.
+    auto* notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         // A file half-copied is finished first: the byte stays in the pipe,
         // and the notifier fires again at the next event pass.

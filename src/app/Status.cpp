@@ -25,8 +25,8 @@ namespace app::status {
 namespace {
 
 // How much of the run log and the journal is read: the end of each.
-constexpr qint64 kLogTail = 256 * 1024;
-constexpr qint64 kJournalLimit = 256 * 1024;
+constexpr qint64 kLogTail = qint64{256} * 1024;
+constexpr qint64 kJournalLimit = qint64{256} * 1024;
 
 // A folder that can be listed; otherwise why not.
 QString unreadable(const QString& unixFolder)
@@ -215,7 +215,7 @@ QString text(const Report& r)
         row(QStringLiteral("lokal paketa"), text);
     }
     row(QStringLiteral("poslednje pokretanje"),
-        r.lastRun ? QStringLiteral("%1, izlazni kod %2, %3").arg(r.lastRun->command).arg(r.lastRun->exitCode).arg(r.lastRun->time)
+        r.lastRun ? QStringLiteral("%1, izlazni kod %2, %3").arg(r.lastRun->command, QString::number(r.lastRun->exitCode), r.lastRun->time)
                   : QStringLiteral("nepoznato"));
     row(QStringLiteral("dnevnik"), r.runLog);
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -317,13 +317,35 @@ QStringList splitCommandLine(const QString& commandLine)
 
 LinuxPrograms::LinuxPrograms(const LinuxPaths& paths) : paths_(paths) {}
 
+namespace {
+
+// The programs of workstations that ended while they still ran, held for the
+// rest of the launcher's life (never destroyed, since deleting a QProcess
+// kills its program); each is freed once its program ends.
+std::vector<QProcess*>& letGo()
+{
+    static auto* held = new std::vector<QProcess*>;
+    return *held;
+}
+
+}  // namespace
+
 LinuxPrograms::~LinuxPrograms()
 {
     // A program the launcher started outlives it, as on Windows: a process
-    // still running is let go, not killed (deleting its QProcess would kill it).
+    // still running is let go, not killed.
     for (QProcess* p : owned_) {
-        if (p && p->state() == QProcess::NotRunning)
+        if (!p)
+            continue;
+        if (p->state() == QProcess::NotRunning) {
             delete p;
+            continue;
+        }
+        letGo().push_back(p);
+        QObject::connect(p, &QProcess::finished, p, [p] {
+            std::erase(letGo(), p);
+            p->deleteLater();
+        });
     }
 }
 

@@ -128,6 +128,8 @@ bool LinuxRegistry::createKey(const QString& subkey, QString* error)
     default:
         return false;
     }
+    if (!reg)
+        return false;
     reg->createKey(key, now());
     return save(fileName(), *reg, error);
 }
@@ -135,7 +137,7 @@ bool LinuxRegistry::createKey(const QString& subkey, QString* error)
 bool LinuxRegistry::keyExists(const QString& subkey) const
 {
     std::optional<UserRegFile> reg;
-    if (load(fileName(), &reg, nullptr) != Load::Ok)
+    if (load(fileName(), &reg, nullptr) != Load::Ok || !reg)
         return false;
     return reg->hasKey(subkey);
 }
@@ -206,7 +208,7 @@ std::optional<RegValue> LinuxRegistry::queryValue(const QString& subkey, const Q
     // While a server runs, the file is what it last saved (it saves on its
     // own every little while and when it ends).
     std::optional<UserRegFile> reg;
-    if (load(fileName(), &reg, nullptr) != Load::Ok)
+    if (load(fileName(), &reg, nullptr) != Load::Ok || !reg)
         return std::nullopt;
     return reg->value(subkey, name);
 }

@@ -19,7 +19,7 @@ namespace platform {
 namespace {
 
 // Lines are written at once when this much waits in memory.
-constexpr qint64 kBufferLimit = 64 * 1024;
+constexpr qint64 kBufferLimit = qint64{64} * 1024;
 
 // The deepest folder that holds both (compared case-blind by components).
 QString commonFolder(const QString& a, const QString& b)

@@ -29,7 +29,7 @@ public:
     explicit RunLog(const QString& unixFile, QObject* parent = nullptr);
     ~RunLog() override;  // closes an open count and writes what is left
 
-    static constexpr qint64 kDefaultMaxBytes = 1024 * 1024;
+    static constexpr qint64 kDefaultMaxBytes = qint64{1024} * 1024;
 
     // "c:\users\<login>\AppData\Local\Tarvel04\launcher.log" as a Unix path.
     static QString windowsFile(const Workstation& ws);

@@ -17,7 +17,7 @@
 namespace platform::regional {
 namespace {
 
-constexpr qint64 kRecordLimit = 64 * 1024;
+constexpr qint64 kRecordLimit = qint64{64} * 1024;
 
 // The C library's C.UTF-8 data (Debian's libc-bin).
 const QString kUtf8Data = QStringLiteral("/usr/lib/locale/C.utf8");
@@ -63,15 +63,33 @@ std::optional<Record> read(const QString& prefix, bool* exists)
     return parse(*data);
 }
 
+bool acceptable(const Record& r, QString* error)
+{
+    const auto refuse = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // A line end inside a field starts another line; a "\r" at a line's end
+    // is taken for part of a Windows line end.
+    const auto breaks = [](const QString& s) { return s.contains(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')); };
+    if (r.locale.isEmpty() || r.key.isEmpty())
+        return refuse(QStringLiteral("zapis nema lokal ili kljuc"));
+    if (breaks(r.locale) || breaks(r.key))
+        return refuse(QStringLiteral("lokal ili kljuc sadrzi prelom reda"));
+    for (const auto& [name, text] : r.values) {
+        if (name.contains(QLatin1Char('\n')) || breaks(text))
+            return refuse(QStringLiteral("vrednost %1 sadrzi prelom reda").arg(name));
+        if (name.isEmpty() || name.contains(QLatin1Char('=')))
+            return refuse(QStringLiteral("ime vrednosti \"%1\" nije moguce zapisati").arg(name));
+    }
+    return true;
+}
+
 bool write(const QString& prefix, const Record& r, QString* error)
 {
-    for (const auto& [name, text] : r.values) {
-        if (name.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\n'))) {
-            if (error)
-                *error = QStringLiteral("vrednost %1 sadrzi prelom reda").arg(name);
-            return false;
-        }
-    }
+    if (!acceptable(r, error))
+        return false;
     return durable::write(recordFile(prefix), format(r), error);
 }
 

@@ -39,8 +39,13 @@ std::optional<Record> parse(const QByteArray& text);
 
 // nullopt when there is none or it cannot be read (*exists tells them apart).
 std::optional<Record> read(const QString& prefix, bool* exists = nullptr);
+// Refuses (false, with *error) a record that would not read back the same:
+// an empty locale or key, a line end in any field, or a value name that is
+// empty or holds "=".
 bool write(const QString& prefix, const Record& r, QString* error = nullptr);
 bool remove(const QString& prefix);
+// The check write() makes.
+bool acceptable(const Record& r, QString* error = nullptr);
 
 // The locale programs in the prefix run under: the record's (an installation
 // recorded under another locale keeps it until `repair-regional` moves it),

@@ -159,7 +159,8 @@ bool parseValueLine(const QString& l, NamedValue* out)
 
 QStringList outputLines(const QByteArray& output)
 {
-    return QString::fromLocal8Bit(output).split(QRegularExpression(QStringLiteral("\r?\n")));
+    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+    return QString::fromLocal8Bit(output).split(lineEnd);
 }
 
 }  // namespace

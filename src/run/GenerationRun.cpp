@@ -302,7 +302,7 @@ void GenerationRun::tell(const QString& what, const QList<FileError>& failures, 
     if (failures.isEmpty())
         return;
     if (userData)
-        missing_ << QStringLiteral("%1: %2").arg(what).arg(failures.size());
+        missing_ << QStringLiteral("%1: %2").arg(what, QString::number(failures.size()));
     else
         problems_ = true;
     talk_.notice(upgrade::failureMessage(userData ? Say::NotCarried : Say::AddOnsNotCopied, what, failures,
@@ -376,8 +376,8 @@ int GenerationRun::copyPairs()
     talk_.status(0);
     for (int k = 0; k < pairs; ++k) {
         QCoreApplication::processEvents();
-        const QString& from = List1.at(2 * k);
-        const QString& to = List1.at(2 * k + 1);
+        const QString& from = List1.at(qsizetype{2} * k);
+        const QString& to = List1.at(qsizetype{2} * k + 1);
         talk_.info(from);
         QString error;
         if (!ws_.files->copyFile(from, to, &error, engine::passWithinFile))

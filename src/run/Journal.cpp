@@ -8,15 +8,31 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <type_traits>
+
 namespace upgrade {
 
 namespace {
 const QByteArray kHeader = "tarvel04-journal 1";
-constexpr qint64 kLimit = 64 * 1024;
+constexpr qint64 kLimit = qint64{64} * 1024;
 
 // The medium's folder is written with line ends (and "%") escaped, so that
 // no name can add a line of its own; the usual characters stay readable.
 const QByteArray kKeptInPath = " \\:/!$&'()*+,;=@[]~#";
+
+// A number of a line; false when the word is none (a damaged journal).
+template <typename T>
+bool number(const QString& word, T* out)
+{
+    bool ok = false;
+    if constexpr (std::is_same_v<T, int>)
+        *out = word.toInt(&ok);
+    else if constexpr (std::is_same_v<T, qint64>)
+        *out = word.toLongLong(&ok);
+    else
+        *out = word.toULongLong(&ok);
+    return ok;
+}
 
 QString runName(Run run)
 {
@@ -35,7 +51,10 @@ QByteArray Journal::toText() const
     lines << QString::fromLatin1(kHeader);
     lines << QStringLiteral("run ") + runName(run);
     lines << QStringLiteral("type %1").arg(type);
-    lines << QStringLiteral("begun %1 pid %2").arg(begun).arg(launcherPid);
+    // Every run writes it (JournalKeeper::begin); a journal read without
+    // it is written back without it, so that it reads the same.
+    if (!begun.isEmpty())
+        lines << QStringLiteral("begun %1 pid %2").arg(begun, QString::number(launcherPid));
     if (!medium.isEmpty())
         lines << QStringLiteral("medium ") + QString::fromLatin1(QUrl::toPercentEncoding(medium, kKeptInPath));
     for (const QString& m : made)
@@ -56,7 +75,11 @@ QByteArray Journal::toText() const
 
 std::optional<Journal> Journal::parse(const QByteArray& text)
 {
-    const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Only whole lines: every line is written with its line end, so a last
+    // line without one was cut (a disk that filled, a file copied short) and
+    // could read as another value ("type 1" of "type 12").
+    const QByteArray whole = text.left(text.lastIndexOf('\n') + 1);
+    const QStringList lines = QString::fromUtf8(whole).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.isEmpty() || lines.first().toLatin1() != kHeader)
         return std::nullopt;
     Journal j;
@@ -78,10 +101,12 @@ std::optional<Journal> Journal::parse(const QByteArray& text)
                 return std::nullopt;
             sawRun = true;
         } else if (key == QLatin1String("type") && w.size() == 2) {
-            j.type = w[1].toInt();
+            if (!number(w[1], &j.type))
+                return std::nullopt;
         } else if (key == QLatin1String("begun") && w.size() == 4) {
             j.begun = w[1];
-            j.launcherPid = w[3].toLongLong();
+            if (!number(w[3], &j.launcherPid))
+                return std::nullopt;
         } else if ((key == QLatin1String("medium") || key == QLatin1String("make")) && w.size() >= 2) {
             // A path to the end of the line: a medium's folder may hold blanks.
             const QString rest = line.mid(line.indexOf(key) + key.size() + 1);
@@ -95,12 +120,16 @@ std::optional<Journal> Journal::parse(const QByteArray& text)
         } else if (key == QLatin1String("rotated")) {
             j.rotated = true;
         } else if (key == QLatin1String("setup") && w.size() == 3) {
-            j.setupPid = w[1].toLongLong();
-            j.setupStart = w[2].toULongLong();
+            // A setup line is written only for a started setup.
+            if (!number(w[1], &j.setupPid) || !number(w[2], &j.setupStart) || j.setupPid <= 0)
+                return std::nullopt;
         } else if (key == QLatin1String("done") && (w.size() == 2 || w.size() == 3)) {
             j.done << w[1];
-            if (w.size() == 3 && w[2].toInt() > 0)
-                j.failures.insert(w[1], w[2].toInt());
+            int count = 0;
+            if (w.size() == 3 && !number(w[2], &count))
+                return std::nullopt;
+            if (count > 0)
+                j.failures.insert(w[1], count);
         } else if (key == QLatin1String("putback")) {
             j.putBack = true;
         } else {

@@ -49,7 +49,7 @@ QByteArray Encrypt(const QByteArray& text, const QByteArray& key)
         return out;
     out.reserve(text.size() * 3);
     for (int p = 1; p <= text.size(); ++p)
-        out += NumberToSymbols(code(text, p) + code(key, KeyIndex(p, key.size())));
+        out += NumberToSymbols(code(text, p) + code(key, KeyIndex(p, int(key.size()))));
     return out;
 }
 
@@ -66,7 +66,7 @@ QByteArray Decrypt(const QByteArray& cipher, const QByteArray& key)
         const int hundreds = SymbolToDigit(part.left(1));
         const int tens = SymbolToDigit(part.mid(1, 1));
         const int units = SymbolToDigit(part.right(1));
-        const int v = units + 10 * tens + 100 * hundreds - code(key, KeyIndex(g, key.size()));
+        const int v = units + 10 * tens + 100 * hundreds - code(key, KeyIndex(g, int(key.size())));
         if (v < 0 || v > 255)
             break;
         out += char(v);

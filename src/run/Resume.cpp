@@ -27,7 +27,7 @@ Outcome installationFound(platform::Workstation& ws, Conversation& talk, const R
 Outcome generationsFound(platform::Workstation& ws, Conversation& talk, const ResumeFront& front,
                           const upgrade::Interrupted& found)
 {
-    const upgrade::Journal& j = *found.journal;
+    const upgrade::Journal& j = *found.journal;  // NOLINT(bugprone-unchecked-optional-access): called for Kind::Journal, which always carries it
     const bool running = upgrade::setupStillRunning(ws, j);
     talk.notice(say(Say::InterruptedFound, {upgrade::resumeMessage(found, running)}));
     if (running)
@@ -64,8 +64,8 @@ std::optional<Outcome> resumeInterrupted(platform::Workstation& ws, Conversation
     case Kind::Journal:
         break;
     }
-    if (found.journal->run == upgrade::Run::Install)
-        return installationFound(ws, talk, front, *found.journal);
+    if (found.journal->run == upgrade::Run::Install)  // NOLINT(bugprone-unchecked-optional-access): Kind::Journal always carries it
+        return installationFound(ws, talk, front, *found.journal);  // NOLINT(bugprone-unchecked-optional-access): as above
     return generationsFound(ws, talk, front, found);
 }
 

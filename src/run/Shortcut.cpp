@@ -117,6 +117,11 @@ QString execLine(const QStringList& argv)
 
 }  // namespace
 
+QString execValue(const QStringList& argv)
+{
+    return escapeValue(execLine(argv));
+}
+
 int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QString& name,
                      const QString& target, const QString& arguments)
 {
@@ -156,7 +161,7 @@ int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QSt
                                   "Type=Application\n"
                                   "Version=1.0\n");
     text += QStringLiteral("Name=") + escapeValue(name) + u'\n';
-    text += QStringLiteral("Exec=") + escapeValue(execLine(argv)) + u'\n';
+    text += QStringLiteral("Exec=") + execValue(argv) + u'\n';
     if (!workFolder.isEmpty())
         text += QStringLiteral("Path=") + escapeValue(workFolder) + u'\n';
     text += QStringLiteral("Terminal=false\n");

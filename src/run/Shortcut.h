@@ -15,6 +15,10 @@ namespace shell {
 int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QString& name,
                      const QString& target, const QString& arguments);
 
+// The value of the Exec key that runs argv: each word quoted by the Desktop
+// Entry rules where it needs it, "%" doubled, then the file's string escapes.
+QString execValue(const QStringList& argv);
+
 }  // namespace shell
 
 namespace shell {

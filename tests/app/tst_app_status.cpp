@@ -172,10 +172,10 @@ void tst_app_status::tailStartsAtALine()
 void tst_app_status::namedLines()
 {
     using Lines = QList<std::pair<QString, QString>>;
-    const QByteArray text = "version=2.2\r\nbez znaka\nvalue=sList=;\nprazno=\n=bez imena\nime=\xc4\x90or\xc4\x91e\n";
+    const QByteArray text = "version=2.2\r\nbez znaka\nvalue=sList=;\nprazno=\n=bez imena\nime=\xc4\x90or\xc4\x91" "e\n";
     QCOMPARE(platform::statefile::namedLines(text),
              (Lines{{"version", "2.2"}, {"value", "sList=;"}, {"prazno", ""}, {"", "bez imena"},
-                    {"ime", QString::fromUtf8("\xc4\x90or\xc4\x91e")}}));
+                    {"ime", QString::fromUtf8("\xc4\x90or\xc4\x91" "e")}}));
     QCOMPARE(platform::statefile::namedLines(""), Lines{});
 }
 

@@ -123,7 +123,7 @@ void TstEngineHostile::hostileTrees()
         specials = makeSocket(root + "/Baza/utic");
     }
 
-    const auto userData = [&] { return QPair(fingerprint(c + "/TR99"), fingerprint(c + "/tarvel")); };
+    const auto userData = [&] { return std::pair(fingerprint(c + "/TR99"), fingerprint(c + "/tarvel")); };
     const auto before = userData();
     const auto outsideBefore = fingerprint(outside);
     const auto sourceBefore = fingerprint(root);

@@ -556,6 +556,37 @@ private slots:
         QCOMPARE(regional::read(env.prefix())->values.size(), 3);
     }
 
+    // What would not read back the same is refused, never written
+    // (found by the fuzz target fuzz/records.cpp).
+    void regionalRecordRefusesWhatWouldNotReadBack_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("as installed") << "sr_RS.UTF-8@latin" << "sDecimal" << "," << true;
+        QTest::newRow("carriage return inside") << "sr_RS.UTF-8@latin" << "s" << "a\rb" << true;
+        QTest::newRow("carriage return at the end") << "sr_RS.UTF-8@latin" << "s" << "a\r" << false;
+        QTest::newRow("locale ending in a carriage return") << "C\r" << "s" << "a" << false;
+        QTest::newRow("no locale") << "" << "s" << "a" << false;
+        QTest::newRow("= in the name") << "C" << "a=b" << "c" << false;
+        QTest::newRow("empty name") << "C" << "" << "c" << false;
+    }
+    void regionalRecordRefusesWhatWouldNotReadBack()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        TestEnv env;
+        const regional::Record r{locale, "Control Panel\\International", {{name, text}}};
+        QCOMPARE(regional::write(env.prefix(), r), accepted);
+        const std::optional<regional::Record> back = regional::read(env.prefix());
+        QCOMPARE(back.has_value(), accepted);
+        if (accepted)
+            QCOMPARE(back->values, r.values);
+    }
+
     // The values as they are, read from user.reg while no server runs.
     void regionalValuesFoundInUserReg()
     {

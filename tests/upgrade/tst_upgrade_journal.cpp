@@ -43,6 +43,8 @@ private slots:
     void installRoundTrip();
     void rejects_data();
     void rejects();
+    void cutReadsAsWholeLines_data();
+    void cutReadsAsWholeLines();
     void durableWriteAndRemove();
     void findInterrupted_data();
     void findInterrupted();
@@ -120,6 +122,32 @@ void tst_upgrade_journal::rejects()
 {
     QFETCH(QByteArray, text);
     QVERIFY(!Journal::parse(text));
+}
+
+// A journal cut inside a line reads as the whole lines before the cut (the
+// fuzz target fuzz/journal.cpp asserts it for every byte).
+void tst_upgrade_journal::cutReadsAsWholeLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("done");
+    const QByteArray whole = "tarvel04-journal 1\nrun upgrade\ntype 2\ndone database 12\n";
+    QTest::newRow("in a number") << whole.left(whole.size() - 2) << 2 << QStringList{};
+    QTest::newRow("in a step") << QByteArray("tarvel04-journal 1\nrun upgrade\ndone datab") << 0 << QStringList{};
+    QTest::newRow("before the type's digit") << QByteArray("tarvel04-journal 1\nrun upgrade\ntype ") << 0 << QStringList{};
+    QTest::newRow("whole") << whole << 2 << QStringList{"database"};
+}
+
+void tst_upgrade_journal::cutReadsAsWholeLines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, type);
+    QFETCH(QStringList, done);
+    const std::optional<Journal> j = Journal::parse(text);
+    QVERIFY(j);
+    QCOMPARE(j->type, type);
+    QCOMPARE(j->done, done);
+    QCOMPARE(j->failures.value(QStringLiteral("database")), done.isEmpty() ? 0 : 12);
 }
 
 void tst_upgrade_journal::durableWriteAndRemove()

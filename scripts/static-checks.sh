@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The static checks over src/: clang-tidy with the checks of .clang-tidy
+# (bugprone-*) and clazy with Qt's own checks (levels 0 and 1). Both read the
+# compile database of the sanitizer build (build-asan/compile_commands.json,
+# made by `cmake --preset asan`). Any finding fails the script. A finding
+# that is not a fault is suppressed on its line with its reason:
+# `// NOLINT(check): reason` or `// clazy:exclude=check reason`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh --checks
+db=build-asan
+[ -f "$db/compile_commands.json" ] || cmake --preset asan > /dev/null
+# The Qt code the build generates (moc, uic) must exist for the sources to parse.
+cmake --build --preset asan --target tarvel_app_autogen _Start_autogen > /dev/null
+tidy=$(command -v clang-tidy-16 || command -v clang-tidy)
+mapfile -t files < <(git ls-files 'src/*.cpp')
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+start=$SECONDS
+printf '%s\n' "${files[@]}" |
+  xargs -P 2 -n 8 "$tidy" -p "$db" --quiet --header-filter="^$PWD/src/" > "$out/tidy.txt" 2> /dev/null || true
+tidyFindings=$(grep -cE '^/.*: (warning|error): ' "$out/tidy.txt" || true)
+echo "clang-tidy: ${#files[@]} files, $tidyFindings findings ($((SECONDS - start)) s)"
+start=$SECONDS
+printf '%s\n' "${files[@]}" |
+  xargs -P 2 -n 8 clazy-standalone -p "$db" -checks=level0,level1 --header-filter="^$PWD/src/" \
+    > "$out/clazy.txt" 2>&1 || true
+clazyFindings=$(grep -cE '^/.*: (warning|error): ' "$out/clazy.txt" || true)
+echo "clazy: ${#files[@]} files, $clazyFindings findings ($((SECONDS - start)) s)"
+if ((tidyFindings + clazyFindings)); then
+  grep -hE '^/.*: (warning|error): ' "$out/tidy.txt" "$out/clazy.txt" | sort -u | head -200
+  exit 1
+fi
