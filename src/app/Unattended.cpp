@@ -202,9 +202,110 @@ run::Outcome resumeOnly(const std::optional<run::Outcome>& resumed, ConsoleTalk&
 
 }  // namespace
 
+namespace {
+
+// "_Start upgrade --type 1", as the run log names the run.
+QString commandWhat(const CommandLine& cl)
+{
+    QString what = QStringLiteral("_Start ") + commandName(cl.command);
+    if (cl.acceptTerms)
+        what += QStringLiteral(" --accept-terms");
+    if (cl.command == Command::Upgrade)
+        what += QStringLiteral(" --type %1").arg(cl.type);
+    return what;
+}
+
+// The prefix, its lock and the run log, made ready once, before anything
+// changes: at once where the prefix exists, else when a road is about to
+// change the workstation.
+class PrefixEntry {
+public:
+    PrefixEntry(platform::Workstation& bare, platform::RunLog& log, QString what,
+                std::function<void(const QString&)> err)
+        : bare_(bare), log_(log), what_(std::move(what)), err_(std::move(err)),
+          lock_(InstanceLock::fileFor(bare.paths->prefix()))
+    {
+    }
+
+    bool enter()
+    {
+        if (entered_)
+            return true;
+        bare_.paths->ensurePrefix();
+        if (!lock_.tryLock() && !lock_.error().isEmpty()) {
+            err_(QStringLiteral("greska: prefiks nije dostupan (") + lock_.file() + QStringLiteral("): ") +
+                 lock_.error());
+            return false;
+        }
+        log_.release();
+        if (!lock_.held()) {
+            err_(QStringLiteral("upozorenje: ") + InstanceLock::kBusyText);
+            log_.write(QStringLiteral("odbijeno (") + what_ + QStringLiteral("): ") + InstanceLock::kBusyText);
+            return false;
+        }
+        entered_ = true;
+        return true;
+    }
+    // The lock could not even be asked for (the run log is not written then).
+    bool unusable() const { return !lock_.error().isEmpty(); }
+
+private:
+    platform::Workstation& bare_;
+    platform::RunLog& log_;
+    const QString what_;
+    std::function<void(const QString&)> err_;
+    InstanceLock lock_;
+    bool entered_ = false;
+};
+
+// On a terminal, one progress line that updates itself, cut to the
+// terminal's usual width; elsewhere none.
+std::function<void(const QString&)> terminalLine(bool terminal)
+{
+    if (!terminal)
+        return {};
+    return [](const QString& text) {
+        const QString line = text.left(79);
+        writeOut(runOut, QStringLiteral("\r") + line.leftJustified(79) + (text.isEmpty() ? QStringLiteral("\r") : QString()));
+    };
+}
+
+Given givenBy(const CommandLine& cl, const QString& password)
+{
+    Given given;
+    given.acceptTerms = cl.acceptTerms;
+    given.type = run::upgradeTypeOf(cl.type).value_or(run::UpgradeType::Plain);
+    given.password = password;
+    given.toolWaitSeconds = cl.toolWaitSeconds;
+    return given;
+}
+
+// An interrupted run comes first, and the command asked for is not started
+// on top of it; then the command's road.
+run::Outcome commandOutcome(const CommandLine& cl, platform::Workstation& ws, ConsoleTalk& talk,
+                            const QString& aPath, Given given, bool prefixThere, PrefixEntry& entry,
+                            const std::function<void(const QString&)>& err)
+{
+    const run::Road road = roadOf(cl.command);
+    const upgrade::Interrupted found = prefixThere ? upgrade::findInterrupted(ws) : upgrade::Interrupted{};
+    std::optional<run::Outcome> outcome;
+    if (found.kind != upgrade::Interrupted::Kind::None) {
+        outcome = run::resumeInterrupted(ws, talk, consoleFront(ws, talk, aPath));
+        if (outcome && cl.command != Command::Resume)
+            talk.notice(run::afterResume(road, given.type, found.journal ? &*found.journal : nullptr, *outcome));
+    }
+    if (cl.command == Command::Resume)
+        return resumeOnly(outcome, talk);
+    if (outcome)
+        return *outcome;
+    ConsoleRoads roads(ws, talk, aPath, std::move(given), err, [&entry] { return entry.enter(); });
+    return run::travel(road, ws, roads);
+}
+
+}  // namespace
+
 int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QString& programDir)
 {
-    const bool terminal = ::isatty(::fileno(runOut));
     auto err = [](const QString& line) { writeOut(stderr, line + QLatin1Char('\n')); };
     auto out = [](const QString& line) { writeOut(runOut, line + QLatin1Char('\n')); };
 
@@ -237,34 +338,10 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
         QtMessageHandler h;
         ~Restore() { qInstallMessageHandler(h); qtLog = nullptr; }
     } restore{previousHandler};
-    QString what = QStringLiteral("_Start ") + commandName(cl.command);
-    if (cl.acceptTerms)
-        what += QStringLiteral(" --accept-terms");
-    if (cl.command == Command::Upgrade)
-        what += QStringLiteral(" --type %1").arg(cl.type);
-
-    InstanceLock lock(InstanceLock::fileFor(bare.paths->prefix()));
-    // The prefix, its lock and the run log: before anything changes.
-    bool entered = false;
-    auto enter = [&]() -> bool {
-        if (entered)
-            return true;
-        bare.paths->ensurePrefix();
-        if (!lock.tryLock() && !lock.error().isEmpty()) {
-            err(QStringLiteral("greska: prefiks nije dostupan (") + lock.file() + QStringLiteral("): ") + lock.error());
-            return false;
-        }
-        log.release();
-        if (!lock.held()) {
-            err(QStringLiteral("upozorenje: ") + InstanceLock::kBusyText);
-            log.write(QStringLiteral("odbijeno (") + what + QStringLiteral("): ") + InstanceLock::kBusyText);
-            return false;
-        }
-        entered = true;
-        return true;
-    };
-    if (prefixThere && !enter()) {
-        if (lock.error().isEmpty())
+    const QString what = commandWhat(cl);
+    PrefixEntry entry(bare, log, what, err);
+    if (prefixThere && !entry.enter()) {
+        if (!entry.unusable())
             log.write(runEndLine(what, kExitRefused));
         return kExitRefused;
     }
@@ -281,12 +358,7 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
     platform::Workstation ws = logging.ws();
     ws.sound = &silent;
 
-    ProgressPrinter progress(out, terminal ? std::function<void(const QString&)>([](const QString& text) {
-        // One line that updates itself, cut to the terminal's usual width.
-        QString line = text.left(79);
-        writeOut(runOut, QStringLiteral("\r") + line.leftJustified(79) + (text.isEmpty() ? QStringLiteral("\r") : QString()));
-    }) : std::function<void(const QString&)>());
-
+    ProgressPrinter progress(out, terminalLine(::isatty(::fileno(runOut))));
     ConsoleMessages console(err);
     console.beforePrint = [&progress] { progress.clearLine(); };
     LoggingMessages messages(console, &log);
@@ -294,36 +366,14 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
 
     log.write(QStringLiteral("pocetak: ") + what + QStringLiteral(" (bez prozora), prefiks ") +
               bare.paths->prefix());
-
     const QString aPath = run::medium::aPathOf(
         ws.paths->toWindows(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir));
-    const run::Road road = roadOf(cl.command);
-    Given given;
-    given.acceptTerms = cl.acceptTerms;
-    given.type = run::upgradeTypeOf(cl.type).value_or(run::UpgradeType::Plain);
-    given.password = password;
-    given.toolWaitSeconds = cl.toolWaitSeconds;
-    // An interrupted run comes first; the command asked for is not started
-    // on top of it.
-    const upgrade::Interrupted found = prefixThere ? upgrade::findInterrupted(ws) : upgrade::Interrupted{};
-    std::optional<run::Outcome> outcome;
-    if (found.kind != upgrade::Interrupted::Kind::None) {
-        outcome = run::resumeInterrupted(ws, talk, consoleFront(ws, talk, aPath));
-        if (outcome && cl.command != Command::Resume)
-            talk.notice(run::afterResume(road, given.type, found.journal ? &*found.journal : nullptr, *outcome));
-    }
-    if (cl.command == Command::Resume) {
-        outcome = resumeOnly(outcome, talk);
-    } else if (!outcome) {
-        ConsoleRoads roads(ws, talk, aPath, given, err, enter);
-        outcome = run::travel(road, ws, roads);
-    }
-    given.password.fill(QLatin1Char(' '));
+    run::Outcome outcome = commandOutcome(cl, ws, talk, aPath, givenBy(cl, password), prefixThere, entry, err);
     logging.programs().poll();
     // A write that failed where no step looked counts as a problem too.
-    if (*outcome == run::Outcome::Done && logging.changes().faults() > 0)
+    if (outcome == run::Outcome::Done && logging.changes().faults() > 0)
         outcome = run::Outcome::DoneWithProblems;
-    const int code = run::exitCode(*outcome);
+    const int code = run::exitCode(outcome);
 
     progress.clearLine();
     out(QStringLiteral("kraj: izlazni kod %1 (%2)").arg(code).arg(run::exitMeaning(code)));

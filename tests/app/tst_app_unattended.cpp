@@ -229,6 +229,10 @@ void tst_app_unattended::upgrade()
 
     const QString log = b.runLogText();
     QVERIFY(log.contains("preimenovan c:\\tarvel u c:\\1tarvel", Qt::CaseInsensitive));
+    // The old database's folders that setup had made already (Arhiva) are
+    // not named as the launcher's.
+    QVERIFY(QFileInfo(b.c("tarvel/Baza/Arhiva")).isDir());
+    QVERIFY2(!log.contains("napravljen direktorijum c:\\tarvel\\baza\\arhiva", Qt::CaseInsensitive), qPrintable(log));
     if (addOn.isEmpty()) {
         QVERIFY(!log.contains("dastel", Qt::CaseInsensitive));
     } else {
