@@ -93,7 +93,7 @@ GenerationRun::Next GenerationRun::advance()
 GenerationRun::Next GenerationRun::okGiven()
 {
     setupEnded();
-    cursor_ = 1;
+    cursor_ = stepAfterOk();
     return Next::Go;
 }
 

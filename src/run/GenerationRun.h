@@ -43,6 +43,7 @@ public:
     Next advance() override;
     Next okGiven() override;
     int nextStep() const override { return cursor_; }
+    int stepAfterOk() const override { return 1; }
 
     // Each step by itself, for the tests of one step.
     Next begin();

@@ -79,7 +79,7 @@ Installation::Next Installation::advance()
 
 Installation::Next Installation::okGiven()
 {
-    cursor_ = 2;
+    cursor_ = stepAfterOk();
     return afterOk();
 }
 

@@ -37,6 +37,7 @@ public:
     Next advance() override;
     Next okGiven() override;
     int nextStep() const override { return cursor_; }
+    int stepAfterOk() const override { return 2; }
     QString prompt() const override { return kPrompt; }
 
     // Each step by itself, for the tests of one step.

@@ -29,6 +29,8 @@ public:
     virtual Next okGiven() = 0;
     // The step that advance runs next, counted from 0 (a window's timer for it).
     virtual int nextStep() const = 0;
+    // The step that follows the press of "&Ok".
+    virtual int stepAfterOk() const = 0;
     virtual Outcome outcome() const = 0;
     // The package's setup program, once started.
     virtual std::shared_ptr<platform::ProgramHandle> setupProgram() const = 0;

@@ -101,9 +101,10 @@ void GenerationWindow::Command1_Click()
 {
     if (!Command1 || Command1->isHidden())
         return;
-    for (const StepTimer* t : timers_)
-        if (t->armed() || t->running())
-            return;
+    // The step the press leads to is not already on its way.
+    const StepTimer* after = timers_.at(size_t(run_.stepAfterOk()));
+    if (after->armed() || after->running())
+        return;
     const run::Next next = run_.okGiven();
     engine::takeOk(Picture1, Command1, lblInf,
                    next == run::Next::Go ? timers_.at(size_t(run_.nextStep())) : nullptr,
