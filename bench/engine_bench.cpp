@@ -11,6 +11,7 @@
 #include "engine/frmSearch.h"
 #include "desktop/LinuxWorkstation.h"
 #include "run/Setup.h"
+#include "shell/MessagesTalk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,21 @@
 #include <unistd.h>
 
 extern char** environ;
+
+namespace {
+
+// The wait of the benchmark shows no message.
+class NoMessages : public shell::Messages {
+public:
+    int ask(QWidget*, const QString&, const QString&, int, const QString&, const QString&, const QString&,
+            bool) override
+    {
+        return 2;
+    }
+    void notice(QWidget*, shell::Icon, const QString&) override {}
+};
+
+}  // namespace
 
 namespace {
 
@@ -426,7 +442,9 @@ int main(int argc, char** argv)
             getrusage(RUSAGE_SELF, &a);
             QElapsedTimer t;
             t.start();
-            shell::setup::waitForPackageFolder(ws, handle);
+            NoMessages none;
+            shell::MessagesTalk talk(ws, none, nullptr);
+            shell::setup::waitForPackageFolder(ws, handle, talk);
             const double wall = double(t.nsecsElapsed()) / 1e9;
             getrusage(RUSAGE_SELF, &b);
             auto sec = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };

@@ -7,8 +7,6 @@
 #include "run/Installation.h"
 #include "run/PasswordCheck.h"
 
-#include <QEventLoop>
-#include <QTimer>
 
 namespace app {
 
@@ -127,23 +125,10 @@ run::Outcome finishGenerations(platform::Workstation& ws, ConsoleTalk& talk, con
     return waitForDatabaseTool(r.databaseTool(), kToolWaitDefaultSeconds, outcome, talk);
 }
 
-void waitWhile(const std::function<bool()>& running)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!running())
-            loop.quit();
-    });
-    poll.start(100);
-    if (running())
-        loop.exec();
-}
-
 void waitForSetupEnd(const std::shared_ptr<platform::ProgramHandle>& setup)
 {
     if (setup && setup->started())
-        waitWhile([&setup] { return setup->anyRunning(); });
+        shell::waitWhile([&setup] { return setup->anyRunning(); });
 }
 
 }  // namespace app

@@ -75,10 +75,6 @@ run::Outcome finishInstallation(platform::Workstation& ws, ConsoleTalk& talk, co
 run::Outcome finishGenerations(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
                                const upgrade::Journal& j);
 
-// Waits, keeping the event loop turning, while `running` says so (asked
-// every 100 ms).
-void waitWhile(const std::function<bool()>& running);
-
 // Waits in that way until the setup program and every process it started
 // have ended.
 void waitForSetupEnd(const std::shared_ptr<platform::ProgramHandle>& setup);

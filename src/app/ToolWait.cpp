@@ -16,7 +16,7 @@ run::Outcome waitForDatabaseTool(const std::shared_ptr<platform::ProgramHandle>&
     const qint64 boundMs = qint64(boundSeconds) * 1000;
     if (tool->anyRunning()) {
         talk.step(QStringLiteral("ceka se kraj alata za nadogradnju baze (dastel.exe), najduze %1 s").arg(boundSeconds));
-        waitWhile([&] { return tool->anyRunning() && since.elapsed() < boundMs; });
+        shell::waitWhile([&] { return tool->anyRunning() && since.elapsed() < boundMs; });
     }
     if (tool->anyRunning()) {
         talk.notice(run::say(run::Say::DatabaseToolRunning,

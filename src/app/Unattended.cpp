@@ -171,7 +171,7 @@ run::ResumeFront consoleFront(platform::Workstation& ws, ConsoleTalk& talk, cons
     run::ResumeFront front;
     front.waitWhile = [&talk](const std::function<bool()>& stillRunning) {
         talk.step(QStringLiteral("ceka se kraj programa za instalaciju"));
-        waitWhile(stillRunning);
+        shell::waitWhile(stillRunning);
     };
     front.finishInstallation = [&ws, &talk, aPath](const upgrade::Journal& j) {
         return finishInstallation(ws, talk, aPath, j);

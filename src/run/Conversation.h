@@ -33,6 +33,10 @@ public:
     // setting a prefix up): the working window shows its text and keeps
     // painting; the console prints it as a step line.
     virtual void step(const QString& text) = 0;
+    // The run waits on something outside the launcher (setup making the
+    // package folder): the front end keeps its windows and event loop going,
+    // asks `holds` every `everyMs` and returns once it says false.
+    virtual void waitWhile(const std::function<bool()>& holds, int everyMs) = 0;
 
     // The scanner: appends the tree under `root` to list1 and list2 in the
     // form KO asks for. False when the root could not be listed. What it

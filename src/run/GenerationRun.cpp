@@ -257,7 +257,7 @@ GenerationRun::Next GenerationRun::handOff()
     setup_ = shell::setup::start(ws_, aPath_);
     if (setup_ && setup_->started())
         journal_->setupStarted(setup_->pid(), setup_->startTime());
-    const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_);
+    const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_, talk_);
     if (r == shell::setup::WaitResult::FolderAppeared)
         return Next::OfferOk;
 

@@ -153,7 +153,7 @@ Installation::Next Installation::handOff()
     if (setup_ && setup_->started())
         journal_->setupStarted(setup_->pid(), setup_->startTime());
     talk_.status(0);
-    const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_);
+    const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_, talk_);
     if (r != shell::setup::WaitResult::FolderAppeared) {
         talk_.notice(say(Say::SetupFailed, {shell::setup::messageFor(r, setup_), takeBack(ws_, journal_->journal())}));
         reportFailures(QString());

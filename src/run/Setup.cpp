@@ -1,12 +1,11 @@
 #include "Setup.h"
 
 #include "Catalogue.h"
+#include "Conversation.h"
 #include "Module1.h"
 #include "platform/Platform.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <optional>
 
@@ -33,45 +32,39 @@ std::shared_ptr<platform::ProgramHandle> start(platform::Workstation& ws, const 
     return ws.programs->start(aPath + QStringLiteral("\\Tarvel\\setup.exe"), {});
 }
 
-WaitResult waitForPackageFolder(platform::Workstation& ws,
-                                const std::shared_ptr<platform::ProgramHandle>& setup)
+WaitResult waitForPackageFolder(platform::Workstation& ws, const std::shared_ptr<platform::ProgramHandle>& setup,
+                                run::Conversation& talk)
 {
     if (Module1::FolderExists(ws, kPackageFolder))
         return WaitResult::FolderAppeared;
     if (!setup || !setup->started())
         return WaitResult::NotStarted;
 
-    // A nested event loop woken by a timer: window events are processed
-    // between tests and the processor sleeps in between.
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(kPollMs);
+    // The front end keeps its windows and event loop going between tests.
     std::optional<WaitResult> result;
     QElapsedTimer sinceEnded;  // invalid while setup or one of its children runs
     int tick = 0;
-
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (Module1::FolderExists(ws, kPackageFolder)) {
-            result = WaitResult::FolderAppeared;
-            loop.quit();
-            return;
-        }
-        if (++tick % kRunningEvery != 0)
-            return;
-        if (setup->anyRunning()) {
-            sinceEnded.invalidate();
-            return;
-        }
-        if (!sinceEnded.isValid()) {
-            sinceEnded.start();
-        } else if (sinceEnded.elapsed() >= kGraceMs) {
-            result = WaitResult::EndedWithoutFolder;
-            loop.quit();
-        }
-    });
-    poll.start();
-    loop.exec();
-    poll.stop();
+    talk.waitWhile(
+        [&] {
+            if (Module1::FolderExists(ws, kPackageFolder)) {
+                result = WaitResult::FolderAppeared;
+                return false;
+            }
+            if (++tick % kRunningEvery != 0)
+                return true;
+            if (setup->anyRunning()) {
+                sinceEnded.invalidate();
+                return true;
+            }
+            if (!sinceEnded.isValid()) {
+                sinceEnded.start();
+            } else if (sinceEnded.elapsed() >= kGraceMs) {
+                result = WaitResult::EndedWithoutFolder;
+                return false;
+            }
+            return true;
+        },
+        kPollMs);
     // The loop also ends when the application quits; then the folder decides.
     if (!result)
         result = Module1::FolderExists(ws, kPackageFolder) ? WaitResult::FolderAppeared

@@ -7,6 +7,8 @@
 
 namespace platform { struct Workstation; class ProgramHandle; }
 
+namespace run { class Conversation; }
+
 namespace shell::setup {
 
 enum class WaitResult {
@@ -18,12 +20,12 @@ enum class WaitResult {
 // Starts APath & "\Tarvel\setup.exe" with no arguments and does not wait.
 std::shared_ptr<platform::ProgramHandle> start(platform::Workstation& ws, const QString& aPath);
 
-// Waits, processing window events, until "c:\tarvel" exists. Never burns a
-// core: polls on a short timer inside an event loop and ends within a quarter
-// of a second of the folder appearing. Ends early as WaitResult says. With a
+// Waits until "c:\tarvel" exists, through the front end's waitWhile (which
+// keeps its event loop going and never burns a core): ends within a quarter
+// of a second of the folder appearing, or early as WaitResult says. With a
 // null or not-started handle it returns NotStarted unless the folder exists.
-WaitResult waitForPackageFolder(platform::Workstation& ws,
-                                const std::shared_ptr<platform::ProgramHandle>& setup);
+WaitResult waitForPackageFolder(platform::Workstation& ws, const std::shared_ptr<platform::ProgramHandle>& setup,
+                                run::Conversation& talk);
 
 // The messages for the two failures, exactly as shown to the user.
 QString messageFor(WaitResult r);

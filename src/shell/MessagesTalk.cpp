@@ -3,7 +3,23 @@
 #include "Module1.h"
 #include "run/TreeScan.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace shell {
+
+void waitWhile(const std::function<bool()>& holds, int everyMs)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!holds())
+            loop.quit();
+    });
+    poll.start(everyMs);
+    if (holds())
+        loop.exec();
+}
 
 bool MessagesTalk::ask(const run::Message& m)
 {

@@ -12,6 +12,11 @@ class QWidget;
 
 namespace shell {
 
+// Waits, keeping the event loop turning, while `holds` says so (asked at once
+// and then every `everyMs`): a nested event loop woken by a timer, so window
+// events are processed between tests and the processor sleeps in between.
+void waitWhile(const std::function<bool()>& holds, int everyMs = 100);
+
 class MessagesTalk : public run::Conversation {
 public:
     enum class Words { Windows, Console };
@@ -29,6 +34,7 @@ public:
               QList<platform::FileError>* problems) override;
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override { work(*this); }
     void finishWindow() override {}
+    void waitWhile(const std::function<bool()>& holds, int everyMs) override { shell::waitWhile(holds, everyMs); }
 
 protected:
     // The message box's owner from now on (a working window once it exists).

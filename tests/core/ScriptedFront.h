@@ -70,6 +70,7 @@ struct Talk : run::Conversation {
     }
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override { work(*this); }
     void finishWindow() override { ++finishWindows; }
+    void waitWhile(const std::function<bool()>& holds, int) override { scripted::waitWhile(holds); }
 
     void clear()
     {

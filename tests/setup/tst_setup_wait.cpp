@@ -4,6 +4,8 @@
 
 #include "desktop/LinuxWorkstation.h"
 #include "run/Setup.h"
+#include "ScriptedMessages.h"
+#include "shell/MessagesTalk.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,6 +22,14 @@ using shell::setup::WaitResult;
 Q_DECLARE_METATYPE(WaitResult)
 
 namespace {
+
+// The wait as a front end paces it: its event loop turning between tests.
+WaitResult waitFor(platform::Workstation& ws, const std::shared_ptr<platform::ProgramHandle>& setup)
+{
+    ScriptedMessages messages;
+    shell::MessagesTalk talk(ws, messages, nullptr);
+    return shell::setup::waitForPackageFolder(ws, setup, talk);
+}
 
 // A medium of its own in the sandbox: <root>/medium/Tarvel/setup.exe.
 QString mediumFolder(const TestEnv& env) { return env.root() + "/medium"; }
@@ -114,7 +124,7 @@ void TestSetupWait::sampleSetup()
     const auto handle = shell::setup::start(ws, aPath);
     QVERIFY(handle);
     QVERIFY2(handle->started(), qPrintable(handle->error()));
-    const WaitResult r = shell::setup::waitForPackageFolder(ws, handle);
+    const WaitResult r = waitFor(ws, handle);
     const qint64 ms = t.elapsed();
     qunsetenv("TARVEL_SETUP_MODE");
     qunsetenv("TARVEL_SETUP_DELAY_MS");
@@ -159,9 +169,9 @@ void TestSetupWait::startFailures()
     t.start();
     const auto handle = shell::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
     QVERIFY(!handle || !handle->started());
-    QCOMPARE(shell::setup::waitForPackageFolder(ws, handle), WaitResult::NotStarted);
+    QCOMPARE(waitFor(ws, handle), WaitResult::NotStarted);
     QVERIFY(t.elapsed() < 2000);
-    QCOMPARE(shell::setup::waitForPackageFolder(ws, nullptr), WaitResult::NotStarted);
+    QCOMPARE(waitFor(ws, nullptr), WaitResult::NotStarted);
 }
 
 void TestSetupWait::folderAlreadyThereEndsAtOnce()
@@ -172,7 +182,7 @@ void TestSetupWait::folderAlreadyThereEndsAtOnce()
     QElapsedTimer t;
     t.start();
     // Even without a setup that started: the wait ends at its first test.
-    QCOMPARE(shell::setup::waitForPackageFolder(lw.ws(), nullptr), WaitResult::FolderAppeared);
+    QCOMPARE(waitFor(lw.ws(), nullptr), WaitResult::FolderAppeared);
     QVERIFY(t.elapsed() < 200);
 }
 
@@ -198,7 +208,7 @@ void TestSetupWait::endsSoonAfterTheFolderAppears()
 
     const auto handle = shell::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
     QVERIFY(handle && handle->started());
-    QCOMPARE(shell::setup::waitForPackageFolder(ws, handle), WaitResult::FolderAppeared);
+    QCOMPARE(waitFor(ws, handle), WaitResult::FolderAppeared);
     const qint64 endedNs = realtimeNs();
     const QByteArray appeared = TestEnv::readFile(env.root() + "/appeared").trimmed();
     QVERIFY2(!appeared.isEmpty(), "the stand-in noted no moment");
@@ -220,7 +230,7 @@ void TestSetupWait::windowEventsAreProcessedWhileWaiting()
     QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
     other.start(100);
     const auto handle = shell::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
-    QCOMPARE(shell::setup::waitForPackageFolder(ws, handle), WaitResult::FolderAppeared);
+    QCOMPARE(waitFor(ws, handle), WaitResult::FolderAppeared);
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
 }
 
@@ -236,7 +246,7 @@ void TestSetupWait::waitingCostsLittleProcessorTime()
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QCOMPARE(shell::setup::waitForPackageFolder(ws, handle), WaitResult::FolderAppeared);
+    QCOMPARE(waitFor(ws, handle), WaitResult::FolderAppeared);
     const double wallS = double(wall.elapsed()) / 1000.0;
     const double cpuS = cpuSeconds() - cpu0;
     const double share = cpuS / wallS;
@@ -265,7 +275,7 @@ void TestSetupWait::applicationQuitEndsTheWait()
     QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(0); });
     QElapsedTimer t;
     t.start();
-    QCOMPARE(shell::setup::waitForPackageFolder(ws, handle), WaitResult::EndedWithoutFolder);
+    QCOMPARE(waitFor(ws, handle), WaitResult::EndedWithoutFolder);
     QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
 }
 
