@@ -4,12 +4,13 @@
 # suites under them; any finding fails its suite. Only the launcher's own
 # programs are built with the sanitizers: Wine and the other programs the
 # suites start are the machine's own and are not touched (nothing is
-# preloaded). TARVEL_SANITIZE_SKIP is a ctest regular expression of suites
-# left out (by default the Ansible rollout, the slowest).
+# preloaded).
+# TARVEL_SANITIZE_SKIP is a ctest regular expression of suites left out (by
+# default the Ansible rollout, the slowest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --checks
-cmake --preset asan
+cmake --preset asan > /dev/null
 cmake --build --preset asan
 # halt_on_error: the first finding ends the process (the build has no
 # recovery either); the suppressions file names each one and its reason.

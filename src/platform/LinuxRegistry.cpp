@@ -122,7 +122,7 @@ bool LinuxRegistry::createKey(const QString& subkey, QString* error)
         reg = UserRegFile::fresh(archLine(paths_.prefix()));
         break;
     case Load::Ok:
-        if (reg->hasKey(key) && !key.isEmpty())
+        if (reg && reg->hasKey(key) && !key.isEmpty())
             return true;  // a key with keys below it exists, in Wine's file too
         break;
     default:

@@ -48,7 +48,10 @@ std::optional<Record> parse(const QByteArray& text)
                 r.values.append({value.left(at), value.mid(at + 1)});
         }
     }
-    if (r.locale.isEmpty() || r.key.isEmpty())
+    // Only what the writer could have written is a record: a field that
+    // ends in a stray "\r" (a line ended "\r\r\n") would not read back the
+    // same once written again.
+    if (!acceptable(r))
         return std::nullopt;
     return r;
 }

@@ -33,7 +33,7 @@ bool cannotList(const Files& files, const QString& folder)
 
 bool isSymLink(const Files& files, const QString& winPath)
 {
-    const int cut = winPath.lastIndexOf(QLatin1Char('\\'));
+    const qsizetype cut = winPath.lastIndexOf(QLatin1Char('\\'));
     if (cut < 0)
         return false;
     const QString parent = winPath.left(cut);

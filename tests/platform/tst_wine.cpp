@@ -531,6 +531,10 @@ private slots:
         QCOMPARE(back->values, r.values);
         QVERIFY(!regional::parse("key=x\n"));  // no locale: no record
         QVERIFY(!regional::parse(""));
+        // A field the writer would refuse is no record: written again, its
+        // "\r" would be taken for a line end.
+        QVERIFY(!regional::parse("locale=sr\nkey=o\r\r\n"));
+        QVERIFY(!regional::parse("locale=sr\nkey=k\nvalue=sDecimal=,\r\r\n"));
 
         // Which values differ: one changed, one missing, names case-blind.
         const regional::Found found{{"SDECIMAL", QString(",")}, {"sShortDate", QString("M/d/yyyy")}};
