@@ -146,7 +146,7 @@ int main(int argc, char** argv)
     // before the main menu takes a click, under the same lock as a flow.
     QTimer::singleShot(0, &main, [&main, &lock] {
         if (lock.tryLock()) {
-            upgrade::resumeInterrupted(main);
+            upgrade::resumeInterrupted(main.context());
             lock.unlock();
         }
     });
