@@ -1,13 +1,12 @@
 #include "AboutFlows.h"
 
 #include "frmAbout.h"
-#include "shell/frmMain.h"
 
 namespace about {
 
-void showAbout(frmMain& main)
+void showAbout(const shell::WindowContext& ctx)
 {
-    frmAbout dlg(main);
+    frmAbout dlg(ctx);
     dlg.exec();
 }
 

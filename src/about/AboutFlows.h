@@ -1,6 +1,6 @@
 // The about window as the main menu opens it.
 #pragma once
-class frmMain;
+#include "shell/WindowContext.h"
 namespace about {
-void showAbout(frmMain& main);  // frmAbout, modal, owned by the main window
+void showAbout(const shell::WindowContext& ctx);  // frmAbout, modal, owned by ctx.owner (the main window)
 }  // namespace about

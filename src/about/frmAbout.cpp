@@ -4,7 +4,6 @@
 #include "AboutArt.h"
 #include "platform/Platform.h"
 #include "shell/Messages.h"
-#include "shell/frmMain.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
@@ -68,15 +67,16 @@ QStringList frmAbout::splitLines(const QString& text)
     return lines;
 }
 
-frmAbout::frmAbout(frmMain& main, QWidget* owner)
-    : QDialog(owner ? owner : &main), main_(main), ui(std::make_unique<Ui::frmAbout>())
+frmAbout::frmAbout(const shell::WindowContext& ctx, QWidget* owner)
+    : QDialog(owner ? owner : ctx.owner), ctx_(ctx), ui(std::make_unique<Ui::frmAbout>())
 {
     ui->setupUi(this);
     // Fixed single border with a close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(434, 273);
-    setWindowIcon(main.windowIcon());
+    if (ctx.owner)
+        setWindowIcon(ctx.owner->windowIcon());
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -98,7 +98,7 @@ frmAbout::frmAbout(frmMain& main, QWidget* owner)
     setTextColour(ui->Label3, kLinkBlue);
     setTextColour(ui->Label9, kLinkBlue);
 
-    ui->Label3->setText(frmMain::webAddress);
+    ui->Label3->setText(shell::kWebAddress);
     for (QLabel* l : {ui->Label1, ui->Label10, ui->Label3, ui->Label9}) {
         l->adjustSize();
         l->setFocusPolicy(Qt::NoFocus);
@@ -126,7 +126,7 @@ void frmAbout::LDD()
 {
     ui->List1->clear();
     const std::optional<QByteArray> data =
-        main_.ws().files->readFile(main_.APath + QStringLiteral("\\Distributeri.txt"));
+        ctx_.ws.files->readFile(ctx_.APath + QStringLiteral("\\Distributeri.txt"));
     if (!data)
         return;
     ui->List1->addItems(splitLines(platform::codepage::decode(*data)));
@@ -144,8 +144,8 @@ bool frmAbout::Form_KeyUp(QKeyEvent* event)
         return false;
     if ((event->modifiers() & kConsidered) != kExact)
         return false;
-    main_.messages().ask(this, creditsText(), makerName, int(shell::Icon::Information),
-                         QStringLiteral("OK"), QString(), QString(), false);
+    ctx_.messages.ask(this, creditsText(), makerName, int(shell::Icon::Information),
+                      QStringLiteral("OK"), QString(), QString(), false);
     return true;
 }
 
@@ -158,7 +158,7 @@ void frmAbout::keyReleaseEvent(QKeyEvent* event)
 void frmAbout::Label3_Click()
 {
     // Failures are ignored: the link simply does nothing then.
-    main_.ws().programs->openUrl(QStringLiteral("http://") + ui->Label3->text());
+    ctx_.ws.programs->openUrl(QStringLiteral("http://") + ui->Label3->text());
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)

@@ -3,18 +3,21 @@
 // Shift+Ctrl+Alt+F1 brings up.
 #pragma once
 
+#include "shell/WindowContext.h"
+
 #include <memory>
 #include <QDialog>
 #include <QStringList>
 
-class frmMain;
 class QKeyEvent;
 namespace Ui { class frmAbout; }
 
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(frmMain& main, QWidget* owner = nullptr);
+    // owner: the window that opens it (ctx.owner, the main window, when
+    // null). The window wears the main window's icon.
+    explicit frmAbout(const shell::WindowContext& ctx, QWidget* owner = nullptr);
     ~frmAbout() override;
 
     // Fills List1 from the medium's "Distributeri.txt" (cleared first). A
@@ -39,7 +42,7 @@ private:
     bool Form_KeyUp(QKeyEvent* event);
     void Label3_Click();
 
-    frmMain& main_;
+    shell::WindowContext ctx_;
     std::unique_ptr<Ui::frmAbout> ui;
     bool centred_ = false;
 };

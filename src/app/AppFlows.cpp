@@ -5,10 +5,18 @@
 #include "service/ServiceFlows.h"
 #include "upgrade/UpgradeFlows.h"
 
-bool AppFlows::showTerms(frmMain& main) { return install::showTerms(main); }
-run::Outcome AppFlows::showInstall(frmMain& main) { return install::showInstall(main); }
-run::Outcome AppFlows::showReinstall(frmMain& main) { return upgrade::showReinstall(main); }
-std::optional<run::UpgradeType> AppFlows::showUpgradeType(frmMain& main) { return upgrade::showUpgradeType(main); }
-run::Outcome AppFlows::showUpgrade(frmMain& main, run::UpgradeType type) { return upgrade::showUpgrade(main, type); }
-void AppFlows::showAbout(frmMain& main) { about::showAbout(main); }
-void AppFlows::showService(frmMain& main, quint8 bytMode) { service::showService(main, bytMode); }
+using shell::WindowContext;
+
+bool AppFlows::showTerms(const WindowContext& ctx, bool& boolExept) { return install::showTerms(ctx, boolExept); }
+run::Outcome AppFlows::showInstall(const WindowContext& ctx) { return install::showInstall(ctx); }
+run::Outcome AppFlows::showReinstall(const WindowContext& ctx) { return upgrade::showReinstall(ctx); }
+std::optional<run::UpgradeType> AppFlows::showUpgradeType(const WindowContext& ctx, quint8& bytUpgradeType)
+{
+    return upgrade::showUpgradeType(ctx, bytUpgradeType);
+}
+run::Outcome AppFlows::showUpgrade(const WindowContext& ctx, run::UpgradeType type) { return upgrade::showUpgrade(ctx, type); }
+void AppFlows::showAbout(const WindowContext& ctx) { about::showAbout(ctx); }
+void AppFlows::showService(const WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType)
+{
+    service::showService(ctx, bytMode, bytUpgradeType);
+}

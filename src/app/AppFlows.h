@@ -3,11 +3,11 @@
 #include "shell/Flows.h"
 class AppFlows : public shell::Flows {
 public:
-    bool showTerms(frmMain& main) override;
-    run::Outcome showInstall(frmMain& main) override;
-    run::Outcome showReinstall(frmMain& main) override;
-    std::optional<run::UpgradeType> showUpgradeType(frmMain& main) override;
-    run::Outcome showUpgrade(frmMain& main, run::UpgradeType type) override;
-    void showAbout(frmMain& main) override;
-    void showService(frmMain& main, quint8 bytMode) override;
+    bool showTerms(const shell::WindowContext& ctx, bool& boolExept) override;
+    run::Outcome showInstall(const shell::WindowContext& ctx) override;
+    run::Outcome showReinstall(const shell::WindowContext& ctx) override;
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx, quint8& bytUpgradeType) override;
+    run::Outcome showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type) override;
+    void showAbout(const shell::WindowContext& ctx) override;
+    void showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType) override;
 };

@@ -1,7 +1,6 @@
 #include "InstanceLock.h"
 
 #include "shell/Messages.h"
-#include "shell/frmMain.h"
 
 #include <QFile>
 #include <QThread>
@@ -107,13 +106,13 @@ LockingFlows::LockingFlows(shell::Flows& inner, InstanceLock& lock, shell::Messa
 {
 }
 
-bool LockingFlows::enter(frmMain& main)
+bool LockingFlows::enter(const shell::WindowContext& ctx)
 {
     if (depth_ == 0 && !lock_.held()) {
         if (lock_.tryLock()) {
             took_ = true;
         } else if (lock_.error().isEmpty()) {
-            messages_.notice(&main, shell::Icon::Exclamation, InstanceLock::kBusyText);
+            messages_.notice(ctx.owner, shell::Icon::Exclamation, InstanceLock::kBusyText);
             return false;
         }
         // A lock file that cannot be made (an unwritable prefix) guards
@@ -147,56 +146,56 @@ void LockingFlows::releaseWhenIdle()
     });
 }
 
-bool LockingFlows::showTerms(frmMain& main)
+bool LockingFlows::showTerms(const shell::WindowContext& ctx, bool& boolExept)
 {
-    if (!enter(main))
+    if (!enter(ctx))
         return false;
-    const bool accepted = inner_.showTerms(main);
+    const bool accepted = inner_.showTerms(ctx, boolExept);
     leave();
     return accepted;
 }
 
-run::Outcome LockingFlows::showInstall(frmMain& main)
+run::Outcome LockingFlows::showInstall(const shell::WindowContext& ctx)
 {
-    if (!enter(main))
+    if (!enter(ctx))
         return run::Outcome::Refused;
-    const run::Outcome outcome = inner_.showInstall(main);
+    const run::Outcome outcome = inner_.showInstall(ctx);
     leave();
     return outcome;
 }
 
-run::Outcome LockingFlows::showReinstall(frmMain& main)
+run::Outcome LockingFlows::showReinstall(const shell::WindowContext& ctx)
 {
-    if (!enter(main))
+    if (!enter(ctx))
         return run::Outcome::Refused;
-    const run::Outcome outcome = inner_.showReinstall(main);
+    const run::Outcome outcome = inner_.showReinstall(ctx);
     leave();
     return outcome;
 }
 
-std::optional<run::UpgradeType> LockingFlows::showUpgradeType(frmMain& main)
+std::optional<run::UpgradeType> LockingFlows::showUpgradeType(const shell::WindowContext& ctx, quint8& bytUpgradeType)
 {
-    if (!enter(main))
+    if (!enter(ctx))
         return std::nullopt;
-    const std::optional<run::UpgradeType> type = inner_.showUpgradeType(main);
+    const std::optional<run::UpgradeType> type = inner_.showUpgradeType(ctx, bytUpgradeType);
     leave();
     return type;
 }
 
-run::Outcome LockingFlows::showUpgrade(frmMain& main, run::UpgradeType type)
+run::Outcome LockingFlows::showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type)
 {
-    if (!enter(main))
+    if (!enter(ctx))
         return run::Outcome::Refused;
-    const run::Outcome outcome = inner_.showUpgrade(main, type);
+    const run::Outcome outcome = inner_.showUpgrade(ctx, type);
     leave();
     return outcome;
 }
 
-void LockingFlows::showService(frmMain& main, quint8 bytMode)
+void LockingFlows::showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType)
 {
-    if (!enter(main))
+    if (!enter(ctx))
         return;
-    inner_.showService(main, bytMode);
+    inner_.showService(ctx, bytMode, bytUpgradeType);
     leave();
 }
 

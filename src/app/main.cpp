@@ -48,69 +48,58 @@ platform::Workstation bareWorkstation(platform::LinuxWorkstation& workstation)
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// `status`: only reads the prefix.
+int showStatus(const app::CommandLine& cl, int& argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const app::CommandLine cl = app::CommandLine::parse(arguments);
-    if (!cl.error.isEmpty()) {
-        print(stderr, QStringLiteral("greska: ") + cl.error + QStringLiteral("\n\n") + app::CommandLine::usage());
-        return app::kExitUsage;
-    }
-    if (cl.command == app::Command::Help) {
-        print(stdout, app::CommandLine::usage());
-        return app::kExitDone;
-    }
-    if (cl.command == app::Command::Version) {
-        print(stdout, shell::kAppTitle + QStringLiteral(" ") + QStringLiteral(TARVEL_LAUNCHER_VERSION) +
-                          QStringLiteral("\n"));
-        return app::kExitDone;
-    }
-    if (cl.command == app::Command::Status) {
-        QCoreApplication core(argc, argv);
-        platform::LinuxWorkstation workstation;
-        const app::status::Report report =
-            app::status::gather(workstation.ws(), QCoreApplication::applicationDirPath());
-        if (cl.json)
-            print(stdout, QString::fromUtf8(app::status::json(report)));
-        else
-            print(stdout, app::status::text(report));
-        if (!report.error.isEmpty())
-            print(stderr, QStringLiteral("greska: prefiks nije moguce procitati: ") + report.error + QStringLiteral("\n"));
-        return app::status::exitCode(report);
-    }
-    if (cl.command == app::Command::RepairRegional) {
-        QCoreApplication core(argc, argv);
-        platform::LinuxWorkstation workstation;
-        workstation.ws().paths->ensurePrefix();
-        return app::repairRegional(
-            workstation.ws(), [](const QString& line) { print(stdout, line + QStringLiteral("\n")); },
-            [](const QString& line) { print(stderr, line + QStringLiteral("\n")); });
-    }
-    // An unattended run shows nothing and makes no window: no display
-    // platform is loaded.
-    if (cl.unattended()) {
-        app::holdQtMessages();
-        // Output piped into a program that ends early (| head) must not end
-        // the run half-way: the lines are then lost, the work goes on.
-        std::signal(SIGPIPE, SIG_IGN);
-        app::separateProgramOutput();
-        QCoreApplication core(argc, argv);
-        QCoreApplication::setApplicationName(shell::kAppTitle);
-        platform::LinuxWorkstation workstation;
-        // The run makes the prefix ready once it is about to change something.
-        platform::Workstation bare = bareWorkstation(workstation);
-        app::endOnSignals({});
-        // Wine sets a prefix it never ran in up before the first registry
-        // value: a step of its own, as it takes a while. A run tells its
-        // own conversation while it lives; this line serves the rest.
-        workstation.ws().waits->listen(app::printStep);
-        return app::runUnattended(cl, bare);
-    }
+    QCoreApplication core(argc, argv);
+    platform::LinuxWorkstation workstation;
+    const app::status::Report report =
+        app::status::gather(workstation.ws(), QCoreApplication::applicationDirPath());
+    if (cl.json)
+        print(stdout, QString::fromUtf8(app::status::json(report)));
+    else
+        print(stdout, app::status::text(report));
+    if (!report.error.isEmpty())
+        print(stderr, QStringLiteral("greska: prefiks nije moguce procitati: ") + report.error + QStringLiteral("\n"));
+    return app::status::exitCode(report);
+}
 
+int repairRegionalValues(int& argc, char** argv)
+{
+    QCoreApplication core(argc, argv);
+    platform::LinuxWorkstation workstation;
+    workstation.ws().paths->ensurePrefix();
+    return app::repairRegional(
+        workstation.ws(), [](const QString& line) { print(stdout, line + QStringLiteral("\n")); },
+        [](const QString& line) { print(stderr, line + QStringLiteral("\n")); });
+}
+
+// An unattended run shows nothing and makes no window: no display platform
+// is loaded.
+int runCommand(const app::CommandLine& cl, int& argc, char** argv)
+{
+    app::holdQtMessages();
+    // Output piped into a program that ends early (| head) must not end
+    // the run half-way: the lines are then lost, the work goes on.
+    std::signal(SIGPIPE, SIG_IGN);
+    app::separateProgramOutput();
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(shell::kAppTitle);
+    platform::LinuxWorkstation workstation;
+    // The run makes the prefix ready once it is about to change something.
+    platform::Workstation bare = bareWorkstation(workstation);
+    app::endOnSignals({});
+    // Wine sets a prefix it never ran in up before the first registry
+    // value: a step of its own, as it takes a while. A run tells its
+    // own conversation while it lives; this line serves the rest.
+    workstation.ws().waits->listen(app::printStep);
+    return app::runUnattended(cl, bare);
+}
+
+// The window program: the main menu. Every change goes to the run log, and
+// each flow holds the prefix's lock while it runs.
+int runMainMenu(int& argc, char** argv)
+{
     QApplication app(argc, argv);
     QApplication::setApplicationName(shell::kAppTitle);
 
@@ -121,8 +110,6 @@ int main(int argc, char** argv)
     Module1::InitControls();
     app::endOnSignals({});
 
-    // The window program: every change goes to the run log, and each flow
-    // holds the prefix's lock while it runs.
     platform::RunLog log(platform::RunLog::defaultFile(bare));
     app::setSignalNote([&log](const QString& line) {
         log.write(line);
@@ -146,9 +133,39 @@ int main(int argc, char** argv)
     // before the main menu takes a click, under the same lock as a flow.
     QTimer::singleShot(0, &main, [&main, &lock] {
         if (lock.tryLock()) {
-            upgrade::resumeInterrupted(main);
+            upgrade::resumeInterrupted(main.context());
             lock.unlock();
         }
     });
     return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const app::CommandLine cl = app::CommandLine::parse(arguments);
+    if (!cl.error.isEmpty()) {
+        print(stderr, QStringLiteral("greska: ") + cl.error + QStringLiteral("\n\n") + app::CommandLine::usage());
+        return app::kExitUsage;
+    }
+    if (cl.command == app::Command::Help) {
+        print(stdout, app::CommandLine::usage());
+        return app::kExitDone;
+    }
+    if (cl.command == app::Command::Version) {
+        print(stdout, shell::kAppTitle + QStringLiteral(" ") + QStringLiteral(TARVEL_LAUNCHER_VERSION) +
+                          QStringLiteral("\n"));
+        return app::kExitDone;
+    }
+    if (cl.command == app::Command::Status)
+        return showStatus(cl, argc, argv);
+    if (cl.command == app::Command::RepairRegional)
+        return repairRegionalValues(argc, argv);
+    if (cl.unattended())
+        return runCommand(cl, argc, argv);
+    return runMainMenu(argc, argv);
 }

@@ -2,30 +2,28 @@
 
 #include "frmIns1.h"
 #include "frmUslov.h"
-#include "shell/frmMain.h"
 
 #include <memory>
 
 namespace install {
 
-bool showTerms(frmMain& main)
+bool showTerms(const shell::WindowContext& ctx, bool& boolExept)
 {
-    auto terms = std::make_unique<frmUslov>(main, &main);
+    auto terms = std::make_unique<frmUslov>(ctx, boolExept, ctx.owner);
     terms->exec();
-    // The terms window writes boolExept.
-    return main.boolExept;
+    return terms->accepted();
 }
 
-run::Outcome showInstall(frmMain& main)
+run::Outcome showInstall(const shell::WindowContext& ctx)
 {
-    auto window = std::make_unique<frmIns1>(main, &main);
+    auto window = std::make_unique<frmIns1>(ctx, ctx.owner);
     window->exec();
     return window->outcome();
 }
 
-run::Outcome finishInterrupted(frmMain& main, const upgrade::Journal& j)
+run::Outcome finishInterrupted(const shell::WindowContext& ctx, const upgrade::Journal& j)
 {
-    auto window = std::make_unique<frmIns1>(main, &main);
+    auto window = std::make_unique<frmIns1>(ctx, ctx.owner);
     window->resumeFrom(j);
     window->exec();
     return window->outcome();

@@ -4,13 +4,12 @@
 #include "platform/Platform.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"
-#include "shell/frmMain.h"
 #include "ui_frmFinish.h"
 
 #include <QUrl>
 
-frmFinish::frmFinish(frmMain& main, QWidget* owner)
-    : QDialog(owner), main_(main), ui(std::make_unique<Ui::frmFinish>())
+frmFinish::frmFinish(const shell::WindowContext& ctx, QWidget* owner)
+    : QDialog(owner), ctx_(ctx), ui(std::make_unique<Ui::frmFinish>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -26,7 +25,7 @@ frmFinish::~frmFinish() = default;
 void frmFinish::Command1_Click()
 {
     if (ui->Check1->isChecked())
-        install::openReadMe(main_, this);
+        install::openReadMe(ctx_, this);
     done(QDialog::Accepted);
 }
 
@@ -34,15 +33,15 @@ void frmFinish::reject() { Command1_Click(); }
 
 namespace install {
 
-void openReadMe(frmMain& main, QWidget* owner)
+void openReadMe(const shell::WindowContext& ctx, QWidget* owner)
 {
-    platform::Workstation& ws = main.ws();
-    const QString readMe = main.APath + QStringLiteral("\\ProcitajMe.txt");
+    platform::Workstation& ws = ctx.ws;
+    const QString readMe = ctx.APath + QStringLiteral("\\ProcitajMe.txt");
     // Only a regular file of a sensible size goes to the viewer: a FIFO or a
     // device in its place would hold the viewer for good.
     if (!modFonts::FileExists(ws, readMe) || !ws.files->readFile(readMe, platform::limits::kDocument)) {
-        main.messages().notice(owner, shell::Icon::Exclamation,
-                               QStringLiteral("Fajl %1 nije pronadjen.").arg(readMe));
+        ctx.messages.notice(owner, shell::Icon::Exclamation,
+                            QStringLiteral("Fajl %1 nije pronadjen.").arg(readMe));
         return;
     }
     // The path is one argument of its own, never a piece of a command line,
@@ -58,7 +57,7 @@ void openReadMe(frmMain& main, QWidget* owner)
     QString text = QStringLiteral("Fajl %1 nije moguce otvoriti.").arg(readMe);
     if (notepad && !notepad->error().isEmpty())
         text += QStringLiteral("\n") + notepad->error();
-    main.messages().notice(owner, shell::Icon::Exclamation, text);
+    ctx.messages.notice(owner, shell::Icon::Exclamation, text);
 }
 
 }  // namespace install

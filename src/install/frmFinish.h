@@ -1,16 +1,17 @@
 // The finish window of the installation, with the offer to read the read-me.
 #pragma once
 
+#include "shell/WindowContext.h"
+
 #include <memory>
 #include <QDialog>
 
-class frmMain;
 namespace Ui { class frmFinish; }
 
 class frmFinish : public QDialog {
     Q_OBJECT
 public:
-    explicit frmFinish(frmMain& main, QWidget* owner = nullptr);
+    explicit frmFinish(const shell::WindowContext& ctx, QWidget* owner = nullptr);
     ~frmFinish() override;
 
 public slots:
@@ -21,7 +22,7 @@ protected:
     void reject() override;
 
 private:
-    frmMain& main_;
+    shell::WindowContext ctx_;
     std::unique_ptr<Ui::frmFinish> ui;
 };
 
@@ -29,5 +30,5 @@ namespace install {
 // Opens aPath & "\ProcitajMe.txt" in Notepad, the path handed over whole as
 // one argument; without Notepad (no Wine) in the desktop's default viewer. A
 // missing file or a viewer that cannot be started is told in a message.
-void openReadMe(frmMain& main, QWidget* owner);
+void openReadMe(const shell::WindowContext& ctx, QWidget* owner);
 }  // namespace install

@@ -4,7 +4,6 @@
 #include "engine/OkHandOff.h"
 #include "engine/ProgressBox.h"
 #include "engine/StepTimer.h"
-#include "shell/frmMain.h"
 #include "ui_frmIns1.h"
 
 #include <algorithm>
@@ -13,12 +12,12 @@ namespace {
 constexpr int kGap = 4;  // pixels between the prompt and the button, and below both
 }  // namespace
 
-frmIns1::frmIns1(frmMain& main, QWidget* owner)
+frmIns1::frmIns1(const shell::WindowContext& ctx, QWidget* owner)
     : WorkingWindow(owner),
-      main_(main),
+      ctx_(ctx),
       ui(std::make_unique<Ui::frmIns1>()),
-      talk_(main.ws(), main.messages(), this),
-      run_(main.ws(), talk_, main.APath)
+      talk_(ctx.ws, ctx.messages, this),
+      run_(ctx.ws, talk_, ctx.APath)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -32,7 +31,7 @@ frmIns1::frmIns1(frmMain& main, QWidget* owner)
     talk_.onInfo = [this](const QString& line) { info(line); };
     talk_.onStep = [this](const QString& text) { stepText_->show(text); };
     talk_.onFinishWindow = [this] {
-        frmFinish finish(main_, this);
+        frmFinish finish(ctx_, this);
         finish.exec();
     };
 

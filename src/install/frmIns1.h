@@ -11,18 +11,18 @@
 #include "platform/Platform.h"
 #include "run/Installation.h"
 #include "run/Journal.h"
+#include "shell/WindowContext.h"
 
 #include <array>
 #include <memory>
 
-class frmMain;
 namespace Ui { class frmIns1; }
 namespace engine { class ProgressBox; class StepTimer; }
 
 class frmIns1 : public engine::WorkingWindow {
     Q_OBJECT
 public:
-    explicit frmIns1(frmMain& main, QWidget* owner = nullptr);
+    explicit frmIns1(const shell::WindowContext& ctx, QWidget* owner = nullptr);
     ~frmIns1() override;
 
     // Instead of a new run, finishes the interrupted one that the journal
@@ -55,7 +55,7 @@ private:
     void offerOk();
     void info(const QString& line);
 
-    frmMain& main_;
+    shell::WindowContext ctx_;
     std::unique_ptr<Ui::frmIns1> ui;
     engine::ProgressBox* box_ = nullptr;
     std::unique_ptr<engine::StepText> stepText_;

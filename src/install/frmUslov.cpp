@@ -2,7 +2,6 @@
 
 #include "TermsView.h"
 #include "platform/Platform.h"
-#include "shell/frmMain.h"
 #include "ui_frmUslov.h"
 
 #include <QCloseEvent>
@@ -13,8 +12,8 @@
 #include <QPrintPreviewDialog>
 #include <QScreen>
 
-frmUslov::frmUslov(frmMain& main, QWidget* owner)
-    : QDialog(owner), main_(main), ui(std::make_unique<Ui::frmUslov>()), printer_(QPrinter::HighResolution)
+frmUslov::frmUslov(const shell::WindowContext& ctx, bool& boolExept, QWidget* owner)
+    : QDialog(owner), ctx_(ctx), boolExept_(boolExept), ui(std::make_unique<Ui::frmUslov>()), printer_(QPrinter::HighResolution)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -55,9 +54,9 @@ void frmUslov::Form_Load()
 {
     // Offline and silent: the view loads only files of the medium and opens
     // no links and no dialogs of its own. The window never waits for it.
-    platform::Workstation& ws = main_.ws();
-    const QString doc = main_.APath + QStringLiteral("\\Upozorenje.htm");
-    ui->wIE->setRootFolder(ws.paths->toUnix(main_.APath + QStringLiteral("\\")));
+    platform::Workstation& ws = ctx_.ws;
+    const QString doc = ctx_.APath + QStringLiteral("\\Upozorenje.htm");
+    ui->wIE->setRootFolder(ws.paths->toUnix(ctx_.APath + QStringLiteral("\\")));
     const QString unix = ws.paths->toUnix(doc);
     if (unix.isEmpty() || !ws.files->exists(doc) || ws.files->isFolder(doc) ||
         !ui->wIE->showFile(unix))
@@ -73,7 +72,7 @@ void frmUslov::showEvent(QShowEvent* e)
 
 void frmUslov::Command1_Click()
 {
-    main_.boolExept = ui->Check1->isChecked();
+    boolExept_ = ui->Check1->isChecked();
     done(QDialog::Accepted);
 }
 

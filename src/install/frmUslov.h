@@ -2,11 +2,12 @@
 // the print menu.
 #pragma once
 
+#include "shell/WindowContext.h"
+
 #include <memory>
 #include <QDialog>
 #include <QPrinter>
 
-class frmMain;
 class QMenu;
 class QAction;
 namespace Ui { class frmUslov; }
@@ -15,8 +16,12 @@ namespace install { class TermsView; }
 class frmUslov : public QDialog {
     Q_OBJECT
 public:
-    explicit frmUslov(frmMain& main, QWidget* owner = nullptr);
+    // boolExept: the main window's flag, which "&Potvrdi" writes.
+    frmUslov(const shell::WindowContext& ctx, bool& boolExept, QWidget* owner = nullptr);
     ~frmUslov() override;
+
+    // What the flag holds now: the terms are accepted.
+    bool accepted() const { return boolExept_; }
 
     // The pop-up print menu and its items (for tests).
     QMenu* mnuPrint() const { return mnuPrint_; }
@@ -45,7 +50,8 @@ protected:
 private:
     void Form_Load();
 
-    frmMain& main_;
+    shell::WindowContext ctx_;
+    bool& boolExept_;
     std::unique_ptr<Ui::frmUslov> ui;
     QMenu* mnuPrint_ = nullptr;
     QPrinter printer_;

@@ -358,7 +358,68 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::startCommandLine(const QString& co
     return start(program, args);
 }
 
-std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, const QStringList& arguments)
+namespace {
+
+// How a program is started: `runnable` with `args`, where an empty
+// `runnable` means through Wine (the Windows program then leads `args`);
+// or not at all, and `refusal` says why.
+struct Launch {
+    QString runnable;
+    QStringList args;
+    QString refusal;
+};
+
+// An address handed to Explorer goes to the desktop's handler instead.
+bool isExplorerAddress(const QString& bare, const QStringList& arguments)
+{
+    const QString base = bare.toLower();
+    return (base == QLatin1String("explorer") || base == QLatin1String("explorer.exe")) && !arguments.isEmpty() &&
+           isAddress(arguments.first());
+}
+
+// A program named without a path: found on the search path, or one of
+// Wine's own, or a Windows program Wine finds in the prefix's folders.
+Launch findBare(const QString& program, const QStringList& arguments)
+{
+    Launch l{{}, arguments, {}};
+    const QString onPath = QStandardPaths::findExecutable(program);
+    const Kind kind = onPath.isEmpty() ? Kind::Missing : kindOf(QFile::encodeName(onPath));
+    if (kind == Kind::Native)
+        l.runnable = onPath;
+    else if (kind == Kind::Windows)
+        l.args.prepend(onPath);
+    else if (isWineBuiltin(program) || hasWindowsProgramExtension(program))
+        l.args.prepend(program);  // Wine finds it in the prefix's own folders
+    else
+        l.refusal = kNotFound.arg(program);
+    return l;
+}
+
+// A program named by its path (`unix`, the Unix form of `program`).
+Launch findByPath(const QString& program, const QString& unix, const QStringList& arguments)
+{
+    Launch l{{}, arguments, {}};
+    switch (unix.isEmpty() ? Kind::Missing : kindOf(QFile::encodeName(unix))) {
+    case Kind::Missing:
+        l.refusal = kNotFound.arg(program);
+        break;
+    case Kind::Folder:
+    case Kind::Other:
+        l.refusal = kNotProgram.arg(program);
+        break;
+    case Kind::Native:
+        l.runnable = unix;
+        break;
+    case Kind::Windows:
+        l.args.prepend(unix);
+        break;
+    }
+    return l;
+}
+
+}  // namespace
+
+void LinuxPrograms::dropEnded()
 {
     // Finished programs whose ends have been seen are let go.
     for (auto it = owned_.begin(); it != owned_.end();) {
@@ -370,66 +431,32 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, cons
             ++it;
         }
     }
+}
 
-    const bool bare = !program.contains('\\') && !program.contains('/') && !program.contains(':');
-    QString runnable;
-    QStringList args = arguments;
-
-    if (bare) {
-        QString base = program.toLower();
-        if ((base == QLatin1String("explorer") || base == QLatin1String("explorer.exe")) && !arguments.isEmpty() &&
-            isAddress(arguments.first()))
-            return std::make_shared<Handle>(openUrl(arguments.first()));
-        const QString onPath = QStandardPaths::findExecutable(program);
-        const Kind kind = onPath.isEmpty() ? Kind::Missing : kindOf(QFile::encodeName(onPath));
-        if (kind == Kind::Native) {
-            runnable = onPath;
-        } else if (kind == Kind::Windows) {
-            args.prepend(onPath);
-        } else if (isWineBuiltin(program) || hasWindowsProgramExtension(program)) {
-            args.prepend(program);  // Wine finds it in the prefix's own folders
-        } else {
-            return std::make_shared<Handle>(kNotFound.arg(program));
-        }
-    } else {
-        const QString u = paths_.toUnix(program);
-        switch (u.isEmpty() ? Kind::Missing : kindOf(QFile::encodeName(u))) {
-        case Kind::Missing:
-            return std::make_shared<Handle>(kNotFound.arg(program));
-        case Kind::Folder:
-        case Kind::Other:
-            return std::make_shared<Handle>(kNotProgram.arg(program));
-        case Kind::Native:
-            runnable = u;
-            break;
-        case Kind::Windows:
-            args.prepend(u);
-            break;
-        }
+QString LinuxPrograms::readyWine(const QString& program, const QStringList& args)
+{
+    // A 32-bit program where Wine cannot run one: say so, rather than
+    // leave Wine's hint on standard error and the program not running.
+    if (!args.isEmpty() && wine::machineOf(args.first()) == wine::kMachineI386) {
+        const QString why = wine::bits32Message(wine::bits32(), program);
+        if (!why.isEmpty())
+            return why;
     }
+    // Without a display (an unattended run on a server), a Windows
+    // program that opens a window gets a virtual one, started once and
+    // ended with the launcher.
+    if (!display_ && !VirtualDisplay::sessionHasDisplay())
+        display_ = VirtualDisplay::start();
+    // Wine sets a prefix it never ran in up before the program starts.
+    if (progress_ && !wine::booted(paths_.prefix()))
+        progress_(wine::bootingMessage(paths_.prefix()));
+    wine::countStart();
+    return {};
+}
 
-    if (runnable.isEmpty()) {
-        runnable = wine::program();
-        if (runnable.isEmpty())
-            return std::make_shared<Handle>(kNoWine.arg(program));
-        // A 32-bit program where Wine cannot run one: say so, rather than
-        // leave Wine's hint on standard error and the program not running.
-        if (!args.isEmpty() && wine::machineOf(args.first()) == wine::kMachineI386) {
-            const QString why = wine::bits32Message(wine::bits32(), program);
-            if (!why.isEmpty())
-                return std::make_shared<Handle>(why);
-        }
-        // Without a display (an unattended run on a server), a Windows
-        // program that opens a window gets a virtual one, started once and
-        // ended with the launcher.
-        if (!display_ && !VirtualDisplay::sessionHasDisplay())
-            display_ = VirtualDisplay::start();
-        // Wine sets a prefix it never ran in up before the program starts.
-        if (progress_ && !wine::booted(paths_.prefix()))
-            progress_(wine::bootingMessage(paths_.prefix()));
-        wine::countStart();
-    }
-
+std::shared_ptr<ProgramHandle> LinuxPrograms::launch(const QString& program, bool byPath, const QString& runnable,
+                                                     const QStringList& args)
+{
     auto* proc = new QProcess();
     QProcessEnvironment env = wine::environment(paths_.prefix());
     proc->setProcessEnvironment(env);
@@ -437,7 +464,7 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, cons
     proc->setArguments(args);
     proc->setProcessChannelMode(QProcess::ForwardedChannels);
     proc->setStandardInputFile(QProcess::nullDevice());
-    if (!bare) {
+    if (byPath) {
         // A program named by its path starts in its own folder.
         const QString folder = QFileInfo(paths_.toUnix(program)).absolutePath();
         if (QFileInfo(folder).isDir())
@@ -459,6 +486,25 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, cons
     }
     owned_.push_back(proc);
     return std::make_shared<Handle>(proc, state);
+}
+
+std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, const QStringList& arguments)
+{
+    dropEnded();
+    const bool bare = !program.contains('\\') && !program.contains('/') && !program.contains(':');
+    if (bare && isExplorerAddress(program, arguments))
+        return std::make_shared<Handle>(openUrl(arguments.first()));
+    Launch l = bare ? findBare(program, arguments) : findByPath(program, paths_.toUnix(program), arguments);
+    if (!l.refusal.isEmpty())
+        return std::make_shared<Handle>(l.refusal);
+    if (l.runnable.isEmpty()) {
+        l.runnable = wine::program();
+        if (l.runnable.isEmpty())
+            return std::make_shared<Handle>(kNoWine.arg(program));
+        if (const QString why = readyWine(program, l.args); !why.isEmpty())
+            return std::make_shared<Handle>(why);
+    }
+    return launch(program, !bare, l.runnable, l.args);
 }
 
 bool LinuxPrograms::openUrl(const QString& url)

@@ -42,6 +42,14 @@ public:
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
 
 private:
+    // start()'s parts: the programs that ended are let go; a Windows program
+    // is made ready for Wine (the refusal's text, or empty); the process is
+    // started (byPath: in the folder of the program named by its path).
+    void dropEnded();
+    QString readyWine(const QString& program, const QStringList& args);
+    std::shared_ptr<ProgramHandle> launch(const QString& program, bool byPath, const QString& runnable,
+                                          const QStringList& args);
+
     const LinuxPaths& paths_;
     std::vector<QProcess*> owned_;  // the started programs; see the destructor
     std::unique_ptr<VirtualDisplay> display_;

@@ -1,13 +1,12 @@
 #include "ServiceFlows.h"
 
 #include "frmServis.h"
-#include "shell/frmMain.h"
 
 namespace service {
 
-void showService(frmMain& main, quint8 bytMode, QWidget* owner)
+void showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType, QWidget* owner)
 {
-    frmServis dlg(main, owner);
+    frmServis dlg(ctx, bytUpgradeType, owner);
     dlg.bytMode = bytMode;
     dlg.exec();
 }

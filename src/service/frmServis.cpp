@@ -8,7 +8,6 @@
 #include "shell/Messages.h"
 #include "shell/Module1.h"
 #include "run/Setup.h"
-#include "shell/frmMain.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -45,8 +44,8 @@ public:
 
 }  // namespace
 
-frmServis::frmServis(frmMain& main, QWidget* owner)
-    : QDialog(owner ? owner : &main), main_(main), ui(std::make_unique<Ui::frmServis>())
+frmServis::frmServis(const shell::WindowContext& ctx, quint8& bytUpgradeType, QWidget* owner)
+    : QDialog(owner ? owner : ctx.owner), ctx_(ctx), bytUpgradeType_(bytUpgradeType), ui(std::make_unique<Ui::frmServis>())
 {
     ui->setupUi(this);
     // Fixed single border, no minimise, maximise or close box, no system menu.
@@ -72,7 +71,7 @@ frmServis::~frmServis() = default;
 
 std::optional<QByteArray> frmServis::GetPassword() const
 {
-    return service::GetPassword(main_.ws(), main_.APath);
+    return service::GetPassword(ctx_.ws, ctx_.APath);
 }
 
 void frmServis::Command1_Click()
@@ -80,15 +79,15 @@ void frmServis::Command1_Click()
     if (ui->Text1->text().isEmpty())
         return;
 
-    switch (service::checkPassword(main_.ws(), main_.APath, ui->Text1->text())) {
+    switch (service::checkPassword(ctx_.ws, ctx_.APath, ui->Text1->text())) {
     case service::PasswordCheck::Accepted:
         break;
     case service::PasswordCheck::FileUnreadable:
-        main_.messages().notice(this, shell::Icon::Critical, run::say(run::Say::PasswordFileUnreadable).text);
+        ctx_.messages.notice(this, shell::Icon::Critical, run::say(run::Say::PasswordFileUnreadable).text);
         ui->Text1->setFocus(Qt::OtherFocusReason);
         return;
     case service::PasswordCheck::Wrong:
-        main_.messages().notice(this, shell::Icon::Critical, run::say(run::Say::PasswordWrong).text);
+        ctx_.messages.notice(this, shell::Icon::Critical, run::say(run::Say::PasswordWrong).text);
         ui->Text1->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -100,19 +99,19 @@ void frmServis::Command1_Click()
 
 void frmServis::startSetup()
 {
-    auto handle = shell::setup::start(main_.ws(), main_.APath);
+    auto handle = shell::setup::start(ctx_.ws, ctx_.APath);
     if (!handle || !handle->started()) {
-        main_.messages().notice(this, shell::Icon::Critical,
-                                shell::setup::messageFor(shell::setup::WaitResult::NotStarted));
+        ctx_.messages.notice(this, shell::Icon::Critical,
+                             shell::setup::messageFor(shell::setup::WaitResult::NotStarted));
         return;
     }
-    new StartedSetup(&main_, std::move(handle));
+    new StartedSetup(ctx_.owner, std::move(handle));
 }
 
 void frmServis::reject()
 {
     if (bytMode == 1)
-        main_.bytUpgradeType = 255;
+        bytUpgradeType_ = 255;
     QDialog::reject();
 }
 

@@ -3,20 +3,23 @@
 // protected upgrade type goes on (bytMode 1).
 #pragma once
 
+#include "shell/WindowContext.h"
+
 #include <memory>
 #include <QByteArray>
 #include <QDialog>
 
 #include <optional>
 
-class frmMain;
 namespace Ui { class frmServis; }
 
 class frmServis : public QDialog {
     Q_OBJECT
 public:
-    // owner: the window that opens it (the main window when null).
-    explicit frmServis(frmMain& main, QWidget* owner = nullptr);
+    // owner: the window that opens it (ctx.owner, the main window, when
+    // null). bytUpgradeType: the main window's byte, which a cancel in mode 1
+    // sets to 255.
+    frmServis(const shell::WindowContext& ctx, quint8& bytUpgradeType, QWidget* owner = nullptr);
     ~frmServis() override;
 
     // 0 = service entry, 1 = protected upgrade type. The opener sets it right
@@ -39,6 +42,7 @@ private:
     void Command1_Click();
     void startSetup();
 
-    frmMain& main_;
+    shell::WindowContext ctx_;
+    quint8& bytUpgradeType_;
     std::unique_ptr<Ui::frmServis> ui;
 };

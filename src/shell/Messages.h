@@ -12,6 +12,9 @@ namespace platform { class Sound; }
 namespace shell {
 
 inline const QString kAppTitle = QStringLiteral("Tarvel04 - AutoRun");
+// The package's web address (without "http://"), as the main menu and the
+// about window show it.
+inline const QString kWebAddress = QStringLiteral("www.tarvel.rs");
 
 // Icons as the message boxes number them (the catalogue's).
 using Icon = run::Icon;

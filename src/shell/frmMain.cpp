@@ -57,7 +57,7 @@ const QString frmMain::Q2 = run::say(run::Say::ConfirmUpgrade).text;
 const QString frmMain::Q3 = run::say(run::Say::ConfirmReinstall).text;
 const QString frmMain::N1 = run::say(run::Say::NotInstalled).text;
 const QString frmMain::N2 = run::say(run::Say::NotInstalledAnymore).text;
-const QString frmMain::webAddress = QStringLiteral("www.tarvel.rs");
+const QString frmMain::webAddress = shell::kWebAddress;
 
 frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Flows& flows,
                  const QString& programDir, QWidget* parent)
@@ -138,6 +138,8 @@ frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Fl
 }
 
 frmMain::~frmMain() = default;
+
+shell::WindowContext frmMain::context() { return {ws_, messages_, APath, this}; }
 
 QString frmMain::mediumFolder() const
 {
@@ -255,15 +257,18 @@ public:
     bool ask(const run::Message& m) override { return Module1::AskYesNo(m_.messages_, &m_, m.text); }
     void notice(const run::Message& m) override { m_.messages_.notice(&m_, m.icon, m.text); }
     void begins(run::Road) override {}
-    bool termsAccepted() override { return m_.flows_.showTerms(m_); }
-    std::optional<run::UpgradeType> upgradeType() override { return m_.flows_.showUpgradeType(m_); }
+    bool termsAccepted() override { return m_.flows_.showTerms(m_.context(), m_.boolExept); }
+    std::optional<run::UpgradeType> upgradeType() override
+    {
+        return m_.flows_.showUpgradeType(m_.context(), m_.bytUpgradeType);
+    }
     // The type window asks it in its own password window before it closes:
     // a type that needs it comes back only with the password accepted.
     bool servicePassword(run::UpgradeType) override { return true; }
     bool beforeChanges() override { return true; }
-    run::Outcome install() override { return m_.flows_.showInstall(m_); }
-    run::Outcome reinstall() override { return m_.flows_.showReinstall(m_); }
-    run::Outcome upgrade(run::UpgradeType type) override { return m_.flows_.showUpgrade(m_, type); }
+    run::Outcome install() override { return m_.flows_.showInstall(m_.context()); }
+    run::Outcome reinstall() override { return m_.flows_.showReinstall(m_.context()); }
+    run::Outcome upgrade(run::UpgradeType type) override { return m_.flows_.showUpgrade(m_.context(), type); }
 
 private:
     frmMain& m_;
@@ -284,14 +289,14 @@ void frmMain::lblT_Click(int index)
         return;
     }
     case 2:  // O Programu
-        flows_.showAbout(*this);
+        flows_.showAbout(context());
         return;
     case 3:  // Izlaz: at once, even while the click sound still plays
         if (endProgram)
             endProgram();
         return;
     case 4:  // Za Servisere
-        flows_.showService(*this, 0);
+        flows_.showService(context(), 0, bytUpgradeType);
         return;
     default:
         return;

@@ -1,8 +1,12 @@
 // The main menu. It holds the values that the other windows share (APath,
-// boolExept, bytUpgradeType) and lends them the workstation and the message
-// seam. Its "Instalacija" and "Upgrade" are the run core's roads: the menu
+// boolExept, bytUpgradeType). The windows it opens are given what they need
+// (context(): the workstation, the message seam, APath and the main window
+// as their owner), and the windows that write a shared value are handed that
+// value. Its "Instalacija" and "Upgrade" are the run core's roads: the menu
 // only answers them (its boxes, the windows of the Flows table).
 #pragma once
+
+#include "WindowContext.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -29,11 +33,14 @@ public:
     QString APath;
     // The terms were accepted (written only by the terms window).
     bool boolExept = false;
-    // 0 Instalacija, 1 Dodaci, 2 Razvoj, 255 upgrade called off.
+    // 0 Instalacija, 1 Dodaci, 2 Razvoj, 255 upgrade called off (written
+    // only by the upgrade type window and the service password window).
     quint8 bytUpgradeType = 0;
 
     platform::Workstation& ws() const { return ws_; }
     shell::Messages& messages() const { return messages_; }
+    // What the windows opened from here are given, this window as their owner.
+    shell::WindowContext context();
 
     // Members of the menu (public for the flows' tests).
     void Ucitavanje();

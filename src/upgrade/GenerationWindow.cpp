@@ -5,7 +5,6 @@
 #include "engine/OkHandOff.h"
 #include "engine/ProgressBox.h"
 #include "engine/StepTimer.h"
-#include "shell/frmMain.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -15,19 +14,19 @@ namespace upgrade {
 
 using engine::StepTimer;
 
-GenerationWindow::GenerationWindow(frmMain& main, Run run, run::UpgradeType type)
-    : WorkingWindow(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+GenerationWindow::GenerationWindow(const shell::WindowContext& ctx, Run run, run::UpgradeType type)
+    : WorkingWindow(ctx.owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      main_(main),
-      talk_(main.ws(), main.messages(), this),
-      run_(main.ws(), talk_, main.APath, run, type)
+      ctx_(ctx),
+      talk_(ctx.ws, ctx.messages, this),
+      run_(ctx.ws, talk_, ctx.APath, run, type)
 {
     setWindowIcon(art::windowIcon());
     talk_.onStatus = [this](quint8 v) { Status(v); };
     talk_.onInfo = [this](const QString& line) { info(line); };
     talk_.onStep = [this](const QString& text) { stepText_->show(text); };
     talk_.onRestoringDatabase = [this](const std::function<void(run::Conversation&)>& work) {
-        frmBB bb(main_, this, work);
+        frmBB bb(ctx_, this, work);
         bb.exec();
     };
     // DOO, wrk and Brisi: whichever step the run says comes next.

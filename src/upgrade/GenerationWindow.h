@@ -11,11 +11,11 @@
 #include "engine/WindowTalk.h"
 #include "engine/WorkingWindow.h"
 #include "run/GenerationRun.h"
+#include "shell/WindowContext.h"
 
 #include <array>
 #include <memory>
 
-class frmMain;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -33,7 +33,6 @@ public:
     std::shared_ptr<platform::ProgramHandle> setupHandle() const { return run_.setupProgram(); }
     // Which renames the rotation made.
     const Rotation& rotation() const { return run_.rotation(); }
-    frmMain& main() const { return main_; }
     // How the run ended (once the window has closed).
     run::Outcome outcome() const { return run_.outcome(); }
 
@@ -57,7 +56,8 @@ signals:
 
 protected:
     // type: the upgrade type (Plain for a reinstallation).
-    GenerationWindow(frmMain& main, Run run, run::UpgradeType type);
+    // The window is owned by ctx.owner.
+    GenerationWindow(const shell::WindowContext& ctx, Run run, run::UpgradeType type);
 
     // Called by the window's constructor once its controls exist.
     void takeControls(QLabel* lblInf, QFrame* picture1, QLabel* label2, QPushButton* command1,
@@ -75,7 +75,7 @@ private:
     void paced(run::Next next);
     void info(const QString& line);
 
-    frmMain& main_;
+    shell::WindowContext ctx_;
     engine::ProgressBox* box_ = nullptr;
     std::unique_ptr<engine::StepText> stepText_;
     // Made before the run, which talks through it from its first step.

@@ -3,15 +3,13 @@
 #include "Art.h"
 #include "engine/ProgressBox.h"
 #include "engine/StepTimer.h"
-#include "shell/frmMain.h"
 #include "ui_frmBB.h"
 
-frmBB::frmBB(frmMain& main, QWidget* owner, Work work)
+frmBB::frmBB(const shell::WindowContext& ctx, QWidget* owner, Work work)
     : WorkingWindow(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::MSWindowsFixedSizeDialogHint),
-      main_(main),
       work_(std::move(work)),
-      talk_(main.ws(), main.messages(), this),
+      talk_(ctx.ws, ctx.messages, this),
       ui(std::make_unique<Ui::frmBB>())
 {
     talk_.onStatus = [this](quint8 v) { Status(v); };

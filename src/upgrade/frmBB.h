@@ -9,11 +9,11 @@
 #include "engine/WorkingWindow.h"
 #include "platform/Platform.h"
 #include "run/Conversation.h"
+#include "shell/WindowContext.h"
 
 #include <functional>
 #include <memory>
 
-class frmMain;
 namespace engine { class ProgressBox; class StepTimer; }
 namespace Ui { class frmBB; }
 
@@ -22,14 +22,13 @@ class frmBB : public engine::WorkingWindow {
 public:
     using Work = std::function<void(run::Conversation&)>;
     // work: the restore; without one the window closes at its step.
-    frmBB(frmMain& main, QWidget* owner, Work work = {});
+    frmBB(const shell::WindowContext& ctx, QWidget* owner, Work work = {});
     ~frmBB() override;
 
 private:
     void RADI();
     void Status(quint8 v);
 
-    frmMain& main_;
     Work work_;
     // Its form has no info line: only the bar is shown.
     engine::WindowTalk talk_;

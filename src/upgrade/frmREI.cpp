@@ -2,8 +2,8 @@
 
 #include "ui_frmREI.h"
 
-frmREI::frmREI(frmMain& main)
-    : GenerationWindow(main, upgrade::Run::Reinstall, run::UpgradeType::Plain), ui(std::make_unique<Ui::frmREI>())
+frmREI::frmREI(const shell::WindowContext& ctx)
+    : GenerationWindow(ctx, upgrade::Run::Reinstall, run::UpgradeType::Plain), ui(std::make_unique<Ui::frmREI>())
 {
     ui->setupUi(this);
     takeControls(ui->lblInf, ui->Picture1, ui->Label2, ui->Command1, ui->Image1, ui->Label1);

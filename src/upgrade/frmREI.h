@@ -13,7 +13,7 @@ namespace Ui { class frmREI; }
 class frmREI : public upgrade::GenerationWindow {
     Q_OBJECT
 public:
-    explicit frmREI(frmMain& main);
+    explicit frmREI(const shell::WindowContext& ctx);
     ~frmREI() override;
 
 private:

@@ -15,7 +15,7 @@ class frmUPG : public upgrade::GenerationWindow {
     Q_OBJECT
 public:
     // type: the upgrade type the run is made with.
-    frmUPG(frmMain& main, run::UpgradeType type);
+    frmUPG(const shell::WindowContext& ctx, run::UpgradeType type);
     ~frmUPG() override;
 
     // What could not be carried over, by kind (settings, bitmaps, database).

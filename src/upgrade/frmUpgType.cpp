@@ -3,16 +3,16 @@
 #include "Art.h"
 #include "service/ServiceFlows.h"
 #include "run/Roads.h"
-#include "shell/frmMain.h"
 #include "ui_frmUpgType.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 
-frmUpgType::frmUpgType(frmMain& main, QWidget* owner)
+frmUpgType::frmUpgType(const shell::WindowContext& ctx, quint8& bytUpgradeType, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::MSWindowsFixedSizeDialogHint),
-      main_(main),
+      ctx_(ctx),
+      bytUpgradeType_(bytUpgradeType),
       ui(std::make_unique<Ui::frmUpgType>())
 {
     ui->setupUi(this);
@@ -53,10 +53,10 @@ void frmUpgType::Command1_Click()
         t = 1;
     if (ui->Option1_2->isChecked())
         t = 2;
-    main_.bytUpgradeType = t;
+    bytUpgradeType_ = t;
 
     if (run::needsServicePassword(run::UpgradeType(t)))
-        service::showService(main_, 1, this);  // its cancel writes 255
+        service::showService(ctx_, 1, bytUpgradeType_, this);  // its cancel writes 255
 
     closing_ = true;
     accept();

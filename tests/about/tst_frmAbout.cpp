@@ -79,7 +79,7 @@ private slots:
 void TestFrmAbout::layout()
 {
     World w;
-    frmAbout dlg(*w.main);
+    frmAbout dlg(w.main->context());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("O Programu..."));
     QCOMPARE(dlg.size(), QSize(434, 273));
     QCOMPARE(dlg.palette().color(QPalette::Window), QColor(Qt::white));
@@ -191,7 +191,7 @@ void TestFrmAbout::listFromFile()
     QFETCH(QStringList, lines);
     World w;
     w.writeList(file);
-    frmAbout dlg(*w.main);
+    frmAbout dlg(w.main->context());
     QCOMPARE(entries(dlg), lines);
     QVERIFY(w.messages.shown.isEmpty());
 }
@@ -203,7 +203,7 @@ void TestFrmAbout::longLinesCanBeRead()
         "Knjigovodstvena agencija \"Bilans plus\", Novi Sad, Bulevar cara Lazara 112, lokal 4, "
         "tel. 021/522-114, faks 021/522-115");
     w.writeList(longLine.toLatin1() + "\r\nKratko d.o.o.\r\n");
-    frmAbout dlg(*w.main);
+    frmAbout dlg(w.main->context());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     auto* list = dlg.findChild<QListWidget*>("List1");
@@ -225,7 +225,7 @@ void TestFrmAbout::listIsClearedFirst()
 {
     World w;
     w.writeList("A\r\nB\r\n");
-    frmAbout dlg(*w.main);
+    frmAbout dlg(w.main->context());
     QCOMPARE(entries(dlg), (QStringList{"A", "B"}));
     dlg.LDD();
     QCOMPARE(entries(dlg), (QStringList{"A", "B"}));
@@ -233,7 +233,7 @@ void TestFrmAbout::listIsClearedFirst()
     dlg.LDD();
     QCOMPARE(entries(dlg), QStringList{"C"});
     // a second window of the same run shows the list once as well
-    frmAbout again(*w.main);
+    frmAbout again(w.main->context());
     QCOMPARE(entries(again), QStringList{"C"});
 }
 
@@ -241,12 +241,12 @@ void TestFrmAbout::missingFileLeavesListEmpty()
 {
     World w;
     w.writeList("A\r\n");
-    frmAbout dlg(*w.main);
+    frmAbout dlg(w.main->context());
     QCOMPARE(entries(dlg).size(), 1);
     QVERIFY(QFile::remove(w.medium + "/Distributeri.txt"));
     dlg.LDD();
     QVERIFY(entries(dlg).isEmpty());
-    frmAbout fresh(*w.main);
+    frmAbout fresh(w.main->context());
     QVERIFY(entries(fresh).isEmpty());
     QVERIFY(w.messages.shown.isEmpty());
 }
@@ -288,7 +288,7 @@ void TestFrmAbout::creditsKey()
     QFETCH(bool, shown);
 
     World w;
-    frmAbout dlg(*w.main);
+    frmAbout dlg(w.main->context());
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
@@ -338,7 +338,7 @@ void TestFrmAbout::creditsText()
 void TestFrmAbout::webLink()
 {
     World w;
-    frmAbout dlg(*w.main);
+    frmAbout dlg(w.main->context());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     auto* link = dlg.findChild<QLabel*>("Label3");
@@ -369,7 +369,7 @@ void TestFrmAbout::showAboutIsModal()
         QCOMPARE(entries(*dlg), QStringList{"A"});
         dlg->close();
     });
-    about::showAbout(*w.main);
+    about::showAbout(w.main->context());
     QVERIFY(seen);
     QVERIFY(w.main->findChildren<frmAbout*>().isEmpty());
 }

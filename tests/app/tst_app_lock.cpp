@@ -33,13 +33,17 @@ public:
     explicit RecordingFlows(InstanceLock& lock) : lock_(lock) {}
     QStringList calls;
     QList<bool> heldDuring;
-    bool showTerms(frmMain&) override { note("terms"); return true; }
-    run::Outcome showInstall(frmMain&) override { return note("install"), run::Outcome::Done; }
-    run::Outcome showReinstall(frmMain&) override { return note("reinstall"), run::Outcome::Done; }
-    std::optional<run::UpgradeType> showUpgradeType(frmMain&) override { note("type"); return run::UpgradeType::AddOns; }
-    run::Outcome showUpgrade(frmMain&, run::UpgradeType) override { return note("upgrade"), run::Outcome::Done; }
-    void showAbout(frmMain&) override { note("about"); }
-    void showService(frmMain&, quint8) override { note("service"); }
+    bool showTerms(const shell::WindowContext&, bool&) override { note("terms"); return true; }
+    run::Outcome showInstall(const shell::WindowContext&) override { return note("install"), run::Outcome::Done; }
+    run::Outcome showReinstall(const shell::WindowContext&) override { return note("reinstall"), run::Outcome::Done; }
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext&, quint8&) override
+    {
+        note("type");
+        return run::UpgradeType::AddOns;
+    }
+    run::Outcome showUpgrade(const shell::WindowContext&, run::UpgradeType) override { return note("upgrade"), run::Outcome::Done; }
+    void showAbout(const shell::WindowContext&) override { note("about"); }
+    void showService(const shell::WindowContext&, quint8, quint8&) override { note("service"); }
 
 private:
     void note(const QString& what)
@@ -177,13 +181,15 @@ void tst_app_lock::flowsRefusedWhileHeld()
     // The refusal comes back as the window's result; the main window's
     // fields are not the lock's to write.
     if (entry == 0) {
-        QVERIFY(!flows.showTerms(main));  // the main menu stops: nothing accepted
+        QVERIFY(!flows.showTerms(main.context(), main.boolExept));  // the main menu stops: nothing accepted
     } else if (entry == 1) {
-        QVERIFY(!flows.showUpgradeType(main));  // called off
+        QVERIFY(!flows.showUpgradeType(main.context(), main.bytUpgradeType));  // called off
     } else {
-        flows.showService(main, 0);
+        flows.showService(main.context(), 0, main.bytUpgradeType);
     }
     QVERIFY(inner.calls.isEmpty());
+    QVERIFY(main.boolExept);
+    QCOMPARE(main.bytUpgradeType, quint8(0));
     QCOMPARE(messages.texts(), QStringList{InstanceLock::kBusyText});
     QCOMPARE(messages.shown.first().icon, int(shell::Icon::Exclamation));
     killChild(child);
@@ -199,9 +205,9 @@ void tst_app_lock::flowHoldsItAndLetsGo()
     app::LockingFlows flows(inner, lock, messages);
     frmMain main(lw.ws(), messages, inner, env.root());
 
-    flows.showTerms(main);
-    flows.showInstall(main);
-    flows.showAbout(main);
+    flows.showTerms(main.context(), main.boolExept);
+    flows.showInstall(main.context());
+    flows.showAbout(main.context());
     QCOMPARE(inner.calls, (QStringList{"terms", "install", "about"}));
     QCOMPARE(inner.heldDuring.mid(0, 2), (QList<bool>{true, true}));
     QVERIFY(messages.shown.isEmpty());
@@ -227,12 +233,12 @@ void tst_app_lock::heldAcrossTheQuestionBetweenWindows()
     bool heldDuringQuestion = false;
     bool heldAfterClick = true;
     QTimer::singleShot(0, [&] {
-        flows.showTerms(main);
+        flows.showTerms(main.context(), main.boolExept);
         QEventLoop question;
         QTimer::singleShot(300, &question, &QEventLoop::quit);
         question.exec();
         heldDuringQuestion = lock.held();
-        flows.showReinstall(main);
+        flows.showReinstall(main.context());
         // Back in the menu's loop: let go soon after.
         QTimer::singleShot(300, [&] {
             heldAfterClick = lock.held();

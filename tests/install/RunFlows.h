@@ -10,23 +10,26 @@
 class InstallOnlyFlows : public shell::Flows {
 public:
     QStringList calls;
-    bool showTerms(frmMain& main) override
+    bool showTerms(const shell::WindowContext& ctx, bool& boolExept) override
     {
         calls << QStringLiteral("terms");
-        return install::showTerms(main);
+        return install::showTerms(ctx, boolExept);
     }
-    run::Outcome showInstall(frmMain& main) override
+    run::Outcome showInstall(const shell::WindowContext& ctx) override
     {
         calls << QStringLiteral("install");
-        return install::showInstall(main);
+        return install::showInstall(ctx);
     }
-    run::Outcome showReinstall(frmMain&) override { return calls << QStringLiteral("reinstall"), run::Outcome::Done; }
-    std::optional<run::UpgradeType> showUpgradeType(frmMain&) override
+    run::Outcome showReinstall(const shell::WindowContext&) override { return calls << QStringLiteral("reinstall"), run::Outcome::Done; }
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext&, quint8&) override
     {
         calls << QStringLiteral("upgradeType");
         return std::nullopt;
     }
-    run::Outcome showUpgrade(frmMain&, run::UpgradeType) override { return calls << QStringLiteral("upgrade"), run::Outcome::Done; }
-    void showAbout(frmMain&) override { calls << QStringLiteral("about"); }
-    void showService(frmMain&, quint8) override { calls << QStringLiteral("service"); }
+    run::Outcome showUpgrade(const shell::WindowContext&, run::UpgradeType) override
+    {
+        return calls << QStringLiteral("upgrade"), run::Outcome::Done;
+    }
+    void showAbout(const shell::WindowContext&) override { calls << QStringLiteral("about"); }
+    void showService(const shell::WindowContext&, quint8, quint8&) override { calls << QStringLiteral("service"); }
 };

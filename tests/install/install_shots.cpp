@@ -105,9 +105,9 @@ int main(int argc, char** argv)
         }
     });
     driver.start();
-    install::showTerms(main);
+    install::showTerms(main.context(), main.boolExept);
     if (main.boolExept)
-        main.Install();
+        install::showInstall(main.context());
     driver.stop();
 
     // The about window, and the platform's box with a short text.
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
             a->close();
         }
     });
-    about::showAbout(main);
+    about::showAbout(main.context());
     QTimer::singleShot(1000, [] {
         if (QWidget* box = QApplication::activeModalWidget()) {
             shot(QStringLiteral("message-box"), box);

@@ -75,7 +75,7 @@ private slots:
 void tst_frmUslov::layout()
 {
     Terms t;
-    frmUslov dlg(*t.main, t.main.get());
+    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Upozorenje !"));
     QCOMPARE(dlg.size(), QSize(401, 328));
     QVERIFY(dlg.windowFlags() & Qt::WindowCloseButtonHint);
@@ -124,7 +124,7 @@ void tst_frmUslov::boolExept()
     QFETCH(bool, expected);
     Terms t;
     t.main->boolExept = before;
-    frmUslov dlg(*t.main, t.main.get());
+    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     auto* check = child<QCheckBox>(&dlg, "Check1");
@@ -164,7 +164,7 @@ void tst_frmUslov::showTerms_isModalAndGone()
             child<QPushButton>(dlg, "Command1")->click();
         }
     });
-    install::showTerms(*t.main);
+    install::showTerms(t.main->context(), t.main->boolExept);
     QVERIFY(seen.isNull());  // destroyed when the modal show returned
     QVERIFY(modal);
     QVERIFY(t.main->boolExept);
@@ -173,7 +173,7 @@ void tst_frmUslov::showTerms_isModalAndGone()
 void tst_frmUslov::escOpensMenuAndKeepsWindow()
 {
     Terms t;
-    frmUslov dlg(*t.main, t.main.get());
+    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QTest::keyClick(&dlg, Qt::Key_Escape);
@@ -190,7 +190,7 @@ void tst_frmUslov::escOpensMenuAndKeepsWindow()
 void tst_frmUslov::printMenu()
 {
     Terms t;
-    frmUslov dlg(*t.main, t.main.get());
+    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
     QMenu* menu = dlg.mnuPrint();
     QCOMPARE(menu->objectName(), QStringLiteral("mnuPrint"));
     QCOMPARE(menu->title(), QStringLiteral("Print"));
@@ -219,7 +219,7 @@ void tst_frmUslov::printMenu()
 void tst_frmUslov::documentShownInCodePage()
 {
     Terms t;
-    frmUslov dlg(*t.main, t.main.get());
+    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
     const QString text = dlg.wIE()->toPlainText();
     QVERIFY2(text.contains(QString::fromUtf8("Uslovi korišćenja")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("sopstvenu odgovornost")));
@@ -227,14 +227,14 @@ void tst_frmUslov::documentShownInCodePage()
     // A charset named in the file wins over the code page.
     Terms utf(QByteArray("<html><head><meta charset=\"utf-8\"></head><body>") +
               QString::fromUtf8("Čačak").toUtf8() + "</body></html>");
-    frmUslov dlg2(*utf.main, utf.main.get());
+    frmUslov dlg2(utf.main->context(), utf.main->boolExept, utf.main.get());
     QVERIFY(dlg2.wIE()->toPlainText().contains(QString::fromUtf8("Čačak")));
 }
 
 void tst_frmUslov::missingDocument()
 {
     Terms t(QByteArray(), false);
-    frmUslov dlg(*t.main, t.main.get());
+    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
     QCOMPARE(dlg.wIE()->toPlainText(), QStringLiteral("Dokument Upozorenje.htm nije pronadjen."));
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -279,7 +279,7 @@ void tst_frmUslov::inputThatIsNoDocument()
             QVERIFY(TestEnv::writeFile(path, QByteArray(17 << 20, 'x')));
     }
     frmMain main(s.ws, messages, flows, s.mediumUnix());
-    frmUslov dlg(main, &main);
+    frmUslov dlg(main.context(), main.boolExept, &main);
     QCOMPARE(dlg.wIE()->toPlainText(), QStringLiteral("Dokument Upozorenje.htm nije pronadjen."));
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
@@ -309,7 +309,7 @@ void tst_frmUslov::offline()
     TestEnv::writeFile(t.s.mediumUnix() + "/slika.png", "png");
     TestEnv::writeFile(t.s.mediumUnix() + "/Uputstvo/a.png", "png");
     TestEnv::writeFile(t.s.env.root() + "/izvan.png", "png");
-    frmUslov dlg(*t.main, t.main.get());
+    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
     url.replace(QStringLiteral("%M"), t.s.mediumUnix());
     QCOMPARE(dlg.wIE()->allowed(QUrl(url)), allowed);
     const QVariant loaded = dlg.wIE()->loadResource(QTextDocument::ImageResource, QUrl(url));
@@ -321,7 +321,7 @@ void tst_frmUslov::offline_refusesRemoteImages()
     Terms t("<html><body><p>Tekst</p><img src=\"http://example.com/a.png\">"
             "<img src=\"slika.png\"><a href=\"http://example.com/\">veza</a></body></html>");
     TestEnv::writeFile(t.s.mediumUnix() + "/slika.png", "nije slika");
-    frmUslov dlg(*t.main, t.main.get());
+    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QVERIFY(dlg.wIE()->toPlainText().contains(QStringLiteral("Tekst")));
@@ -344,7 +344,7 @@ void tst_frmUslov::printToPdf()
 {
     QFETCH(bool, withDoc);
     Terms t(kTerms, withDoc);
-    frmUslov dlg(*t.main, t.main.get());
+    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
     const QString pdf = t.s.env.root() + "/uslovi.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -358,7 +358,7 @@ void tst_frmUslov::printToPdf()
 void tst_frmUslov::printCommandUsesTheOnePrinter()
 {
     Terms t;
-    frmUslov dlg(*t.main, t.main.get());
+    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QString pdf = t.s.env.root() + "/stampa.pdf";
@@ -383,7 +383,7 @@ void tst_frmUslov::printCommandUsesTheOnePrinter()
 void tst_frmUslov::previewOpensAndCloses()
 {
     Terms t;
-    frmUslov dlg(*t.main, t.main.get());
+    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     bool sawPreview = false;

@@ -494,7 +494,7 @@ void tst_install_run::okDoesNothingUnlessOffered()
     InstallOnlyFlows flows;
     frmMain main(s.ws, messages, flows, s.mediumUnix());
     engine::StepTimer::setInterval(60000);
-    frmIns1 w(main, &main);
+    frmIns1 w(main.context(), &main);
     w.Command1_Click();
     QVERIFY(!w.stepTimer(2)->armed());
     QVERIFY(w.stepTimer(0)->armed());
@@ -509,7 +509,7 @@ void tst_install_run::insWindowLayoutAndNoWayOut()
     InstallOnlyFlows flows;
     frmMain main(s.ws, messages, flows, s.mediumUnix());
     engine::StepTimer::setInterval(60000);
-    frmIns1 w(main, &main);
+    frmIns1 w(main.context(), &main);
     QCOMPARE(w.windowTitle(), QStringLiteral("Instalacija..."));
     QCOMPARE(w.size(), QSize(338, 109));
     QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
@@ -552,7 +552,7 @@ void tst_install_run::longWaitShownWhileTheWindowRuns()
     const QString text = QStringLiteral("Wine priprema direktorijum /home/korisnik/.wine (prvi put, traje "
                                         "nekoliko desetina sekundi)");
     {
-        frmIns1 w(main, &main);
+        frmIns1 w(main.context(), &main);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         s.ws.waits->tell(text);
@@ -578,7 +578,7 @@ void tst_install_run::finishWindow()
     ScriptedMessages messages;
     InstallOnlyFlows flows;
     frmMain main(s.ws, messages, flows, s.mediumUnix());
-    frmFinish f(main, &main);
+    frmFinish f(main.context(), &main);
     QCOMPARE(f.windowTitle(), QStringLiteral("Instalacija - Zavrsetak"));
     QCOMPARE(f.size(), QSize(393, 205));
     QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
@@ -615,7 +615,7 @@ void tst_install_run::finishWindow()
              QStringList{QUrl::fromLocalFile(s.mediumUnix() + "/ProcitajMe.txt").toString()});
 
     // Enter too.
-    frmFinish g(main, &main);
+    frmFinish g(main.context(), &main);
     g.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(false);
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
@@ -659,7 +659,7 @@ void tst_install_run::readMe()
     ScriptedMessages messages;
     InstallOnlyFlows flows;
     frmMain main(s.ws, messages, flows, odd);
-    install::openReadMe(main, &main);
+    install::openReadMe(main.context(), &main);
 
     const QString readMe = main.APath + QStringLiteral("\\ProcitajMe.txt");
     if (expect == "wine") {

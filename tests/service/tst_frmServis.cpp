@@ -100,7 +100,7 @@ private slots:
 void TestFrmServis::layout()
 {
     World w;
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Za servisere..."));
     QCOMPARE(dlg.size(), QSize(273, 104));
     QVERIFY(!(dlg.windowFlags() & Qt::WindowCloseButtonHint));
@@ -189,7 +189,7 @@ void TestFrmServis::passwords()
     if (hasFile)
         w.writeInfo(file);
     w.main->bytUpgradeType = 2;
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     dlg.bytMode = 1;
     showActive(dlg);
     text1(dlg)->setText(typed);
@@ -213,7 +213,7 @@ void TestFrmServis::emptyBoxIsIgnored()
 {
     World w;
     w.writeInfo("\r\n");  // decodes to the empty text: nothing can be accepted
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     dlg.bytMode = 1;
     showActive(dlg);
     QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
@@ -229,7 +229,7 @@ void TestFrmServis::emptyBoxIsIgnored()
 void TestFrmServis::enterPressesOk()
 {
     World w;
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     dlg.bytMode = 1;
     showActive(dlg);
     QTest::keyClick(text1(dlg), Qt::Key_Return);
@@ -249,7 +249,7 @@ void TestFrmServis::fileReplacedBetweenAttempts()
 {
     World w;
     w.writeInfo(infoFile("prvi"));
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     dlg.bytMode = 1;
     showActive(dlg);
     text1(dlg)->setText("drugi");
@@ -265,7 +265,7 @@ void TestFrmServis::fileReplacedBetweenAttempts()
     // and a file that disappears brings the default back
     World w2;
     w2.writeInfo(infoFile("prvi"));
-    frmServis dlg2(*w2.main);
+    frmServis dlg2(w2.main->context(), w2.main->bytUpgradeType);
     dlg2.bytMode = 1;
     showActive(dlg2);
     text1(dlg2)->setText(kDefault);
@@ -310,7 +310,7 @@ void TestFrmServis::unreadableFile()
         w.writeInfo(LumarKriptModul::Encrypt(cp(kDefault), kKey) + QByteArray(1 << 20, 'x'));
     }
 
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     dlg.bytMode = 1;
     QVERIFY(!dlg.GetPassword().has_value());
     showActive(dlg);
@@ -330,7 +330,7 @@ void TestFrmServis::unreadableFile()
 void TestFrmServis::wrongPasswordKeepsTextAndFocus()
 {
     World w;
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     dlg.bytMode = 1;
     showActive(dlg);
     text1(dlg)->setText("pogresno");
@@ -349,7 +349,7 @@ void TestFrmServis::wrongPasswordKeepsTextAndFocus()
 void TestFrmServis::focusSelectsWholeText()
 {
     World w;
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     showActive(dlg);
     QLineEdit* box = text1(dlg);
     box->setText("abcdef");
@@ -381,7 +381,7 @@ void TestFrmServis::mode0StartsSetup()
     World w;
     w.writeSetup();
     w.main->bytUpgradeType = 1;
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     dlg.bytMode = 0;
     showActive(dlg);
     text1(dlg)->setText(kDefault);
@@ -397,7 +397,7 @@ void TestFrmServis::mode0StartsSetup()
 void TestFrmServis::mode0SetupMissing()
 {
     World w;
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     dlg.bytMode = 0;
     showActive(dlg);
     text1(dlg)->setText(kDefault);
@@ -412,7 +412,7 @@ void TestFrmServis::mode0WrongPasswordStartsNothing()
 {
     World w;
     w.writeSetup();
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     dlg.bytMode = 0;
     showActive(dlg);
     text1(dlg)->setText(kDefault + "x");
@@ -446,7 +446,7 @@ void TestFrmServis::cancel()
     World w;
     w.writeSetup();
     w.main->bytUpgradeType = quint8(before);
-    frmServis dlg(*w.main);
+    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
     dlg.bytMode = quint8(mode);
     showActive(dlg);
     text1(dlg)->setText(kDefault);  // even with the right password typed
@@ -470,7 +470,7 @@ void TestFrmServis::mode1CorrectKeepsType()
     w.writeSetup();
     for (quint8 type : {quint8(1), quint8(2)}) {
         w.main->bytUpgradeType = type;
-        frmServis dlg(*w.main);
+        frmServis dlg(w.main->context(), w.main->bytUpgradeType);
         dlg.bytMode = 1;
         showActive(dlg);
         text1(dlg)->setText(kDefault);
@@ -498,7 +498,7 @@ void TestFrmServis::showServiceFromUpgradeType()
         QVERIFY(dlg->isModal());
         QTest::mouseClick(dlg->findChild<QPushButton*>("Command2"), Qt::LeftButton);
     });
-    service::showService(*w.main, 1, &owner);
+    service::showService(w.main->context(), 1, w.main->bytUpgradeType, &owner);
     QVERIFY(seen);
     QCOMPARE(w.main->bytUpgradeType, quint8(255));
     // the window is gone once the show returns

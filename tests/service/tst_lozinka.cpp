@@ -26,7 +26,10 @@ namespace {
 
 // The program's own wiring of the main menu's service entry.
 struct ServiceFlows : NoFlows {
-    void showService(frmMain& main, quint8 bytMode) override { service::showService(main, bytMode); }
+    void showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType) override
+    {
+        service::showService(ctx, bytMode, bytUpgradeType);
+    }
 };
 
 struct Run {
@@ -57,7 +60,7 @@ bool windowAccepts(const QString& medium, const QString& typed)
     ScriptedMessages messages;
     NoFlows flows;
     frmMain main(lw.ws(), messages, flows, medium);
-    frmServis dlg(main);
+    frmServis dlg(main.context(), main.bytUpgradeType);
     dlg.bytMode = 1;
     dlg.show();
     dlg.findChild<QLineEdit*>("Text1")->setText(typed);

@@ -26,32 +26,32 @@ public:
     bool acceptTerms = true;          // what the terms window writes into boolExept
     quint8 upgradeType = 0;           // what the upgrade type window writes
     int upgradedWith = -1;            // the type the upgrade window was shown with
-    std::function<void(frmMain&)> onUpgradeType;  // extra work inside that window
+    std::function<void(const shell::WindowContext&)> onUpgradeType;  // extra work inside that window
 
-    bool showTerms(frmMain& main) override
+    bool showTerms(const shell::WindowContext&, bool& boolExept) override
     {
         calls << QStringLiteral("terms");
-        main.boolExept = acceptTerms;  // as the terms window does
+        boolExept = acceptTerms;  // as the terms window does
         return acceptTerms;
     }
-    run::Outcome showInstall(frmMain&) override { return calls << QStringLiteral("install"), run::Outcome::Done; }
-    run::Outcome showReinstall(frmMain&) override { return calls << QStringLiteral("reinstall"), run::Outcome::Done; }
-    std::optional<run::UpgradeType> showUpgradeType(frmMain& main) override
+    run::Outcome showInstall(const shell::WindowContext&) override { return calls << QStringLiteral("install"), run::Outcome::Done; }
+    run::Outcome showReinstall(const shell::WindowContext&) override { return calls << QStringLiteral("reinstall"), run::Outcome::Done; }
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx, quint8& bytUpgradeType) override
     {
         calls << QStringLiteral("upgradeType");
-        main.bytUpgradeType = upgradeType;  // as the type window does
+        bytUpgradeType = upgradeType;  // as the type window does
         if (onUpgradeType)
-            onUpgradeType(main);
-        return run::upgradeTypeOf(main.bytUpgradeType);
+            onUpgradeType(ctx);
+        return run::upgradeTypeOf(bytUpgradeType);
     }
-    run::Outcome showUpgrade(frmMain&, run::UpgradeType type) override
+    run::Outcome showUpgrade(const shell::WindowContext&, run::UpgradeType type) override
     {
         calls << QStringLiteral("upgrade");
         upgradedWith = run::number(type);
         return run::Outcome::Done;
     }
-    void showAbout(frmMain&) override { calls << QStringLiteral("about"); }
-    void showService(frmMain&, quint8 bytMode) override
+    void showAbout(const shell::WindowContext&) override { calls << QStringLiteral("about"); }
+    void showService(const shell::WindowContext&, quint8 bytMode, quint8&) override
     {
         calls << QStringLiteral("service:%1").arg(bytMode);
     }

@@ -458,7 +458,7 @@ void tst_mainmenu::upgradeWithoutPackage()
     Menu m;
     QVERIFY(QDir().mkpath(m.env.driveC() + "/tarvel"));
     m.flows.upgradeType = 1;
-    m.flows.onUpgradeType = [&](frmMain&) { QDir(m.env.driveC() + "/tarvel").removeRecursively(); };
+    m.flows.onUpgradeType = [&](const shell::WindowContext&) { QDir(m.env.driveC() + "/tarvel").removeRecursively(); };
     m.messages.answers = {1};
     m.show();
     m.click("e1");

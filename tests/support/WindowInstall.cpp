@@ -27,13 +27,13 @@
 namespace {
 
 struct InstallFlowsOnly : shell::Flows {
-    bool showTerms(frmMain& main) override { return install::showTerms(main); }
-    run::Outcome showInstall(frmMain& main) override { return install::showInstall(main); }
-    run::Outcome showReinstall(frmMain&) override { return run::Outcome::CalledOff; }
-    std::optional<run::UpgradeType> showUpgradeType(frmMain&) override { return std::nullopt; }
-    run::Outcome showUpgrade(frmMain&, run::UpgradeType) override { return run::Outcome::CalledOff; }
-    void showAbout(frmMain&) override {}
-    void showService(frmMain&, quint8) override {}
+    bool showTerms(const shell::WindowContext& ctx, bool& boolExept) override { return install::showTerms(ctx, boolExept); }
+    run::Outcome showInstall(const shell::WindowContext& ctx) override { return install::showInstall(ctx); }
+    run::Outcome showReinstall(const shell::WindowContext&) override { return run::Outcome::CalledOff; }
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext&, quint8&) override { return std::nullopt; }
+    run::Outcome showUpgrade(const shell::WindowContext&, run::UpgradeType) override { return run::Outcome::CalledOff; }
+    void showAbout(const shell::WindowContext&) override {}
+    void showService(const shell::WindowContext&, quint8, quint8&) override {}
 };
 
 // The probe and the answers to the windows, on timers of their own.

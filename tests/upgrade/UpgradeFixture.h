@@ -149,13 +149,22 @@ namespace fixture {
 // other entries are not used by these tests.
 class UpgradeOnlyFlows : public shell::Flows {
 public:
-    bool showTerms(frmMain&) override { return false; }
-    run::Outcome showInstall(frmMain&) override { return run::Outcome::CalledOff; }
-    run::Outcome showReinstall(frmMain& main) override { return upgrade::showReinstall(main); }
-    std::optional<run::UpgradeType> showUpgradeType(frmMain& main) override { return upgrade::showUpgradeType(main); }
-    run::Outcome showUpgrade(frmMain& main, run::UpgradeType type) override { return upgrade::showUpgrade(main, type); }
-    void showAbout(frmMain&) override {}
-    void showService(frmMain& main, quint8 bytMode) override { service::showService(main, bytMode); }
+    bool showTerms(const shell::WindowContext&, bool&) override { return false; }
+    run::Outcome showInstall(const shell::WindowContext&) override { return run::Outcome::CalledOff; }
+    run::Outcome showReinstall(const shell::WindowContext& ctx) override { return upgrade::showReinstall(ctx); }
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx, quint8& bytUpgradeType) override
+    {
+        return upgrade::showUpgradeType(ctx, bytUpgradeType);
+    }
+    run::Outcome showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type) override
+    {
+        return upgrade::showUpgrade(ctx, type);
+    }
+    void showAbout(const shell::WindowContext&) override {}
+    void showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType) override
+    {
+        service::showService(ctx, bytMode, bytUpgradeType);
+    }
 };
 
 }  // namespace fixture

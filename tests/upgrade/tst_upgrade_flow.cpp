@@ -135,7 +135,7 @@ struct Session : MainWindowSandbox<fixture::UpgradeOnlyFlows, WatchedMessages> {
         auto d = driver();
         main->boolExept = true;
         if (Module1::AskYesNo(main->messages(), main.get(), frmMain::Q3))
-            upgrade::showReinstall(*main);
+            upgrade::showReinstall(main->context());
     }
 };
 
@@ -828,7 +828,7 @@ void TestUpgradeFlow::probeLeftKeepsTheJournal()
     QVERIFY(upgrade::loadJournal(*s.lw.ws().paths));
 
     const qsizetype shown = s.messages.shown.size();
-    QVERIFY(upgrade::resumeInterrupted(*s.main));
+    QVERIFY(upgrade::resumeInterrupted(s.main->context()));
     const QString found = s.messages.shown.at(shown).text;
     QVERIFY2(found.startsWith("Pronadjena je prekinuta reinstalacija Tarvel-a 04"), qPrintable(found));
     QVERIFY2(found.contains("C:\\tarvel4"), qPrintable(found));
@@ -875,7 +875,7 @@ void TestUpgradeFlow::resumeWaitsInAModalWindow()
         setup.kill();
         setup.waitForFinished();
     });
-    QVERIFY(upgrade::resumeInterrupted(*s.main));
+    QVERIFY(upgrade::resumeInterrupted(s.main->context()));
     QCOMPARE(modal, "SetupWait " + upgrade::SetupWait::kCaption);
     QCOMPARE(ended, 0);
     QCOMPARE(s.windows, QStringList{"upgrade::SetupWait"});
@@ -902,9 +902,9 @@ void TestUpgradeFlow::noPackage()
     const fixture::TreeSums gen1 = s.sums("1tarvel");
     auto d = s.driver();
     if (reinstallation)
-        upgrade::showReinstall(*s.main);
+        upgrade::showReinstall(s.main->context());
     else
-        upgrade::showUpgrade(*s.main, run::UpgradeType::Plain);
+        upgrade::showUpgrade(s.main->context(), run::UpgradeType::Plain);
     // Generation 1 without the package and without a journal is a backup
     // the user keeps: the message says where it is and what can be done.
     QCOMPARE(s.messages.texts(), QStringList{"Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !\n"
@@ -912,7 +912,7 @@ void TestUpgradeFlow::noPackage()
                                          "'Instalacija' pravi novu instalaciju, a prethodnu mozete vratiti tako "
                                          "sto cete C:\\1tarvel preimenovati u C:\\tarvel."});
     // Nor does the next start move it back.
-    QVERIFY(!upgrade::resumeInterrupted(*s.main));
+    QVERIFY(!upgrade::resumeInterrupted(s.main->context()));
     QVERIFY(!s.okPressed);
     QCOMPARE(s.sums("1tarvel"), gen1);
     QVERIFY(!QFileInfo::exists(s.c("tarvel")));
@@ -930,7 +930,7 @@ void TestUpgradeFlow::journalLeftByAnotherRun()
     j.begun = "2026-12-13T12:00:00";
     QVERIFY(upgrade::saveJournal(*s.ws.paths, j));
     auto d = s.driver();
-    upgrade::showUpgrade(*s.main, run::UpgradeType::Plain);
+    upgrade::showUpgrade(s.main->context(), run::UpgradeType::Plain);
     QCOMPARE(s.messages.texts(), QStringList{upgrade::interruptedElsewhereMessage(upgrade::Run::Upgrade).text});
     QCOMPARE(s.sums("tarvel"), pkg);
     QVERIFY(!QFileInfo::exists(s.c("1tarvel")));
@@ -976,7 +976,7 @@ void TestUpgradeFlow::resumeInTheWindows()
     QVERIFY(upgrade::saveJournal(*s.ws.paths, j));
 
     auto d = s.driver();
-    QVERIFY(upgrade::resumeInterrupted(*s.main));
+    QVERIFY(upgrade::resumeInterrupted(s.main->context()));
     const QStringList texts = s.messages.texts();
     QVERIFY2(texts.first().startsWith("Pronadjen je prekinut UPGRADE Tarvel-a 04 (zapocet 2026-12-13 12:00:00)"),
              qPrintable(texts.first()));
@@ -1000,7 +1000,7 @@ void TestUpgradeFlow::resumeInTheWindows()
     QVERIFY(!upgrade::loadJournal(*s.ws.paths));
     QCOMPARE(fixture::lostFiles(before, {s.c("1tarvel")}), QStringList());
     // Nothing more to find at the next start.
-    QVERIFY(!upgrade::resumeInterrupted(*s.main));
+    QVERIFY(!upgrade::resumeInterrupted(s.main->context()));
 }
 
 void TestUpgradeFlow::oneSecondSteps()

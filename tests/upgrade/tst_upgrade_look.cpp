@@ -53,9 +53,9 @@ void TestUpgradeLook::working()
     engine::StepTimer::setInterval(600000);  // no step runs here
     std::unique_ptr<QDialog> w;
     if (reinstallation)
-        w = std::make_unique<frmREI>(main);
+        w = std::make_unique<frmREI>(main.context());
     else
-        w = std::make_unique<frmUPG>(main, run::upgradeTypeOf(main.bytUpgradeType).value());
+        w = std::make_unique<frmUPG>(main.context(), run::upgradeTypeOf(main.bytUpgradeType).value());
     w->show();
 
     QCOMPARE(w->windowTitle(), reinstallation ? QStringLiteral("Reinstalacija...") : QStringLiteral("Upgrade..."));
@@ -84,7 +84,7 @@ void TestUpgradeLook::oldDatabase()
     MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
     frmMain& main = s.open(s.env.root());
     engine::StepTimer::setInterval(600000);
-    frmBB w(main, &main);
+    frmBB w(main.context(), &main);
     w.show();
     QCOMPARE(w.windowTitle(), QStringLiteral("Postavljanje stare baze..."));
     QCOMPARE(w.size(), QSize(285, 64));
@@ -132,8 +132,9 @@ void TestUpgradeLook::screenshots()
             });
         }
     });
-    upgrade::showUpgrade(main, upgrade::showUpgradeType(main).value_or(run::UpgradeType::Plain));
-    upgrade::showReinstall(main);
+    upgrade::showUpgrade(main.context(),
+                         upgrade::showUpgradeType(main.context(), main.bytUpgradeType).value_or(run::UpgradeType::Plain));
+    upgrade::showReinstall(main.context());
     QCOMPARE(s.messages.texts().last(), QStringLiteral("Tarvel 04 je uspesno reinstaliran !"));
 }
 

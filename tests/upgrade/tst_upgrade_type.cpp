@@ -61,7 +61,7 @@ private:
             }
         });
         main.bytUpgradeType = 77;  // something no window writes
-        upgrade::showUpgradeType(main);
+        upgrade::showUpgradeType(main.context(), main.bytUpgradeType);
         run.value = main.bytUpgradeType;
         return run;
     }
@@ -79,7 +79,7 @@ void TestUpgradeType::layout()
 {
     MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
     frmMain& main = s.open(s.env.root());
-    frmUpgType w(main, &main);
+    frmUpgType w(main.context(), main.bytUpgradeType, &main);
 
     QCOMPARE(w.windowTitle(), QStringLiteral("Tip UPGRADE-a..."));
     QCOMPARE(w.size(), QSize(313, 218));
