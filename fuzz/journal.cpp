@@ -34,13 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(back && same(*j, *back), fuzz::shown(text) + " -> " + fuzz::shown(written));
     FUZZ_CHECK(back->toText() == written, fuzz::shown(written));
 
-    // Cut at each byte: the same as the whole lines before the cut.
+    // Cut at each byte: the same as the whole lines before the cut (read
+    // once for each line end).
+    qsizetype wholeEnd = -1;
+    std::optional<Journal> wholeRead;
     for (qsizetype cut = 0; cut < written.size(); ++cut) {
         const QByteArray part = written.left(cut);
-        const qsizetype lineEnd = part.lastIndexOf('\n');
-        const QByteArray whole = written.left(lineEnd + 1);
-        FUZZ_CHECK(sameOrBothRefused(Journal::parse(part), Journal::parse(whole)),
-                   fuzz::shown(part) + " vs " + fuzz::shown(whole));
+        const qsizetype lineEnd = part.lastIndexOf('\n') + 1;
+        if (lineEnd != wholeEnd) {
+            wholeEnd = lineEnd;
+            wholeRead = Journal::parse(written.left(lineEnd));
+        }
+        FUZZ_CHECK(sameOrBothRefused(Journal::parse(part), wholeRead),
+                   fuzz::shown(part) + " vs " + fuzz::shown(written.left(lineEnd)));
     }
     return 0;
 }

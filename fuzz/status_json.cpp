@@ -6,6 +6,7 @@
 #include "FuzzCheck.h"
 #include "app/Status.h"
 #include "platform/CoreWorkstation.h"
+#include "platform/Forwarding.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +48,14 @@ void put(const QByteArray& path, const QByteArray& bytes)
 }
 
 void clear(const QString& path) { QDir(path).removeRecursively(); }
+
+// Which processes use the package folder is read from the machine's /proc,
+// not from the prefix: not this target's input, and most of its time.
+class NoProcesses : public platform::ForwardingPrograms {
+public:
+    using ForwardingPrograms::ForwardingPrograms;
+    QList<qint64> processesUsing(const QString&) const override { return {}; }
+};
 
 }  // namespace
 
@@ -91,10 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     qputenv("WINEPREFIX", prefix);
     platform::CoreWorkstation workstation;
-    app::status::Report report = app::status::gather(workstation.ws(), QFile::decodeName(medium));
+    NoProcesses programs(*workstation.ws().programs);
+    platform::Workstation ws = workstation.ws();
+    ws.programs = &programs;
+    app::status::Report report = app::status::gather(ws, QFile::decodeName(medium));
     if (!report.runLog.isEmpty())
         put(QFile::encodeName(report.runLog), log);
-    report = app::status::gather(workstation.ws(), QFile::decodeName(medium));
+    report = app::status::gather(ws, QFile::decodeName(medium));
     const QByteArray json = app::status::json(report);
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

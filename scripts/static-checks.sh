@@ -21,9 +21,15 @@ printf '%s\n' "${files[@]}" |
   xargs -P 2 -n 8 "$tidy" -p "$db" --quiet --header-filter="^$PWD/src/" > "$out/tidy.txt" 2> /dev/null || true
 tidyFindings=$(grep -cE '^/.*: (warning|error): ' "$out/tidy.txt" || true)
 echo "clang-tidy: ${#files[@]} files, $tidyFindings findings ($((SECONDS - start)) s)"
+# Qt's checks of levels 0 and 1, but for one, left out for its reason:
+#  - non-pod-global-static: it weighs the start-up cost of a library's
+#    globals; the launcher's are file-local constants of this one program,
+#    each built from a literal and none from another file's, so there is no
+#    order to go wrong and nothing to weigh.
+clazyChecks=level0,level1,no-non-pod-global-static
 start=$SECONDS
 printf '%s\n' "${files[@]}" |
-  xargs -P 2 -n 8 clazy-standalone -p "$db" -checks=level0,level1 --header-filter="^$PWD/src/" \
+  xargs -P 2 -n 8 clazy-standalone -p "$db" -checks="$clazyChecks" --header-filter="^$PWD/src/" \
     > "$out/clazy.txt" 2>&1 || true
 clazyFindings=$(grep -cE '^/.*: (warning|error): ' "$out/clazy.txt" || true)
 echo "clazy: ${#files[@]} files, $clazyFindings findings ($((SECONDS - start)) s)"

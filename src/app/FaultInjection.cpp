@@ -94,7 +94,7 @@ platform::Workstation install(const platform::Workstation& ws)
     if (at.startsWith(QLatin1String("copy:")) || at.startsWith(QLatin1String("within:"))) {
         const bool within = at.startsWith(QLatin1String("within:"));
         static CountingWalk walk(*ws.trees, within ? Count::PassesWithinFile : Count::Files,
-                                 at.mid(at.indexOf(QLatin1Char(':')) + 1).toInt());
+                                 QStringView(at).mid(at.indexOf(QLatin1Char(':')) + 1).toInt());
         out.trees = &walk;
         return out;
     }

@@ -206,7 +206,7 @@ public:
         });
         for (auto it = known_.begin(); it != known_.end();) {
             const auto s = all.constFind(it.key());
-            if (s == all.cend() || s->start != it.value() || s->state == 'Z' || s->state == 'X')
+            if (s == all.constEnd() || s->start != it.value() || s->state == 'Z' || s->state == 'X')
                 it = known_.erase(it);
             else
                 ++it;

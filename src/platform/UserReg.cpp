@@ -137,7 +137,7 @@ ParsedLine parseValue(const QString& text)
     } else if (data.startsWith(QLatin1String("str("))) {
         const qsizetype close = data.indexOf(QLatin1String("):"));
         bool ok = false;
-        const quint32 type = data.mid(4, close - 4).toUInt(&ok, 16);
+        const quint32 type = QStringView(data).mid(4, close - 4).toUInt(&ok, 16);
         if (close > 4 && ok && data.size() > close + 2 && data[close + 2] == '"')
             r.ok = textValue(type, close + 2);
     } else if (data.startsWith(QLatin1String("dword:"))) {
@@ -158,7 +158,7 @@ ParsedLine parseValue(const QString& text)
         } else if (data.startsWith(QLatin1String("hex("))) {
             const qsizetype close = data.indexOf(QLatin1String("):"));
             bool ok = false;
-            type = data.mid(4, close - 4).toUInt(&ok, 16);
+            type = QStringView(data).mid(4, close - 4).toUInt(&ok, 16);
             if (close <= 4 || !ok)
                 return r;
             start = close + 2;

@@ -60,6 +60,8 @@ QString resumeMessage(const Interrupted& found, bool setupRunning)
     case Kind::Journal:
         break;
     }
+    if (!found.journal)
+        return run::part(Part::ResumeDamaged);
     const Journal& j = *found.journal;
     const QString begun = QString(j.begun).replace(QLatin1Char('T'), QLatin1Char(' '));
     QString text = run::part(j.run == Run::Upgrade ? Part::ResumeUpgradeFound : Part::ResumeReinstallFound)

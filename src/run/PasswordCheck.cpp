@@ -10,7 +10,7 @@ namespace {
 
 // Only the first line of Info.ini is read, and at most this much of the file:
 // three symbols a character give room for a line far longer than any password.
-constexpr qint64 kFirstLineBound = 64 * 1024;
+constexpr qint64 kFirstLineBound = qint64{64} * 1024;
 
 // The first line of a file: up to the first carriage return or line feed, or
 // to the end of the file. nullopt when `head` ends before the line does.

@@ -30,7 +30,8 @@ QString joinWindowsPath(const QString& base, const QString& rel)
     else
         whole = base + u'\\' + rel;
 
-    const QStringList parts = whole.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    const QStringList parts = whole.split(separators, Qt::SkipEmptyParts);
     if (parts.isEmpty() || !isDriveSpec(parts.first()) || parts.first().size() != 2)
         return {};
     QStringList out{parts.first()};
