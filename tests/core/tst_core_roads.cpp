@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaEnum>
 #include <QtTest>
 
 using run::Outcome;
@@ -29,6 +30,16 @@ Q_DECLARE_METATYPE(std::optional<run::UpgradeType>)
 Q_DECLARE_METATYPE(QList<run::Say>)
 
 namespace {
+
+// The ids by name: what a failure shows, and a comparison that never hands
+// memcmp the null data of two empty lists (QList's own == of an enum does).
+QStringList ids(const QList<Say>& said)
+{
+    QStringList out;
+    for (Say id : said)
+        out << QString::fromLatin1(QMetaEnum::fromType<Say>().valueToKey(int(id)));
+    return out;
+}
 
 // A kill at a journal line: the run unwinds there, leaving the journal and
 // the workstation as they were at that line.
@@ -195,7 +206,8 @@ void tst_core_roads::roads()
         b.talk.answers.insert(id, false);
 
     const Outcome outcome = run::travel(road, b.ws, b.roads);
-    QTEST(b.talk.said, "said");
+    QFETCH(QList<Say>, said);
+    QCOMPARE(ids(b.talk.said), ids(said));
     QTEST(b.roads.asked, "asked");
     QTEST(outcome, "outcome");
     // The finish window comes at the end of a first installation only.
@@ -267,7 +279,8 @@ void tst_core_roads::resume()
     const std::optional<Outcome> outcome = run::resumeInterrupted(b.ws, b.talk, front);
     QVERIFY(outcome);
     QTEST(*outcome, "outcome");
-    QTEST(b.talk.said, "said");
+    QFETCH(QList<Say>, said);
+    QCOMPARE(ids(b.talk.said), ids(said));
     QTEST(QFileInfo(b.c("tarvel")).isDir(), "package");
     QVERIFY(!upgrade::loadJournal(*b.ws.paths).has_value());
     // A run killed before its setup was started says so, not that setup
