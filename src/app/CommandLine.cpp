@@ -48,125 +48,179 @@ QString CommandLine::usage(const QString& program)
         .arg(program);
 }
 
+namespace {
+
+// The options the command line knows, and what the parser found of them.
+struct Options {
+    Options()
+    {
+        p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        p.addOptions({help, version, accept, type, pwFile, json, toolWait});
+        p.addPositionalArgument(QStringLiteral("komanda"), QString());
+    }
+    bool set(const QCommandLineOption& o) const { return p.isSet(o); }
+    // Any of the options that belong to the commands that run something.
+    bool anyRunOption() const { return set(accept) || set(type) || set(pwFile) || set(toolWait); }
+
+    QCommandLineParser p;
+    const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}, QString()};
+    const QCommandLineOption version{QStringList{QStringLiteral("v"), QStringLiteral("version")}, QString()};
+    const QCommandLineOption accept{QStringLiteral("accept-terms"), QString()};
+    const QCommandLineOption type{QStringLiteral("type"), QString(), QStringLiteral("tip")};
+    const QCommandLineOption pwFile{QStringLiteral("password-file"), QString(), QStringLiteral("fajl")};
+    const QCommandLineOption json{QStringLiteral("json"), QString()};
+    const QCommandLineOption toolWait{QStringLiteral("tool-wait"), QString(), QStringLiteral("sekunde")};
+};
+
+// Each reader below returns the usage error, or nothing when the line is right.
+
+// Why the parser refused the line. Only the option's name is repeated, never
+// a value that followed it.
+QString parseFailure(const QCommandLineParser& p)
+{
+    const QStringList unknown = p.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("nepoznata opcija: ") + unknown.first();
+    return QStringLiteral("opciji nedostaje vrednost");
+}
+
+// --help or --version, which come alone.
+QString helpOrVersion(const Options& o, CommandLine& cl)
+{
+    const bool any = o.anyRunOption() || o.set(o.json) || !o.p.positionalArguments().isEmpty();
+    if (any || (o.set(o.help) && o.set(o.version)))
+        return QStringLiteral("--help i --version se daju sami");
+    cl.command = o.set(o.help) ? Command::Help : Command::Version;
+    return {};
+}
+
+// The one command word.
+QString commandWord(const QStringList& pos, Command* command)
+{
+    if (pos.isEmpty())
+        return QStringLiteral("nedostaje komanda (install, upgrade, reinstall, status, repair-regional ili resume)");
+    if (pos.size() > 1)
+        return QStringLiteral("samo jedna komanda je dozvoljena");
+    const QString word = pos.first();
+    if (word == QLatin1String("install"))
+        *command = Command::Install;
+    else if (word == QLatin1String("upgrade"))
+        *command = Command::Upgrade;
+    else if (word == QLatin1String("reinstall"))
+        *command = Command::Reinstall;
+    else if (word == QLatin1String("status"))
+        *command = Command::Status;
+    else if (word == QLatin1String("repair-regional"))
+        *command = Command::RepairRegional;
+    else if (word == QLatin1String("resume"))
+        *command = Command::Resume;
+    else
+        return QStringLiteral("nepoznata komanda: ") + word;
+    return {};
+}
+
+// --tool-wait of a type 1 or 2 upgrade: whole seconds within the bound.
+QString toolWaitValue(const QString& v, int* seconds)
+{
+    bool ok = false;
+    *seconds = v.toInt(&ok);
+    if (!ok || v.startsWith(QLatin1Char('+')) || *seconds < 0 || *seconds > kToolWaitMaxSeconds)
+        return QStringLiteral("--tool-wait trazi broj sekundi od 0 do %1").arg(kToolWaitMaxSeconds);
+    return {};
+}
+
+// The options of `upgrade`: its type, then what only the types 1 and 2 take.
+QString upgradeOptions(const Options& o, CommandLine& cl)
+{
+    if (cl.acceptTerms)
+        return QStringLiteral("--accept-terms vazi samo za install i reinstall");
+    if (o.set(o.type)) {
+        const QString t = o.p.value(o.type);
+        if (t == QLatin1String("0"))
+            cl.type = 0;
+        else if (t == QLatin1String("1"))
+            cl.type = 1;
+        else if (t == QLatin1String("2"))
+            cl.type = 2;
+        else
+            return QStringLiteral("--type mora biti 0, 1 ili 2");
+    }
+    if (o.set(o.pwFile)) {
+        if (cl.type == 0)
+            return QStringLiteral("--password-file vazi samo za --type 1 i 2");
+        cl.passwordFile = o.p.value(o.pwFile);
+        if (cl.passwordFile.isEmpty())
+            return QStringLiteral("--password-file trazi ime fajla");
+    }
+    if (o.set(o.toolWait)) {
+        if (cl.type == 0)
+            return QStringLiteral("--tool-wait vazi samo za --type 1 i 2");
+        return toolWaitValue(o.p.value(o.toolWait), &cl.toolWaitSeconds);
+    }
+    return {};
+}
+
+// The options against the command they were given with.
+QString commandOptions(const Options& o, CommandLine& cl)
+{
+    if (o.p.values(o.type).size() > 1 || o.p.values(o.pwFile).size() > 1 || o.p.values(o.toolWait).size() > 1)
+        return QStringLiteral("opcija je data vise puta");
+
+    if (cl.command == Command::Status) {
+        if (o.anyRunOption())
+            return QStringLiteral("status prima samo --json");
+        cl.json = o.set(o.json);
+        return {};
+    }
+    if (o.set(o.json))
+        return QStringLiteral("--json vazi samo za status");
+    if (cl.command == Command::RepairRegional || cl.command == Command::Resume) {
+        if (o.anyRunOption())
+            return commandName(cl.command) + QStringLiteral(" ne prima opcije");
+        return {};
+    }
+
+    cl.acceptTerms = o.set(o.accept);
+    if (cl.command == Command::Upgrade)
+        return upgradeOptions(o, cl);
+    if (o.set(o.type))
+        return QStringLiteral("--type vazi samo za upgrade");
+    if (o.set(o.pwFile))
+        return QStringLiteral("--password-file vazi samo za upgrade");
+    if (o.set(o.toolWait))
+        return QStringLiteral("--tool-wait vazi samo za upgrade");
+    return {};
+}
+
+// The whole line, in the order its errors are told.
+QString readArguments(Options& o, const QStringList& arguments, CommandLine& cl)
+{
+    if (!o.p.parse(arguments))
+        return parseFailure(o.p);
+    if (o.set(o.help) || o.set(o.version))
+        return helpOrVersion(o, cl);
+    const QString why = commandWord(o.p.positionalArguments(), &cl.command);
+    if (!why.isEmpty())
+        return why;
+    return commandOptions(o, cl);
+}
+
+}  // namespace
+
 CommandLine CommandLine::parse(const QStringList& arguments)
 {
     CommandLine cl;
     if (arguments.size() <= 1)
         return cl;
 
-    QCommandLineParser p;
-    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
-    const QCommandLineOption accept(QStringLiteral("accept-terms"), QString());
-    const QCommandLineOption type(QStringLiteral("type"), QString(), QStringLiteral("tip"));
-    const QCommandLineOption pwFile(QStringLiteral("password-file"), QString(), QStringLiteral("fajl"));
-    const QCommandLineOption json(QStringLiteral("json"), QString());
-    const QCommandLineOption toolWait(QStringLiteral("tool-wait"), QString(), QStringLiteral("sekunde"));
-    p.addOptions({help, version, accept, type, pwFile, json, toolWait});
-    p.addPositionalArgument(QStringLiteral("komanda"), QString());
-
-    auto fail = [&cl](const QString& why) {
-        cl = CommandLine();
-        cl.error = why;
+    Options options;
+    const QString why = readArguments(options, arguments, cl);
+    if (why.isEmpty())
         return cl;
-    };
-
-    if (!p.parse(arguments)) {
-        // Only the option's name is repeated, never a value that followed it.
-        const QStringList unknown = p.unknownOptionNames();
-        if (!unknown.isEmpty())
-            return fail(QStringLiteral("nepoznata opcija: ") + unknown.first());
-        return fail(QStringLiteral("opciji nedostaje vrednost"));
-    }
-
-    const QStringList pos = p.positionalArguments();
-    const bool any =
-        p.isSet(accept) || p.isSet(type) || p.isSet(pwFile) || p.isSet(json) || p.isSet(toolWait) || !pos.isEmpty();
-    if (p.isSet(help) || p.isSet(version)) {
-        if (any || (p.isSet(help) && p.isSet(version)))
-            return fail(QStringLiteral("--help i --version se daju sami"));
-        cl.command = p.isSet(help) ? Command::Help : Command::Version;
-        return cl;
-    }
-
-    if (pos.isEmpty())
-        return fail(QStringLiteral("nedostaje komanda (install, upgrade, reinstall, status, repair-regional ili resume)"));
-    if (pos.size() > 1)
-        return fail(QStringLiteral("samo jedna komanda je dozvoljena"));
-    const QString word = pos.first();
-    if (word == QLatin1String("install"))
-        cl.command = Command::Install;
-    else if (word == QLatin1String("upgrade"))
-        cl.command = Command::Upgrade;
-    else if (word == QLatin1String("reinstall"))
-        cl.command = Command::Reinstall;
-    else if (word == QLatin1String("status"))
-        cl.command = Command::Status;
-    else if (word == QLatin1String("repair-regional"))
-        cl.command = Command::RepairRegional;
-    else if (word == QLatin1String("resume"))
-        cl.command = Command::Resume;
-    else
-        return fail(QStringLiteral("nepoznata komanda: ") + word);
-
-    if (p.values(type).size() > 1 || p.values(pwFile).size() > 1 || p.values(toolWait).size() > 1)
-        return fail(QStringLiteral("opcija je data vise puta"));
-
-    if (cl.command == Command::Status) {
-        if (p.isSet(accept) || p.isSet(type) || p.isSet(pwFile) || p.isSet(toolWait))
-            return fail(QStringLiteral("status prima samo --json"));
-        cl.json = p.isSet(json);
-        return cl;
-    }
-    if (p.isSet(json))
-        return fail(QStringLiteral("--json vazi samo za status"));
-    if (cl.command == Command::RepairRegional || cl.command == Command::Resume) {
-        if (p.isSet(accept) || p.isSet(type) || p.isSet(pwFile) || p.isSet(toolWait))
-            return fail(commandName(cl.command) + QStringLiteral(" ne prima opcije"));
-        return cl;
-    }
-
-    cl.acceptTerms = p.isSet(accept);
-    if (cl.command == Command::Upgrade) {
-        if (cl.acceptTerms)
-            return fail(QStringLiteral("--accept-terms vazi samo za install i reinstall"));
-        if (p.isSet(type)) {
-            const QString t = p.value(type);
-            if (t == QLatin1String("0"))
-                cl.type = 0;
-            else if (t == QLatin1String("1"))
-                cl.type = 1;
-            else if (t == QLatin1String("2"))
-                cl.type = 2;
-            else
-                return fail(QStringLiteral("--type mora biti 0, 1 ili 2"));
-        }
-        if (p.isSet(pwFile)) {
-            if (cl.type == 0)
-                return fail(QStringLiteral("--password-file vazi samo za --type 1 i 2"));
-            cl.passwordFile = p.value(pwFile);
-            if (cl.passwordFile.isEmpty())
-                return fail(QStringLiteral("--password-file trazi ime fajla"));
-        }
-        if (p.isSet(toolWait)) {
-            if (cl.type == 0)
-                return fail(QStringLiteral("--tool-wait vazi samo za --type 1 i 2"));
-            bool ok = false;
-            const QString v = p.value(toolWait);
-            cl.toolWaitSeconds = v.toInt(&ok);
-            if (!ok || v.startsWith(QLatin1Char('+')) || cl.toolWaitSeconds < 0 || cl.toolWaitSeconds > kToolWaitMaxSeconds)
-                return fail(QStringLiteral("--tool-wait trazi broj sekundi od 0 do %1").arg(kToolWaitMaxSeconds));
-        }
-    } else {
-        if (p.isSet(type))
-            return fail(QStringLiteral("--type vazi samo za upgrade"));
-        if (p.isSet(pwFile))
-            return fail(QStringLiteral("--password-file vazi samo za upgrade"));
-        if (p.isSet(toolWait))
-            return fail(QStringLiteral("--tool-wait vazi samo za upgrade"));
-    }
-    return cl;
+    // A wrong line carries nothing but its error.
+    CommandLine wrong;
+    wrong.error = why;
+    return wrong;
 }
 
 }  // namespace app

@@ -302,6 +302,107 @@ run::Outcome commandOutcome(const CommandLine& cl, platform::Workstation& ws, Co
     return run::travel(road, ws, roads);
 }
 
+using Line = std::function<void(const QString&)>;
+
+// The service password where the command needs one, in *password; false,
+// with the usage error told, when it is not given.
+bool takePassword(const CommandLine& cl, const Line& err, QString* password)
+{
+    if (!cl.needsPassword())
+        return true;
+    QString why;
+    *password = readPassword(cl, &why);
+    if (password->isEmpty()) {
+        err(QStringLiteral("greska: ") + why);
+        return false;
+    }
+    return true;
+}
+
+// The password is not left in memory longer than the run.
+struct ForgetPassword {
+    QString& p;
+    ~ForgetPassword() { p.fill(QLatin1Char(' ')); p.clear(); }
+};
+
+// Qt's warnings go to the run log while it lives, those held before it
+// first; then the handler that was there before.
+class QtMessagesToLog {
+public:
+    explicit QtMessagesToLog(platform::RunLog& log)
+    {
+        qtLog = &log;
+        for (const QString& m : std::exchange(heldQtMessages, {}))
+            log.write(QStringLiteral("qt: ") + m);
+        previous_ = qInstallMessageHandler(toRunLog);
+    }
+    ~QtMessagesToLog() { qInstallMessageHandler(previous_); qtLog = nullptr; }
+    Q_DISABLE_COPY_MOVE(QtMessagesToLog)
+
+private:
+    QtMessageHandler previous_ = nullptr;
+};
+
+// A signal that ends the run leaves its line in the run log, while the log lives.
+class SignalNoteToLog {
+public:
+    explicit SignalNoteToLog(platform::RunLog& log)
+    {
+        setSignalNote([&log](const QString& line) {
+            log.write(line);
+            log.flushAll();
+        });
+    }
+    ~SignalNoteToLog() { setSignalNote({}); }
+    Q_DISABLE_COPY_MOVE(SignalNoteToLog)
+};
+
+platform::Workstation withSound(platform::Workstation ws, platform::Sound* sound)
+{
+    ws.sound = sound;
+    return ws;
+}
+
+// The console's front end of a run: the workstation logged and silent,
+// progress on the run's own output, the messages on standard error and in
+// the run log.
+struct ConsoleFrontEnd {
+    ConsoleFrontEnd(platform::Workstation& bare, platform::RunLog& log, const Line& out, const Line& err)
+        : logging(bare, &log), ws(withSound(logging.ws(), &silent)),
+          progress(out, terminalLine(::isatty(::fileno(runOut)))), console(err), messages(console, &log),
+          talk(ws, messages, progress)
+    {
+        console.beforePrint = [this] { progress.clearLine(); };
+    }
+    Q_DISABLE_COPY_MOVE(ConsoleFrontEnd)
+
+    LoggingWorkstation logging;
+    SilentSound silent;
+    platform::Workstation ws;
+    ProgressPrinter progress;
+    ConsoleMessages console;
+    LoggingMessages messages;
+    ConsoleTalk talk;
+};
+
+// The run's exit code. A write that failed where no step looked counts as a
+// problem too.
+int exitCodeOf(run::Outcome outcome, LoggingWorkstation& logging)
+{
+    logging.programs().poll();
+    if (outcome == run::Outcome::Done && logging.changes().faults() > 0)
+        outcome = run::Outcome::DoneWithProblems;
+    return run::exitCode(outcome);
+}
+
+// The ending line, on the run's own output and in the run log.
+void tellEnd(ProgressPrinter& progress, const Line& out, platform::RunLog& log, const QString& what, int code)
+{
+    progress.clearLine();
+    out(QStringLiteral("kraj: izlazni kod %1 (%2)").arg(code).arg(run::exitMeaning(code)));
+    log.write(runEndLine(what, code));
+}
+
 }  // namespace
 
 int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QString& programDir)
@@ -310,19 +411,9 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
     auto out = [](const QString& line) { writeOut(runOut, line + QLatin1Char('\n')); };
 
     QString password;
-    if (cl.needsPassword()) {
-        QString why;
-        password = readPassword(cl, &why);
-        if (password.isEmpty()) {
-            err(QStringLiteral("greska: ") + why);
-            return kExitUsage;
-        }
-    }
-    struct Forget {
-        QString& p;
-        // The password is not left in memory longer than the run.
-        ~Forget() { p.fill(QLatin1Char(' ')); p.clear(); }
-    } forget{password};
+    if (!takePassword(cl, err, &password))
+        return kExitUsage;
+    const ForgetPassword forget{password};
 
     // A prefix that is not there is made only once a run is about to change
     // something: a refusal before that leaves none behind, nor its log.
@@ -330,14 +421,7 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
     platform::RunLog log(platform::RunLog::defaultFile(bare));
     if (!prefixThere)
         log.hold();
-    qtLog = &log;
-    for (const QString& m : std::exchange(heldQtMessages, {}))
-        log.write(QStringLiteral("qt: ") + m);
-    const QtMessageHandler previousHandler = qInstallMessageHandler(toRunLog);
-    struct Restore {
-        QtMessageHandler h;
-        ~Restore() { qInstallMessageHandler(h); qtLog = nullptr; }
-    } restore{previousHandler};
+    const QtMessagesToLog qtMessages(log);
     const QString what = commandWhat(cl);
     PrefixEntry entry(bare, log, what, err);
     if (prefixThere && !entry.enter()) {
@@ -346,38 +430,16 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
         return kExitRefused;
     }
 
-    setSignalNote([&log](const QString& line) {
-        log.write(line);
-        log.flushAll();
-    });
-    struct ForgetNote {
-        ~ForgetNote() { setSignalNote({}); }
-    } forgetNote;
-    LoggingWorkstation logging(bare, &log);
-    SilentSound silent;
-    platform::Workstation ws = logging.ws();
-    ws.sound = &silent;
-
-    ProgressPrinter progress(out, terminalLine(::isatty(::fileno(runOut))));
-    ConsoleMessages console(err);
-    console.beforePrint = [&progress] { progress.clearLine(); };
-    LoggingMessages messages(console, &log);
-    ConsoleTalk talk(ws, messages, progress);
-
+    const SignalNoteToLog signalNote(log);
+    ConsoleFrontEnd front(bare, log, out, err);
     log.write(QStringLiteral("pocetak: ") + what + QStringLiteral(" (bez prozora), prefiks ") +
               bare.paths->prefix());
     const QString aPath = run::medium::aPathOf(
-        ws.paths->toWindows(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir));
-    run::Outcome outcome = commandOutcome(cl, ws, talk, aPath, givenBy(cl, password), prefixThere, entry, err);
-    logging.programs().poll();
-    // A write that failed where no step looked counts as a problem too.
-    if (outcome == run::Outcome::Done && logging.changes().faults() > 0)
-        outcome = run::Outcome::DoneWithProblems;
-    const int code = run::exitCode(outcome);
-
-    progress.clearLine();
-    out(QStringLiteral("kraj: izlazni kod %1 (%2)").arg(code).arg(run::exitMeaning(code)));
-    log.write(runEndLine(what, code));
+        front.ws.paths->toWindows(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir));
+    const int code = exitCodeOf(
+        commandOutcome(cl, front.ws, front.talk, aPath, givenBy(cl, password), prefixThere, entry, err),
+        front.logging);
+    tellEnd(front.progress, out, log, what, code);
     return code;
 }
 
