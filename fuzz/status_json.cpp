@@ -19,6 +19,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +48,13 @@ void put(const QByteArray& path, const QByteArray& bytes)
     ::close(fd);
 }
 
-void clear(const QString& path) { QDir(path).removeRecursively(); }
+// Removes a tree by its bytes: QDir cannot name entries whose names are
+// not UTF-8, and every input leaves such names behind.
+void clear(const QByteArray& path)
+{
+    ::nftw(path.constData(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+           FTW_DEPTH | FTW_PHYS);
+}
 
 // Which processes use the package folder is read from the machine's /proc,
 // not from the prefix: not this target's input, and most of its time.
@@ -72,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
     const QByteArray base = QFile::encodeName(root->path());
-    clear(root->path() + QStringLiteral("/p"));
-    clear(root->path() + QStringLiteral("/m"));
+    clear(base + "/p");
+    clear(base + "/m");
     ::mkdir(base + "/p", 0755);
     ::mkdir(base + "/m", 0755);
     const QByteArray prefix = base + "/p/" + name(in);
