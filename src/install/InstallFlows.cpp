@@ -11,7 +11,7 @@ bool showTerms(const shell::WindowContext& ctx, bool& boolExept)
 {
     auto terms = std::make_unique<frmUslov>(ctx, boolExept, ctx.owner);
     terms->exec();
-    return terms->accepted();
+    return terms->termsAccepted();
 }
 
 run::Outcome showInstall(const shell::WindowContext& ctx)

@@ -21,7 +21,7 @@ public:
     ~frmUslov() override;
 
     // What the flag holds now: the terms are accepted.
-    bool accepted() const { return boolExept_; }
+    bool termsAccepted() const { return boolExept_; }
 
     // The pop-up print menu and its items (for tests).
     QMenu* mnuPrint() const { return mnuPrint_; }

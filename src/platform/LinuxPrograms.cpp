@@ -204,13 +204,10 @@ public:
             if (readStat(pid, &s))
                 all.insert(pid, s);
         });
-        for (auto it = known_.begin(); it != known_.end();) {
-            const auto s = all.constFind(it.key());
-            if (s == all.constEnd() || s->start != it.value() || s->state == 'Z' || s->state == 'X')
-                it = known_.erase(it);
-            else
-                ++it;
-        }
+        known_.removeIf([&all](std::pair<const qint64&, quint64&> known) {
+            const auto s = all.constFind(known.first);
+            return s == all.constEnd() || s->start != known.second || s->state == 'Z' || s->state == 'X';
+        });
         bool grew = true;
         while (grew) {
             grew = false;
