@@ -127,6 +127,14 @@ QList<Entry> makeEntries()
         {Say::DatabaseToolRunning, I::Exclamation, B::Ok,
          QStringLiteral("Alat za nadogradnju baze (dastel.exe, proces %1) i posle %2 s jos radi; ostaje da radi. "
                         "Sledeci UPGRADE ili reinstalaciju pokrenite kada se zavrsi."), {}},
+        {Say::DatabaseToolFailed, I::Exclamation, B::Ok,
+         QStringLiteral("Alat za nadogradnju baze (dastel.exe) je zavrsio rad posle %1 s sa izlaznim kodom %2: "
+                        "baza mozda nije nadogradjena. Pokrenite C:\\Tarvel\\Prog\\Security\\dastel.exe ponovo "
+                        "ili pozovite servisera."), {}},
+        {Say::DatabaseToolNotWaited, I::Information, B::Ok,
+         QStringLiteral("Alat za nadogradnju baze (dastel.exe, proces %1) je pokrenut i radi; uz --tool-wait 0 "
+                        "pokretac ne ceka njegov kraj. Sledeci UPGRADE ili reinstalaciju pokrenite kada se zavrsi."),
+         {}},
 
         {Say::InterruptedFound, I::Information, B::Ok, QStringLiteral("%1"), {}},
         {Say::InterruptedUndone, I::Exclamation, B::Ok, QStringLiteral("%1"), {}},

@@ -69,6 +69,8 @@ enum class Say {
     DoneWithProblems,      // the run went to its end, but not all of it went well
     DatabaseToolEnded,     // a command-line upgrade waited for the database upgrade tool: it ended
     DatabaseToolRunning,   // ... it still runs at the wait's bound and is left running
+    DatabaseToolFailed,    // ... it ended with a code other than 0 (or was ended by a signal)
+    DatabaseToolNotWaited, // ... --tool-wait 0: it runs on and the run does not wait for it
     // notices of an interrupted run found at a start
     InterruptedFound,      // what was found and what will be done
     InterruptedUndone,     // the interrupted run was taken back

@@ -62,6 +62,8 @@ private slots:
     void upgrade();
     void upgradesBackToBack();
     void toolStillRunningAtTheBound();
+    void toolEnding_data();
+    void toolEnding();
     void reinstall();
     void refusals_data();
     void refusals();
@@ -249,7 +251,8 @@ namespace {
 // A stand-in Wine whose database upgrade tool works inside the package for
 // `seconds` and leaves a process of its own there that ends a second later;
 // any other Windows program ends at once.
-void databaseToolTakes(Box& b, int seconds)
+// `ending` is the tool's last command ("exit 1", "kill -9 $$").
+void databaseToolTakes(Box& b, int seconds, const QByteArray& ending = "exit 0")
 {
     b.env.writeScript("wine", "#!/bin/sh\n"
                               "case \"$1\" in\n"
@@ -257,7 +260,8 @@ void databaseToolTakes(Box& b, int seconds)
                               "    cd \"$WINEPREFIX/drive_c/tarvel/Prog/Security\" || exit 1\n"
                               "    (sleep " + QByteArray::number(seconds + 1) + " &)\n"
                               "    sleep " + QByteArray::number(seconds) + "\n"
-                              "    echo ended >> \"$WINEPREFIX/dastel.log\" ;;\n"
+                              "    echo ended >> \"$WINEPREFIX/dastel.log\"\n"
+                              "    " + ending + " ;;\n"
                               "esac\n"
                               "exit 0\n");
 }
@@ -299,6 +303,47 @@ void tst_app_unattended::toolStillRunningAtTheBound()
     QVERIFY(b.runLogText().contains("i posle 1 s jos radi"));
     QVERIFY(!QFileInfo::exists(b.env.prefix() + "/dastel.log"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(b.env.prefix() + "/dastel.log"), 15000);
+}
+
+// How the tool ended is part of a scripted upgrade's outcome: a code other
+// than 0, or an end by a signal, makes the run "done with problems" and
+// names the tool and its code; --tool-wait 0 does not wait and says so.
+void tst_app_unattended::toolEnding_data()
+{
+    QTest::addColumn<QByteArray>("ending");
+    QTest::addColumn<QString>("wait");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("code 0") << QByteArray("exit 0") << "30" << 0
+                            << " s, izlazni kod 0.";
+    QTest::newRow("code 1") << QByteArray("exit 1") << "30" << 1
+                            << "s sa izlaznim kodom 1: baza mozda nije nadogradjena";
+    QTest::newRow("code 3") << QByteArray("exit 3") << "30" << 1 << "sa izlaznim kodom 3:";
+    QTest::newRow("signal") << QByteArray("kill -9 $$") << "30" << 1 << "sa izlaznim kodom nepoznat:";
+    QTest::newRow("no wait") << QByteArray("exit 1") << "0" << 0
+                             << "je pokrenut i radi; uz --tool-wait 0 pokretac ne ceka njegov kraj";
+}
+
+void tst_app_unattended::toolEnding()
+{
+    QFETCH(QByteArray, ending);
+    QFETCH(QString, wait);
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    Box b;
+    QVERIFY(b.ready);
+    RUN_IS(b.run({"install", "--accept-terms"}), 0);
+    databaseToolTakes(b, 1, ending);
+    const LauncherResult r =
+        b.run({"upgrade", "--type", "1", "--tool-wait", wait}, QByteArrayLiteral(TARVEL_DEFAULT_PASSWORD) + "\n");
+    RUN_IS(r, code);
+    QVERIFY2(r.err.contains(said), qPrintable(r.err));
+    QVERIFY(b.runLogText().contains(said));
+    QVERIFY(b.runLogText().contains(QStringLiteral("izlazni kod %1").arg(code)));
+    // The upgrade itself was done: the user's package is generation 1.
+    QVERIFY(QFileInfo(b.c("1tarvel")).isDir());
+    if (wait == "0")
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(b.env.prefix() + "/dastel.log"), 15000);
 }
 
 void tst_app_unattended::reinstall()
