@@ -3,16 +3,20 @@
 #include "TestEnv.h"
 #include "platform/LinuxPrograms.h"
 #include "desktop/LinuxWorkstation.h"
+#include "platform/VirtualDisplay.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -53,6 +57,27 @@ QStringList lines(const QString& path)
         l.removeLast();
     return l;
 }
+
+// A client of display `name` (":N") with its connection set up, as a
+// program with a window holds one; -1 when it cannot connect.
+int displayClient(const QString& name)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "/tmp/.X11-unix/X%s", qPrintable(name.mid(1)));
+    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    unsigned char reply[8] = {};
+    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::write(fd, setup, sizeof setup) != 12 || ::read(fd, reply, sizeof reply) != 8 || reply[0] != 1) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool processRuns(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) == 0; }
 
 }  // namespace
 
@@ -234,6 +259,43 @@ private slots:
     }
 
     // Dropping the handle neither kills the program nor leaves a zombie.
+    // The virtual display is nobody's to end: it stays while a client
+    // (a program left running) uses it, and ends by itself once the last
+    // one has gone, whether or not its owner lives.
+    void virtualDisplayEndsWithItsLastClient_data()
+    {
+        QTest::addColumn<bool>("otherClient");
+        QTest::newRow("only the launcher's own connection") << false;
+        QTest::newRow("a program still on it") << true;
+    }
+
+    void virtualDisplayEndsWithItsLastClient()
+    {
+        QFETCH(bool, otherClient);
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+            QSKIP("Xvfb is not installed (package xvfb; bash scripts/deps.sh installs it)");
+        const QByteArray before = qgetenv("DISPLAY");
+        qunsetenv("DISPLAY");
+        QString why;
+        auto display = VirtualDisplay::start(&why);
+        QVERIFY2(display, qPrintable(why));
+        QCOMPARE(qgetenv("DISPLAY"), display->name().toLatin1());
+        const qint64 server = display->serverPid();
+        QVERIFY(processRuns(server));
+        const int client = otherClient ? displayClient(display->name()) : -1;
+        QVERIFY(!otherClient || client >= 0);
+        display.reset();
+        QVERIFY(qgetenv("DISPLAY").isEmpty());
+        if (otherClient) {
+            QTest::qWait(1500);
+            QVERIFY2(processRuns(server), "the display ended under a program still using it");
+            ::close(client);
+        }
+        QVERIFY2(waitFor([&] { return !processRuns(server); }, 10000), "the display outlived its last client");
+        if (!before.isEmpty())
+            qputenv("DISPLAY", before);
+    }
+
     void droppedHandleKeepsRunning()
     {
         TestEnv env;
