@@ -12,6 +12,8 @@
 #include "run/PackageLocale.h"
 #include "run/Shortcut.h"
 
+#include <QFileInfo>
+
 namespace app {
 namespace {
 
@@ -23,6 +25,9 @@ const QString kNoRecord = QStringLiteral(
 const QString kMoved = QStringLiteral(
     "Instalacija je premestena sa lokala %1 na lokal %2 (kodna strana %3): regionalna podesavanja (%4), "
     "zapis o njima i precice (%5).");
+const QString kNoPrefix = QStringLiteral(
+    "Prefiks %1 ne postoji: paket u njemu nije instaliran, pa nema regionalnih podesavanja instalacije. "
+    "Nista nije menjano.");
 const QString kSame = QStringLiteral("Regionalna podesavanja su ista kao pri instalaciji; nista nije menjano.");
 const QString kRepaired = QStringLiteral("Regionalna podesavanja su vracena na vrednosti instalacije (%1), lokal %2.");
 
@@ -71,6 +76,12 @@ int repairRegional(platform::Workstation& bare, const std::function<void(const Q
                    const std::function<void(const QString&)>& err)
 {
     const QString prefix = bare.paths->prefix();
+    // A host Wine never ran on has nothing to repair; a command that changes
+    // nothing makes nothing either (not even its lock or run log there).
+    if (!QFileInfo(prefix).isDir()) {
+        err(QStringLiteral("greska: ") + kNoPrefix.arg(prefix));
+        return kExitRefused;
+    }
     platform::RunLog log(platform::RunLog::defaultFile(bare));
     InstanceLock lock(InstanceLock::fileFor(prefix));
     if (!lock.tryLock() && !lock.error().isEmpty()) {
@@ -84,6 +95,9 @@ int repairRegional(platform::Workstation& bare, const std::function<void(const Q
     const std::optional<platform::regional::Record> record = platform::regional::read(prefix);
     if (!record)
         return refuse(log, err, kNoRecord.arg(platform::regional::recordFile(prefix)));
+    // From here on the installation's values are written: the prefix's own
+    // places (its drives) are made ready first, as every changing run does.
+    bare.paths->ensurePrefix();
     if (!platform::regional::available(platform::regional::kPackageLocale)) {
         const QString warning = run::localeNotGenerated(
             platform::regional::kPackageLocale,

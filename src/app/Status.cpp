@@ -91,6 +91,9 @@ Report gather(platform::Workstation& ws, const QString& mediumUnixDir)
     r.mediumFolder = run::medium::aPathOf(ws.paths->toWindows(mediumUnixDir));
     r.mediumVersion = shell::installed::mediumVersion(*ws.files, r.mediumFolder);
     r.runLog = platform::RunLog::defaultFile(ws);
+    // The package's locale, its code page and whether the host has it
+    // generated do not depend on a prefix: a host Wine never ran on has them.
+    r.locale = localeOf(r.prefix);
     if (!r.prefixExists || !r.error.isEmpty())
         return r;
 
@@ -110,7 +113,6 @@ Report gather(platform::Workstation& ws, const QString& mediumUnixDir)
 
     r.lockHolder = InstanceLock::holder(InstanceLock::fileFor(r.prefix));
     r.regional = regionalOf(r.prefix);
-    r.locale = localeOf(r.prefix);
 
     if (!r.runLog.isEmpty()) {
         if (const auto log = platform::statefile::readTail(r.runLog, kLogTail))

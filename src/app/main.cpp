@@ -68,7 +68,6 @@ int repairRegionalValues(int& argc, char** argv)
 {
     QCoreApplication core(argc, argv);
     platform::LinuxWorkstation workstation;
-    workstation.ws().paths->ensurePrefix();
     return app::repairRegional(
         workstation.ws(), [](const QString& line) { print(stdout, line + QStringLiteral("\n")); },
         [](const QString& line) { print(stderr, line + QStringLiteral("\n")); });

@@ -269,6 +269,16 @@ void tst_app_status::missingPrefix()
     QCOMPARE(o["prefix_exists"].toBool(true), false);
     QCOMPARE(o["installed"].toBool(true), false);
     QVERIFY(o["medium_version"].isNull());  // no Verzija.txt beside it
+    // The package's locale is the host's business, not the prefix's.
+    const QJsonObject l = o["locale"].toObject();
+    QCOMPARE(l["package"].toString(), platform::regional::kPackageLocale);
+    QCOMPARE(l["in_use"].toString(), platform::regional::kPackageLocale);
+    QCOMPARE(l["code_page"].toInt(), 1250);
+    QCOMPARE(l["generated"].toBool(), platform::regional::available(platform::regional::kPackageLocale));
+    QVERIFY(l["package_locale_in_use"].toBool());
+    const QString t = app::status::text(r);
+    QVERIFY2(t.contains("lokal paketa: sr_RS.UTF-8@latin, kodna strana 1250"), qPrintable(t));
+    QVERIFY(!QFileInfo::exists(env.prefix()));
 }
 
 void tst_app_status::installedWorkstation()

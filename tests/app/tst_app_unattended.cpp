@@ -436,6 +436,8 @@ void tst_app_unattended::refusalsMakeNoPrefix_data()
                                             << "Za instalaciju pokrenite: _Start install --accept-terms";
     QTest::newRow("upgrade type 1, not installed") << QStringList{"upgrade", "--type", "1"} << QByteArray("x\n")
                                                    << "Tarvel 04 nije instaliran !";
+    QTest::newRow("repair-regional, no prefix") << QStringList{"repair-regional"} << QByteArray()
+                                                << "ne postoji: paket u njemu nije instaliran";
 }
 
 // A run refused before any change leaves a prefix that was not there
