@@ -29,6 +29,9 @@ const QString kNoPrefix = QStringLiteral(
     "Prefiks %1 ne postoji: paket u njemu nije instaliran, pa nema regionalnih podesavanja instalacije. "
     "Nista nije menjano.");
 const QString kSame = QStringLiteral("Regionalna podesavanja su ista kao pri instalaciji; nista nije menjano.");
+const QString kSameValues = QStringLiteral("Regionalna podesavanja su ista kao pri instalaciji.");
+const QString kShortcutsRemade = QStringLiteral(
+    "Precice (%1) su ponovo napravljene tako da rade i ako lokal sr_RS.UTF-8@latin kasnije nestane sa racunara.");
 const QString kRepaired = QStringLiteral("Regionalna podesavanja su vracena na vrednosti instalacije (%1), lokal %2.");
 
 // What the refusal says, on standard error and in the log, and its code.
@@ -64,6 +67,48 @@ int moveToPackageLocale(platform::Workstation& bare, platform::RunLog& log, cons
                              .arg(platform::wine::codePageOf(locale.toLocal8Bit()))
                              .arg(names.join(QStringLiteral(", ")),
                                   shortcuts.isEmpty() ? QStringLiteral("nema ih") : shortcuts.join(QStringLiteral(", ")));
+    out(done);
+    log.write(done);
+    log.write(runEndLine(kWhat, kExitDone));
+    return kExitDone;
+}
+
+// An installation under the package's locale: its values written again
+// where they changed, and its shortcuts put right for the host's locales as
+// they are now (an older launcher's shortcut may lack the stand-in that
+// keeps it working once a locale-gen drops the locale).
+int writeBack(platform::Workstation& bare, platform::RunLog& log, const platform::regional::Record& record,
+              const std::function<void(const QString&)>& out, const std::function<void(const QString&)>& err)
+{
+    // Written through the logging workstation, so the log names each change.
+    LoggingWorkstation logging(bare, &log);
+    const QStringList shortcuts = shell::remakePackageShortcuts(logging.ws());
+    const QString remade =
+        shortcuts.isEmpty() ? QString() : QLatin1Char(' ') + kShortcutsRemade.arg(shortcuts.join(QStringLiteral(", ")));
+    QString why;
+    const QString prefix = bare.paths->prefix();
+    if (const auto found = platform::regional::current(prefix, record, &why);
+        found && platform::regional::changed(record, *found).isEmpty()) {
+        const QString done = shortcuts.isEmpty() ? kSame : kSameValues + remade;
+        out(done);
+        log.write(done);
+        log.write(runEndLine(kWhat, kExitDone));
+        return kExitDone;
+    }
+    QList<platform::NamedValue> values;
+    QStringList names;
+    for (const auto& [name, text] : record.values) {
+        values.append({name, {platform::REG_SZ, platform::codepage::encode(text)}});
+        names << name;
+    }
+    QList<platform::FileError> notKept;
+    if (!logging.ws().registry->setValues(record.key, values, &notKept)) {
+        for (const platform::FileError& e : notKept)
+            err(QStringLiteral("greska: ") + e.reason);
+        log.write(runEndLine(kWhat, kExitFailed));
+        return kExitFailed;
+    }
+    const QString done = kRepaired.arg(names.join(QStringLiteral(", ")), record.locale) + remade;
     out(done);
     log.write(done);
     log.write(runEndLine(kWhat, kExitDone));
@@ -108,35 +153,7 @@ int repairRegional(platform::Workstation& bare, const std::function<void(const Q
     if (record->locale != platform::regional::kPackageLocale)
         return moveToPackageLocale(bare, log, *record, out, err);
 
-    QString why;
-    if (const auto found = platform::regional::current(prefix, *record, &why);
-        found && platform::regional::changed(*record, *found).isEmpty()) {
-        out(kSame);
-        log.write(kSame);
-        log.write(runEndLine(kWhat, kExitDone));
-        return kExitDone;
-    }
-
-    // Written through the logging workstation, so the log names each value.
-    LoggingWorkstation logging(bare, &log);
-    QList<platform::NamedValue> values;
-    QStringList names;
-    for (const auto& [name, text] : record->values) {
-        values.append({name, {platform::REG_SZ, platform::codepage::encode(text)}});
-        names << name;
-    }
-    QList<platform::FileError> notKept;
-    if (!logging.ws().registry->setValues(record->key, values, &notKept)) {
-        for (const platform::FileError& e : notKept)
-            err(QStringLiteral("greska: ") + e.reason);
-        log.write(runEndLine(kWhat, kExitFailed));
-        return kExitFailed;
-    }
-    const QString done = kRepaired.arg(names.join(QStringLiteral(", ")), record->locale);
-    out(done);
-    log.write(done);
-    log.write(runEndLine(kWhat, kExitDone));
-    return kExitDone;
+    return writeBack(bare, log, *record, out, err);
 }
 
 }  // namespace app

@@ -117,9 +117,10 @@ bool available(const QString& locale)
     return true;
 }
 
-QString standInFolder(const QString& prefix, const QString& locale, bool make)
+QString standInFolder(const QString& prefix, const QString& locale, bool make, bool evenWhereGenerated)
 {
-    if (available(locale) || locale.contains(QLatin1Char('/')) || !QFileInfo(kUtf8Data).isDir())
+    if ((!evenWhereGenerated && available(locale)) || locale.isEmpty() || locale.contains(QLatin1Char('/')) ||
+        !QFileInfo(kUtf8Data).isDir())
         return {};
     const QString folder = prefix + QStringLiteral("/.tarvel04-locale");
     const QString link = folder + QLatin1Char('/') + locale;
@@ -135,6 +136,15 @@ QStringList environmentWords(const QString& prefix)
     const QString locale = pinnedLocale(prefix);
     QStringList words{QStringLiteral("LC_ALL=") + locale, QStringLiteral("LANG=") + locale};
     if (const QString standIn = standInFolder(prefix, locale); !standIn.isEmpty())
+        words << QStringLiteral("LOCPATH=") + standIn;
+    return words;
+}
+
+QStringList lastingEnvironmentWords(const QString& prefix)
+{
+    const QString locale = pinnedLocale(prefix);
+    QStringList words{QStringLiteral("LC_ALL=") + locale, QStringLiteral("LANG=") + locale};
+    if (const QString standIn = standInFolder(prefix, locale, true, true); !standIn.isEmpty())
         words << QStringLiteral("LOCPATH=") + standIn;
     return words;
 }

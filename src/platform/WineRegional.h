@@ -68,12 +68,21 @@ bool available(const QString& locale);
 // LOCPATH pointing there: the name (and so the code page) stays, the
 // character set is UTF-8. Empty when the locale is generated or no C.UTF-8
 // data is there to link. With make false, nothing is made: the folder that
-// would serve.
-QString standInFolder(const QString& prefix, const QString& locale, bool make = true);
+// would serve. With evenWhereGenerated, the folder serves (and is made) for a
+// generated locale too.
+QString standInFolder(const QString& prefix, const QString& locale, bool make = true,
+                      bool evenWhereGenerated = false);
 
 // "LC_ALL=<locale>", "LANG=<locale>" (and "LOCPATH=<stand-in>" where the
-// locale is not generated) for an `env` command line.
+// locale is not generated) for an `env` command line of a program started now.
 QStringList environmentWords(const QString& prefix);
+
+// The same for a command line that outlives this moment (a shortcut): the
+// stand-in goes with it even where the locale is generated, since a later
+// locale-gen may drop a locale that is not in /etc/locale.gen. Wine needs
+// only the locale's name and a UTF-8 character set, which the stand-in gives
+// as well as the generated locale does.
+QStringList lastingEnvironmentWords(const QString& prefix);
 
 // Values found that differ from the record's (names, in the record's order);
 // a value that is missing counts as differing.

@@ -55,8 +55,9 @@ QList<Entry> makeEntries()
                         "pokrenite je ponovo.")},
         {Say::LocaleNotGenerated, I::Exclamation, B::Ok,
          QStringLiteral("Lokal %1 nije generisan na ovom racunaru. Programi paketa ipak rade sa kodnom stranom %2 "
-                        "i posao se nastavlja.%3\nLokal dodaje administrator: sudo localedef -i %4 -f UTF-8 %1\n"
-                        "ili: u /etc/locale.gen ukljucite red \"%1 UTF-8\" i pokrenite sudo locale-gen."), {}},
+                        "i posao se nastavlja.%3\nLokal dodaje administrator, tako da ostane i posle sledeceg "
+                        "locale-gen: u /etc/locale.gen ukljucite red \"%4 UTF-8\" (uklonite \"# \" ispred njega) i "
+                        "pokrenite sudo locale-gen."), {}},
 
         {Say::CompanionExists, I::Information, B::Ok,
          QStringLiteral("Direktorijum C:\\TR99 vec postoji, molim Vas prvo ga obrisite rucno, a zatim pokrenite "

@@ -141,9 +141,11 @@ int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QSt
         return 0;
 
     // The installation's locale goes with it: Wine started under another one
-    // would rewrite the regional values the package reads.
+    // would rewrite the regional values the package reads. It must hold
+    // for as long as the shortcut does, whatever becomes of the host's
+    // locales.
     QStringList argv{QStringLiteral("env")};
-    argv << platform::regional::environmentWords(ws.paths->prefix())
+    argv << platform::regional::lastingEnvironmentWords(ws.paths->prefix())
          << QStringLiteral("WINEPREFIX=") + ws.paths->prefix();
     argv << platform::wine::execWords() << QStringLiteral("start");
     const QString unixTarget = ws.paths->toUnix(target);
@@ -201,8 +203,12 @@ QStringList remakePackageShortcuts(platform::Workstation& ws)
     const QString desktop = ws.places->desktopFolder();
     for (const PackageShortcut& s : kPackageShortcuts) {
         const QString name = QString::fromLatin1(s.name);
-        if (ws.files->exists(desktop + u'\\' + name + QStringLiteral(".desktop")) &&
-            fCreateShellLink(ws, kDesktopFolder, name, QString::fromLatin1(s.target), {}))
+        const QString file = desktop + u'\\' + name + QStringLiteral(".desktop");
+        if (!ws.files->exists(file))
+            continue;
+        const std::optional<QByteArray> before = ws.files->readFile(file);
+        if (fCreateShellLink(ws, kDesktopFolder, name, QString::fromLatin1(s.target), {}) &&
+            ws.files->readFile(file) != before)
             made << name;
     }
     return made;

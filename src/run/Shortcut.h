@@ -29,7 +29,7 @@ namespace shell {
 void makePackageShortcuts(platform::Workstation& ws, bool withManual);
 
 // Writes again those of the package's shortcuts that are on the desktop (with
-// the prefix's locale as it is now); returns their names. One the user
-// removed stays removed.
+// the prefix's locale as it is now); returns the names of those whose file
+// changed. One the user removed stays removed.
 QStringList remakePackageShortcuts(platform::Workstation& ws);
 }  // namespace shell

@@ -471,14 +471,21 @@ void tst_app_status::repairRegional_data()
     QTest::addColumn<bool>("lockHeld");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("olderShortcut");  // the shortcut as an older launcher made it, without the stand-in
     const QString sr = platform::regional::kPackageLocale;
-    QTest::newRow("changed: written back") << sr << "M/d/yyyy" << false << 0 << "vracena";
-    QTest::newRow("as installed: nothing to do") << sr << "dd.MM.yy" << false << 0 << "nista nije menjano";
-    QTest::newRow("recorded under C: moved") << "C.UTF-8" << "dd.MM.yy" << false << 0 << "premestena sa lokala C.UTF-8";
+    QTest::newRow("changed: written back") << sr << "M/d/yyyy" << false << 0 << "vracena" << false;
+    QTest::newRow("as installed: nothing to do") << sr << "dd.MM.yy" << false << 0 << "nista nije menjano" << false;
+    QTest::newRow("as installed, older shortcut: put right")
+        << sr << "dd.MM.yy" << false << 0 << "Precice (Tarvel) su ponovo napravljene" << true;
+    QTest::newRow("changed, older shortcut: both put right")
+        << sr << "M/d/yyyy" << false << 0 << "vracena na vrednosti instalacije (sList, sShortDate), lokal "
+        + sr + ". Precice (Tarvel) su ponovo napravljene" << true;
+    QTest::newRow("recorded under C: moved") << "C.UTF-8" << "dd.MM.yy" << false << 0 << "premestena sa lokala C.UTF-8"
+                                             << false;
     QTest::newRow("recorded under a locale not generated: moved") << "xx_YY.UTF-8" << "M/d/yyyy" << false << 0
-                                                                   << "premestena sa lokala xx_YY.UTF-8";
-    QTest::newRow("no record") << "" << "M/d/yyyy" << false << 2 << "Nema zapisa";
-    QTest::newRow("another run holds the prefix") << sr << "M/d/yyyy" << true << 2 << "";
+                                                                   << "premestena sa lokala xx_YY.UTF-8" << false;
+    QTest::newRow("no record") << "" << "M/d/yyyy" << false << 2 << "Nema zapisa" << false;
+    QTest::newRow("another run holds the prefix") << sr << "M/d/yyyy" << true << 2 << "" << false;
 }
 
 void tst_app_status::repairRegional()
@@ -488,6 +495,7 @@ void tst_app_status::repairRegional()
     QFETCH(bool, lockHeld);
     QFETCH(int, code);
     QFETCH(QString, said);
+    QFETCH(bool, olderShortcut);
     TestEnv env;
     qputenv("TARVEL_WINE", "none");
     const auto restore = qScopeGuard([] { qunsetenv("TARVEL_WINE"); });
@@ -498,6 +506,14 @@ void tst_app_status::repairRegional()
         QVERIFY(platform::regional::write(env.prefix(), {recordLocale, "Control Panel\\International",
                                                          {{"sList", ";"}, {"sShortDate", "dd.MM.yy"}}}));
     QCOMPARE(shell::fCreateShellLink(lw.ws(), "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
+    const QString shortcutFile = env.desktop() + "/Tarvel.desktop";
+    if (olderShortcut) {
+        QByteArray text = TestEnv::readFile(shortcutFile);
+        QString t = QString::fromUtf8(text);
+        t.remove(QRegularExpression(" \"?LOCPATH=[^ ]*"));
+        QVERIFY(!t.contains("LOCPATH"));
+        QVERIFY(TestEnv::writeFile(shortcutFile, t.toUtf8()));
+    }
     pid_t holder = -1;
     if (lockHeld) {
         holder = holdLockInChild(app::InstanceLock::fileFor(env.prefix()));
@@ -524,6 +540,9 @@ void tst_app_status::repairRegional()
     QCOMPARE(shortcut.contains("LC_ALL=" + platform::regional::kPackageLocale.toUtf8()),
              platform::regional::pinnedLocale(env.prefix()) == platform::regional::kPackageLocale);
     QVERIFY(!QFileInfo::exists(env.desktop() + "/Kovrin.desktop"));
+    // A repaired installation's shortcut holds when the locale goes away later.
+    if (code == 0 && QFileInfo("/usr/lib/locale/C.utf8").isDir())
+        QVERIFY2(shortcut.contains("LOCPATH="), shortcut);
     if (code == 0)
         QCOMPARE(platform::regional::read(env.prefix())->locale, platform::regional::kPackageLocale);
     // Its end is in the run log, as the other commands', refusals included.

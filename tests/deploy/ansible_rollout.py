@@ -21,7 +21,11 @@ program the native sample one with a short duration.
      exactly the new medium (the file gone), the interrupted run is put back
      by the role, reported, and that host is upgraded like the others;
   6. an older medium is refused on every host, saying so, and nothing is
-     installed.
+     installed; each host's medium folder is byte for byte as it was (the
+     versions are compared before the copy takes its place).
+
+After the first run /etc/locale.gen names the package's locale as Debian's
+file spells it ("sr_RS@latin UTF-8"), so that a later locale-gen keeps it.
 
 The service password never appears in Ansible's output. Needs root (it
 makes the users); exits 77 (skipped) otherwise or without ansible-playbook.
@@ -261,6 +265,10 @@ class Rollout:
             if not s["installed"] or s["installed_version"] != "2.1" or s["last_run"]["exit_code"] != 0:
                 fail("prva instalacija: stanje %s: %s" % (host, s), out)
 
+        with open("/etc/locale.gen") as f:
+            if not re.search(r"^sr_RS@latin UTF-8\s*$", f.read(), re.M):
+                fail("/etc/locale.gen ne navodi lokal paketa (red \"sr_RS@latin UTF-8\")", out)
+
         # 2. Nothing to do: no host changed.
         rc, out, hosts = self.play(good, 3)
         if rc != 0 or any(hosts[h]["changed"] != 0 or hosts[h]["failed"] != 0 for h in HOSTS):
@@ -339,6 +347,9 @@ class Rollout:
         for i, host in enumerate(HOSTS):
             if self.status(i)["installed_version"] != "2.4-ci":
                 fail("stariji medijum je instaliran na %s" % host, out)
+            folder = os.path.join(self.base, host, "medium")
+            if self.sums(folder) != want or os.path.exists(folder + ".nov"):
+                fail("odbijeni stariji medijum je promenio medijum na %s" % host, out)
 
         for out in self.outputs:
             if self.password in out:

@@ -206,6 +206,15 @@ private slots:
         QVERIFY(regional::write(env.prefix(), {missing, "Control Panel\\International", {{"sList", ";"}}}));
         QCOMPARE(regional::environmentWords(env.prefix()),
                  QStringList({"LC_ALL=" + missing, "LANG=" + missing, "LOCPATH=" + folder}));
+        QCOMPARE(regional::lastingEnvironmentWords(env.prefix()), regional::environmentWords(env.prefix()));
+
+        // A generated locale: a program started now takes it as it is; a
+        // shortcut, which outlives this moment, takes the stand-in as well.
+        QVERIFY(regional::write(env.prefix(), {"C.UTF-8", "Control Panel\\International", {{"sList", ";"}}}));
+        QCOMPARE(regional::environmentWords(env.prefix()), QStringList({"LC_ALL=C.UTF-8", "LANG=C.UTF-8"}));
+        QCOMPARE(regional::lastingEnvironmentWords(env.prefix()),
+                 QStringList({"LC_ALL=C.UTF-8", "LANG=C.UTF-8", "LOCPATH=" + folder}));
+        QCOMPARE(QFileInfo(folder + "/C.UTF-8").symLinkTarget(), QStringLiteral("/usr/lib/locale/C.utf8"));
     }
 
     void localeNames()

@@ -72,10 +72,18 @@ void TestShortcut::writesAnExecutableEntryOnTheDesktop()
     QCOMPARE(keys.value("Terminal"), QString("false"));
     const auto argv = parseExec(unescapeValue(keys.value("Exec")));
     QVERIFY(argv);
-    QCOMPARE(*argv, QStringList{"env"} + platform::regional::environmentWords(ws.paths->prefix()) +
+    QCOMPARE(*argv, QStringList{"env"} + platform::regional::lastingEnvironmentWords(ws.paths->prefix()) +
                         QStringList({"WINEPREFIX=" + ws.paths->prefix()}) + platform::wine::execWords() + QStringList({"start", "/unix",
                                  ws.paths->toUnix("c:\\TR99\\Security\\Kovrin.exe")}));
     QCOMPARE(argv->last(), env.driveC() + "/TR99/Security/Kovrin.exe");
+    // The shortcut keeps working when a later locale-gen drops the package's
+    // locale: it carries the stand-in even where the locale is generated.
+    if (QFileInfo("/usr/lib/locale/C.utf8").isDir()) {
+        const QString standIn = env.prefix() + "/.tarvel04-locale";
+        QVERIFY(argv->contains("LOCPATH=" + standIn));
+        QCOMPARE(QFileInfo(standIn + "/" + platform::regional::kPackageLocale).symLinkTarget(),
+                 QStringLiteral("/usr/lib/locale/C.utf8"));
+    }
 }
 
 void TestShortcut::replacesAnOlderShortcut()
@@ -138,7 +146,7 @@ void TestShortcut::execSurvivesAwkwardPaths()
     QVERIFY2(argv, qPrintable(keys.value("Exec")));
     const QString unixTarget = ws.paths->toUnix(target);
     QVERIFY(unixTarget.startsWith(prefix + "/"));
-    QCOMPARE(*argv, QStringList{"env"} + platform::regional::environmentWords(prefix) +
+    QCOMPARE(*argv, QStringList{"env"} + platform::regional::lastingEnvironmentWords(prefix) +
                         QStringList({"WINEPREFIX=" + prefix}) + platform::wine::execWords() +
                         QStringList({"start", "/unix", unixTarget}));
     // The working folder is the target's own.
@@ -174,7 +182,9 @@ void TestShortcut::execPinsTheInstallationsLocale()
     const auto argv = parseExec(unescapeValue(keys.value("Exec")));
     QVERIFY2(argv, qPrintable(keys.value("Exec")));
     QStringList words{"env", "LC_ALL=" + locale, "LANG=" + locale};
-    if (!platform::regional::available(locale))
+    // The stand-in goes with every shortcut, generated locale or not, so
+    // that it outlives a locale-gen that drops the locale.
+    if (QFileInfo("/usr/lib/locale/C.utf8").isDir())
         words << "LOCPATH=" + ws.paths->prefix() + "/.tarvel04-locale";
     words << "WINEPREFIX=" + ws.paths->prefix();
     QCOMPARE(argv->mid(0, words.size()), words);
@@ -192,7 +202,7 @@ void TestShortcut::argumentsReachTheTargetWhole()
     const auto keys = readEntry(env.desktop() + "/Kasa.desktop", &ok);
     const auto argv = parseExec(unescapeValue(keys.value("Exec")));
     QVERIFY(argv);
-    const qsizetype before = 5 + platform::regional::environmentWords(ws.paths->prefix()).size();
+    const qsizetype before = 5 + platform::regional::lastingEnvironmentWords(ws.paths->prefix()).size();
     QCOMPARE(argv->mid(before + platform::wine::execWords().size()), QStringList({"/kasa", "Prodavnica 1", "100%"}));
 }
 

@@ -726,7 +726,7 @@ private slots:
         const Run r = launcher({"install", "--accept-terms"}, env);
         QVERIFY2(r.code == 0, r.out + r.err);
         QCOMPARE(r.err.count("Lokal sr_RS.UTF-8@latin nije generisan"), 1);
-        QVERIFY2(r.err.contains("localedef -i sr_RS@latin -f UTF-8 sr_RS.UTF-8@latin"), r.err);
+        QVERIFY2(r.err.contains("u /etc/locale.gen ukljucite red \"sr_RS@latin UTF-8\""), r.err);
         const QJsonObject s = status(env);
         const QString runLog = s["run_log"].toString();
         QFile logFile(runLog);
