@@ -18,6 +18,7 @@
 // for the cases that need a prefix Wine has run in. Every prefix lives under
 // the suite's temporary folder; at the end only their own servers are ended.
 #include "DesktopEntry.h"
+#include "TestEnv.h"
 #include "run/WorkstationSetup.h"
 #include "desktop/LinuxWorkstation.h"
 #include "platform/VirtualDisplay.h"
@@ -241,6 +242,23 @@ class TestWineEndToEnd : public QObject {
         return readProbeFile(written);
     }
 
+    // The virtual displays the launcher starts that are running now (their
+    // servers' process ids).
+    static QList<qint64> virtualDisplays()
+    {
+        QList<qint64> pids;
+        for (const QFileInfo& proc : QDir("/proc").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const qint64 pid = proc.fileName().toLongLong(&number);
+            if (!number)
+                continue;
+            const QList<QByteArray> argv = TestEnv::readFile(proc.filePath() + "/cmdline").split('\0');
+            if (!argv.isEmpty() && argv.first().endsWith("Xvfb") && argv.contains("-terminate"))
+                pids << pid;
+        }
+        return pids;
+    }
+
     // Waits for the prefix's server to end (it then writes user.reg).
     void waitForServerEnd(const QProcessEnvironment& env)
     {
@@ -448,6 +466,42 @@ private slots:
         QProcessEnvironment env = environment(installed_);
         run(QStandardPaths::findExecutable("wineserver"), {"-k"}, env, 30000);
         QVERIFY(QFileInfo(installed_ + "/prefix/drive_c/tarvel/Prog/Tarvel.exe").isFile());
+    }
+
+    // An upgrade of type 1 without a display whose database tool keeps its
+    // window open for a minute, past --tool-wait 5: the run ends with 4 and
+    // leaves the tool running, and the tool keeps its virtual display and
+    // ends by itself, its work done. No program is cut off from its display
+    // ("X connection ... broken") and the display goes when nothing uses it.
+    void toolLeftRunningKeepsItsDisplay()
+    {
+        if (installed_.isEmpty())
+            QSKIP("the installation case did not finish");
+        QProcessEnvironment env = environment(installed_, false);
+        env.insert("TARVEL_DASTEL_MS", "60000");
+        const QString work = installed_ + "/prefix/drive_c/tarvel/Prog/Security/dastel.log";
+        QFile::remove(work);
+        const QList<qint64> displaysBefore = virtualDisplays();
+        QProcess p;
+        p.setProcessEnvironment(env);
+        // Files, not pipes: what the programs left running say after the
+        // launcher has ended is kept too.
+        p.setStandardOutputFile(installed_ + "/tool.out");
+        p.setStandardErrorFile(installed_ + "/tool.err");
+        p.start(medium_ + "/_Start", {"upgrade", "--type", "1", "--tool-wait", "5"});
+        QVERIFY(p.waitForStarted(10000));
+        p.write(QByteArrayLiteral(TARVEL_DEFAULT_PASSWORD) + "\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(300000));
+        auto said = [&] { return TestEnv::readFile(installed_ + "/tool.out") + TestEnv::readFile(installed_ + "/tool.err"); };
+        QVERIFY2(p.exitCode() == 4, said());
+        QVERIFY2(said().contains("i posle 5 s jos radi; ostaje da radi"), said());
+        QVERIFY2(!QFile::exists(work), "the tool ended within the wait: it did not keep its window open");
+        QTRY_VERIFY2_WITH_TIMEOUT(TestEnv::readFile(work).contains("baza nadogradjena"), said(), 180000);
+        waitForServerEnd(env);
+        QVERIFY2(!said().contains("X connection"), said());
+        // The launcher's own display is gone with its last client.
+        QTRY_VERIFY_WITH_TIMEOUT(virtualDisplays() == displaysBefore, 15000);
     }
 
     // One installation through the windows, with real input events (XTEST,
