@@ -32,7 +32,7 @@ namespace {
 struct Case {
     const char* name;
     QString medium;
-    QString programs;  // the Windows setup program and Tarvel.exe, when not the medium's
+    QString programs;  // the Windows setup program, Tarvel.exe and dastel.exe, when not the medium's
 };
 
 void endServer(const QString& prefix)

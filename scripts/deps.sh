@@ -17,8 +17,9 @@ deploy=(ansible-core ansible-lint)
 pkgs+=("${deploy[@]}")
 # Wine, which runs the package's Windows programs (wine32, for the 32-bit ones,
 # needs the i386 architecture); for building and testing, the mingw-w64
-# compilers that build the Windows sample setup program and Tarvel.exe, and
-# xdotool, which gives the Wine suite's windowed installation its input events.
+# compilers that build the Windows sample setup program, Tarvel.exe and
+# dastel.exe, and xdotool, which gives the Wine suite's windowed installation
+# its input events (and finds the Windows dastel.exe's window in its test).
 wine=(wine wine64 wine32:i386 g++-mingw-w64-i686 g++-mingw-w64-x86-64 xdotool)
 pkgs+=("${wine[@]}")
 # The Wine suite installs under a Serbian Latin locale as well as C.UTF-8;

@@ -80,8 +80,11 @@ struct Item {
 };
 
 // The package; `tarvelExe` is the main program's bytes (a stand-in on the
-// native medium, the Windows probe program on the Windows one).
-inline std::vector<Item> packageItems(const std::string& tarvelExe)
+// native medium, the Windows probe program on the Windows one), and
+// `databaseTool` the database upgrade tool's (the dastel.exe beside setup.exe
+// on either medium: a native program on the native one, a Windows one on
+// the Windows one).
+inline std::vector<Item> packageItems(const std::string& tarvelExe, const std::string& databaseTool)
 {
     return {
         {"Prog\\Tarvel.exe", tarvelExe},
@@ -97,7 +100,7 @@ inline std::vector<Item> packageItems(const std::string& tarvelExe)
         {"Prog\\Trgovina\\Racun.bmp", bitmap(180, 120, 30)},
         {"Prog\\Trgovina\\Trgovina.ini", crlf("[Trgovina]\nMagacin=1\n")},
         {"Prog\\Security\\Kovrin.exe", program("Kovrin.exe, arhiviranje i zastita podataka")},
-        {"Prog\\Security\\dastel.exe", program("dastel.exe, nadogradnja baze podataka")},
+        {"Prog\\Security\\dastel.exe", databaseTool},
         {"Prog\\Security\\KOVRIN.ini", crlf("[Kovrin]\nArhiva=C:\\TR99\\Arhiva\n"
                                             "; podesavanja nove instalacije\n")},
         {"Prog\\Security\\PFCSECAD.ini", crlf("[PFCSECAD]\nNivo=1\n; podesavanja nove instalacije\n")},

@@ -8,6 +8,14 @@
 // files are written into it instead. Each file is written to a temporary name
 // and renamed, so no half-written file ever carries a package name.
 //
+// The package's database upgrade tool, "Prog\Security\dastel.exe", is the
+// native dastel.exe beside this program on the medium (SampleDatabaseTool.cpp),
+// installed with its run bit so that the launcher starts it directly. When it
+// is not there (a medium made of setup.exe alone), a text stand-in for a
+// Windows program takes its place and a line says so: the rest of this
+// package is stand-ins too, and the launcher then reports the tool's failure
+// itself, so nothing passes for a working tool.
+//
 // Switches for tests, read from the environment (see --help):
 //   TARVEL_SETUP_MODE      normal (default) | fail | nofolder | fork
 //   TARVEL_SETUP_DELAY_MS  how long the installation takes (default 2500)
@@ -21,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -153,6 +162,14 @@ std::vector<std::string> components(const std::string& winPath)
 
 // ------------------------------------------------------------ writing ---
 
+// A native program among the package's files (an ELF file or a script, as
+// the database tool on this medium is) gets its run bit, as it would
+// unpacked from a Linux package; the Windows stand-ins do not.
+bool isNativeProgram(const std::string& data)
+{
+    return data.compare(0, 4, "\x7f" "ELF") == 0 || data.compare(0, 2, "#!") == 0;
+}
+
 bool writeFileAtomically(const fs::path& target, const std::string& data, std::string* why)
 {
     const fs::path tmp = target.parent_path() / (".~" + target.filename().string() + "." +
@@ -169,6 +186,14 @@ bool writeFileAtomically(const fs::path& target, const std::string& data, std::s
         }
     }
     std::error_code ec;
+    if (isNativeProgram(data)) {
+        fs::permissions(tmp, fs::perms(0755), fs::perm_options::replace, ec);
+        if (ec) {
+            *why = "ne mogu da postavim prava za " + tmp.string() + ": " + ec.message();
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
     fs::rename(tmp, target, ec);
     if (ec) {
         *why = "ne mogu da upisem " + target.string() + ": " + ec.message();
@@ -229,6 +254,28 @@ void complain(const std::string& line)
     std::fflush(stderr);
 }
 
+// The folder of this program file.
+fs::path ownFolder()
+{
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : self.parent_path();
+}
+
+// The database tool beside this program, or the text stand-in (said).
+std::string databaseTool()
+{
+    const fs::path source = ownFolder() / "dastel.exe";
+    std::ifstream f(source, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad() || bytes.empty()) {
+        complain("nema programa " + source.string() +
+                 ": umesto alata za nadogradnju baze instalira se zamena (tekst)");
+        return program("dastel.exe, nadogradnja baze podataka");
+    }
+    return bytes;
+}
+
 int install(int delayMs)
 {
     std::string why;
@@ -239,7 +286,7 @@ int install(int delayMs)
     }
     removeStaleStaging(*drive);
 
-    const std::vector<Item> items = packageItems(program("Tarvel.exe, glavni program"));
+    const std::vector<Item> items = packageItems(program("Tarvel.exe, glavni program"), databaseTool());
     const fs::path existing = childOf(*drive, kPackageFolder);
     std::error_code ec;
     const bool intoExisting = fs::is_directory(existing, ec);

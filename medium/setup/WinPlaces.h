@@ -1,4 +1,4 @@
-// Places the Windows sample programs (setup.exe and Tarvel.exe) share.
+// Places the Windows sample programs (setup.exe, Tarvel.exe, dastel.exe) share.
 #pragma once
 
 #include <windows.h>

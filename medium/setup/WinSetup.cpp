@@ -2,7 +2,8 @@
 // mingw-w64 as a 32-bit Windows program): installs the same package as the
 // native sample setup program into "C:\tarvel", through the Windows file
 // functions, so under Wine into the prefix that runs it. The main program
-// Tarvel.exe is copied from beside setup.exe on the medium.
+// Tarvel.exe and the database upgrade tool dastel.exe are copied from beside
+// setup.exe on the medium (either missing: nothing is installed, code 1).
 //
 // It opens a small window that shows its progress, as a real setup program
 // does (TARVEL_SETUP_WINDOW=0: none), and writes the same lines to standard
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Package.h"
@@ -218,13 +220,15 @@ bool readFile(const std::string& path, std::string* out)
 int install(int delayMs)
 {
     std::string why;
-    std::string tarvelExe;
-    const std::string source = sample::ownFolder() + "\\Tarvel.exe";
-    if (!readFile(source, &tarvelExe)) {
-        complain("ne mogu da procitam " + source + ": " + lastError());
-        return 1;
+    std::string tarvelExe, databaseTool;
+    for (auto [name, bytes] : {std::pair{"Tarvel.exe", &tarvelExe}, std::pair{"dastel.exe", &databaseTool}}) {
+        const std::string source = sample::ownFolder() + "\\" + name;
+        if (!readFile(source, bytes)) {
+            complain("ne mogu da procitam " + source + ": " + lastError());
+            return 1;
+        }
     }
-    const std::vector<sample::Item> items = sample::packageItems(tarvelExe);
+    const std::vector<sample::Item> items = sample::packageItems(tarvelExe, databaseTool);
     const bool intoExisting = isFolder(kPackage);
     const std::string root =
         intoExisting ? std::string(kPackage) : kDrive + std::string(".tarvel-setup-") + std::to_string(GetCurrentProcessId());

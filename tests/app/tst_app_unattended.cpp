@@ -235,9 +235,16 @@ void tst_app_unattended::upgrade()
     // not named as the launcher's.
     QVERIFY(QFileInfo(b.c("tarvel/Baza/Arhiva")).isDir());
     QVERIFY2(!log.contains("napravljen direktorijum c:\\tarvel\\baza\\arhiva", Qt::CaseInsensitive), qPrintable(log));
+    const QByteArray toolLog = TestEnv::readFile(b.c("tarvel/Prog/Security/dastel.log"));
     if (addOn.isEmpty()) {
         QVERIFY(!log.contains("dastel", Qt::CaseInsensitive));
+        QCOMPARE(toolLog, QByteArray());
     } else {
+        // The medium's tool did its work before the run ended.
+        QVERIFY2(toolLog.startsWith("baza nadogradjena (izlazni kod 0"), toolLog.constData());
+        QVERIFY2(r.err.contains("informacija: Alat za nadogradnju baze (dastel.exe) je zavrsio rad posle "),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(" s, izlazni kod 0."), qPrintable(r.err));
         const QString name = addOn.section('/', -1);
         const QString target = name.endsWith("sql", Qt::CaseInsensitive) ? "tarvel/Prog/Security/" : "tarvel/Prog/";
         QCOMPARE(TestEnv::readFile(b.c(target + name)), TestEnv::readFile(b.medium + '/' + addOn));
@@ -248,22 +255,24 @@ void tst_app_unattended::upgrade()
 
 namespace {
 
-// A stand-in Wine whose database upgrade tool works inside the package for
-// `seconds` and leaves a process of its own there that ends a second later;
-// any other Windows program ends at once.
+// A database upgrade tool on the box's medium, which the upgrade's setup
+// installs as c:\tarvel\Prog\Security\dastel.exe in place of the medium's
+// own: a script (setup gives it its run bit, so the launcher starts it
+// directly) that works inside the package for `seconds` and leaves a process
+// of its own there that ends a second later.
 // `ending` is the tool's last command ("exit 1", "kill -9 $$").
-void databaseToolTakes(Box& b, int seconds, const QByteArray& ending = "exit 0")
+bool databaseToolTakes(Box& b, int seconds, const QByteArray& ending = "exit 0")
 {
-    b.env.writeScript("wine", "#!/bin/sh\n"
-                              "case \"$1\" in\n"
-                              "  *[Dd]astel*)\n"
-                              "    cd \"$WINEPREFIX/drive_c/tarvel/Prog/Security\" || exit 1\n"
-                              "    (sleep " + QByteArray::number(seconds + 1) + " &)\n"
-                              "    sleep " + QByteArray::number(seconds) + "\n"
-                              "    echo ended >> \"$WINEPREFIX/dastel.log\"\n"
-                              "    " + ending + " ;;\n"
-                              "esac\n"
-                              "exit 0\n");
+    const QByteArray security = QFile::encodeName(b.c("tarvel/Prog/Security"));
+    const QByteArray log = QFile::encodeName(b.env.prefix() + "/dastel.log");
+    const QString tool = b.medium + "/Tarvel/dastel.exe";
+    QFile::remove(tool);
+    return TestEnv::writeFile(tool, "#!/bin/sh\n"
+                                    "cd '" + security + "' || exit 1\n"
+                                    "(sleep " + QByteArray::number(seconds + 1) + " &)\n"
+                                    "sleep " + QByteArray::number(seconds) + "\n"
+                                    "echo ended >> '" + log + "'\n" +
+                                    ending + "\n");
 }
 
 }  // namespace
@@ -276,7 +285,7 @@ void tst_app_unattended::upgradesBackToBack()
     Box b;
     QVERIFY(b.ready);
     RUN_IS(b.run({"install", "--accept-terms"}), 0);
-    databaseToolTakes(b, 2);
+    QVERIFY(databaseToolTakes(b, 2));
     const QByteArray pw = QByteArrayLiteral(TARVEL_DEFAULT_PASSWORD) + "\n";
     for (int i = 0; i < 2; ++i) {
         const LauncherResult r = b.run({"upgrade", "--type", "1"}, pw);
@@ -295,7 +304,7 @@ void tst_app_unattended::toolStillRunningAtTheBound()
     Box b;
     QVERIFY(b.ready);
     RUN_IS(b.run({"install", "--accept-terms"}), 0);
-    databaseToolTakes(b, 4);
+    QVERIFY(databaseToolTakes(b, 4));
     const LauncherResult r =
         b.run({"upgrade", "--type", "1", "--tool-wait", "1"}, QByteArrayLiteral(TARVEL_DEFAULT_PASSWORD) + "\n");
     RUN_IS(r, 4);
@@ -333,7 +342,7 @@ void tst_app_unattended::toolEnding()
     Box b;
     QVERIFY(b.ready);
     RUN_IS(b.run({"install", "--accept-terms"}), 0);
-    databaseToolTakes(b, 1, ending);
+    QVERIFY(databaseToolTakes(b, 1, ending));
     const LauncherResult r =
         b.run({"upgrade", "--type", "1", "--tool-wait", wait}, QByteArrayLiteral(TARVEL_DEFAULT_PASSWORD) + "\n");
     RUN_IS(r, code);

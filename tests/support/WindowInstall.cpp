@@ -136,7 +136,8 @@ WindowInstallFigures installThroughWindows(const QString& mediumUnix, const QStr
     const QString prefix = root + QStringLiteral("/prefix");
     if (!fakes::copyTree(mediumUnix, medium))
         return f;
-    for (const QString name : {QStringLiteral("setup.exe"), QStringLiteral("Tarvel.exe")}) {
+    for (const QString name :
+         {QStringLiteral("setup.exe"), QStringLiteral("Tarvel.exe"), QStringLiteral("dastel.exe")}) {
         if (programs.isEmpty())
             break;
         QFile::remove(medium + QStringLiteral("/Tarvel/") + name);

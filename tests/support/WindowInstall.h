@@ -24,8 +24,9 @@ struct WindowInstallFigures {
 };
 
 // Installs from the medium in `mediumUnix` (copied first; with `programs`,
-// the setup program and Tarvel.exe of that folder replace the medium's) into
-// `root`/prefix, with `root`/home as HOME; the folder `root` must be empty.
+// the setup program, Tarvel.exe and dastel.exe of that folder replace the
+// medium's) into `root`/prefix, with `root`/home as HOME; the folder `root`
+// must be empty.
 // Wine's own program finds the prefix through WINEPREFIX, which is set for
 // the run and put back afterwards.
 WindowInstallFigures installThroughWindows(const QString& mediumUnix, const QString& root,

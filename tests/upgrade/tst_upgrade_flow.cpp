@@ -62,7 +62,7 @@ struct Session : MainWindowSandbox<fixture::UpgradeOnlyFlows, WatchedMessages> {
 
     explicit Session(const QString& medium = kMedium)
     {
-        env.writeRecorder("wine");  // Windows programs (dastel.exe) go through it
+        env.writeRecorder("wine");  // Windows programs go through it
         open(medium);
     }
 
@@ -76,6 +76,18 @@ struct Session : MainWindowSandbox<fixture::UpgradeOnlyFlows, WatchedMessages> {
     }
 
     QString c(const QString& rel) const { return env.driveC() + "/" + rel; }
+
+    // The package's database tool (the medium's native dastel.exe, which
+    // setup installs): its log, and whether it runs now.
+    QByteArray toolLog() const { return fixture::get(c("tarvel/Prog/Security/dastel.log")); }
+    bool toolRunning() const
+    {
+        for (qint64 pid : TestEnv::processesNaming(env.prefix())) {
+            if (fixture::get(QStringLiteral("/proc/%1/cmdline").arg(pid)).toLower().contains("dastel.exe"))
+                return true;
+        }
+        return false;
+    }
     fixture::TreeSums sums(const QString& rel) const { return fixture::snapshot(c(rel)); }
     QStringList lost(const fixture::TreeSums& before) const
     {
@@ -213,9 +225,12 @@ void TestUpgradeFlow::upgradeTypes()
     s.atOk = [&] { fixture::put(s.c("tarvel/Baza/Novo/nov.db"), "setup only"); };
     // The database tool must not have been started when the message shows.
     QStringList wineAtMessage{"unset"};
+    bool toolAtMessage = true;
     s.messages.onNotice = [&](const QString& t) {
-        if (t == kUpgraded)
+        if (t == kUpgraded) {
             wineAtMessage = s.env.recorded("wine");
+            toolAtMessage = s.toolRunning() || !s.toolLog().isEmpty();
+        }
     };
     s.upgrade(type);
 
@@ -270,15 +285,18 @@ void TestUpgradeFlow::upgradeTypes()
     // After the add-ons, c: is the current drive.
     QCOMPARE(s.ws.files->currentFolder().left(2).toLower(), type == 0 ? QStringLiteral("z:") : QStringLiteral("c:"));
 
-    // The database tool: only for 1 and 2, only after the message.
+    // The database tool: only for 1 and 2, only after the message; no
+    // Windows program at all.
     QCOMPARE(wineAtMessage, QStringList());
+    QVERIFY(!toolAtMessage);
     if (type == 0) {
-        QTest::qWait(200);
-        QCOMPARE(s.env.recorded("wine"), QStringList());
+        QTest::qWait(600);  // longer than the tool works
+        QVERIFY(!s.toolRunning());
+        QCOMPARE(s.toolLog(), QByteArray());
     } else {
-        QTRY_VERIFY(!s.env.recorded("wine").isEmpty());
-        QVERIFY(s.env.recorded("wine").join('\n').contains("dastel.exe", Qt::CaseInsensitive));
+        QTRY_VERIFY(s.toolLog().startsWith("baza nadogradjena"));
     }
+    QCOMPARE(s.env.recorded("wine"), QStringList());
 
     // Shortcuts, generations, nothing lost.
     QVERIFY(QFileInfo::exists(s.env.desktop() + "/Kovrin.desktop"));
@@ -592,6 +610,9 @@ void TestUpgradeFlow::reinstall()
         expected << QList<quint8>{0, 20, 40, 60, 80, 100, 101};
     QCOMPARE(s.statuses, expected);
     QCOMPARE(s.env.recorded("wine"), QStringList());
+    QTest::qWait(600);  // longer than the tool works
+    QVERIFY(!s.toolRunning());
+    QCOMPARE(s.toolLog(), QByteArray());
     QCOMPARE(s.lost(before), QStringList());
 }
 
@@ -675,7 +696,7 @@ void TestUpgradeFlow::copyFailuresReported()
     // The rest still came over, and the tool still starts for type 1.
     QCOMPARE(fixture::get(s.c("tarvel/Prog/tr99.ini")), fixture::get(s.c("1tarvel/Prog/tr99.ini")));
     QCOMPARE(fixture::get(s.c("tarvel/Baza/Glavna.db")), fixture::get(s.c("1tarvel/Baza/Glavna.db")));
-    QTRY_VERIFY(!s.env.recorded("wine").isEmpty());
+    QTRY_VERIFY(s.toolLog().startsWith("baza nadogradjena"));
     QCOMPARE(s.lost(before), QStringList());
 }
 

@@ -73,7 +73,7 @@ class TestWineEndToEnd : public QObject {
     Q_OBJECT
 
     QTemporaryDir root_;
-    QString programs_;  // the Windows setup.exe and Tarvel.exe the medium gets
+    QString programs_;  // the Windows setup.exe, Tarvel.exe and dastel.exe the medium gets
     QString medium_;    // root/medium: build/medium with those programs in Tarvel
     QString template_;  // a prefix Wine has set up
     std::unique_ptr<VirtualDisplay> display_;
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(root_.isValid());
         medium_ = root_.filePath("medium");
         QVERIFY(copyTree(QStringLiteral(TARVEL_MEDIUM_DIR), medium_));
-        for (const QString name : {"setup.exe", "Tarvel.exe"}) {
+        for (const QString name : {"setup.exe", "Tarvel.exe", "dastel.exe"}) {
             QFile::remove(medium_ + "/Tarvel/" + name);
             QVERIFY(QFile::copy(programs_ + "/" + name, medium_ + "/Tarvel/" + name));
         }
