@@ -3,6 +3,7 @@
 #include "StepTimer.h"
 #include "platform/Platform.h"
 #include "platform/ScannedTree.h"
+#include "run/Catalogue.h"
 #include "ui_frmSearch.h"
 
 #include <QApplication>
@@ -37,6 +38,8 @@ frmSearch::frmSearch(platform::Workstation& ws, engine::ScanList& list1, engine:
       tree_(std::make_shared<platform::ScannedTree>())
 {
     ui->setupUi(this);
+    setWindowTitle(run::part(run::Part::SearchTitle));
+    ui->Label1->setText(run::part(run::Part::SearchPreparing));
     // Fixed border, a caption and no boxes: the scanner cannot be closed by
     // the user, only by its own scan.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -22,7 +22,9 @@ frmIns1::frmIns1(const shell::WindowContext& ctx, QWidget* owner)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(338, 109);
-    ui->imgHeader->setTitle(QStringLiteral("Instalacija Tarvel-a 04..."), 13.5, Qt::white);
+    setWindowTitle(run::part(run::Part::InstallTitle));
+    ui->Command1->setText(run::part(run::Part::OkButton));
+    ui->imgHeader->setTitle(run::part(run::Part::InstallHeader), 13.5, Qt::white);
     box_ = new engine::ProgressBox(ui->Picture1, ui->Label2);
     box_->setParent(this);
     stepText_ = std::make_unique<engine::StepText>(this, ui->lblInf, QList<QWidget*>{ui->Picture1, ui->Command1});
@@ -30,8 +32,8 @@ frmIns1::frmIns1(const shell::WindowContext& ctx, QWidget* owner)
     talk_.onStatus = [this](quint8 v) { Status(v); };
     talk_.onInfo = [this](const QString& line) { info(line); };
     talk_.onStep = [this](const QString& text) { stepText_->show(text); };
-    talk_.onFinishWindow = [this] {
-        frmFinish finish(ctx_, this);
+    talk_.onFinishWindow = [this](const run::Message& ending) {
+        frmFinish finish(ctx_, this, ending);
         finish.exec();
     };
 

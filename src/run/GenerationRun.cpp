@@ -291,10 +291,10 @@ void GenerationRun::setupEnded()
 QString GenerationRun::userWord(const QString& s)
 {
     if (s == step::kSettings)
-        return QStringLiteral("podesavanja");
+        return part(Part::DataSettings);
     if (s == step::kBitmaps)
-        return QStringLiteral("bitmape");
-    return QStringLiteral("baza");
+        return part(Part::DataBitmaps);
+    return part(Part::DataDatabase);
 }
 
 void GenerationRun::tell(const QString& what, const QList<FileError>& failures, bool userData)
@@ -317,7 +317,7 @@ int GenerationRun::restoreSettings()
             // The file setup installed stays as it is; unless the user's
             // folder cannot be read, which hides whether the file is there.
             if (upgrade::cannotList(*ws_.files, row.backup.left(row.backup.lastIndexOf(QLatin1Char('\\')))))
-                failures << FileError{row.backup, QStringLiteral("folder nije moguce procitati")};
+                failures << FileError{row.backup, part(Part::FolderUnreadable)};
             continue;
         }
         // The copy replaces the new package's file in one step, so a failing
@@ -346,7 +346,7 @@ QList<FileError> GenerationRun::restoreDatabase(Conversation& talk)
     if (!talk.scan(4, kOldBase, List1, List2, &failures)) {
         // The old database exists but cannot be read at all: nothing of it
         // is carried, which must not pass for an empty database.
-        failures << FileError{kOldBase, QStringLiteral("direktorijum nije moguce procitati")};
+        failures << FileError{kOldBase, part(Part::DatabaseUnreadable)};
     } else if (!List1.isEmpty() || !List2.isEmpty()) {
         // Setup's own files directly in the new database folder go; its
         // subfolders stay. An empty old database leaves the new one as it is.
@@ -470,7 +470,7 @@ GenerationRun::Next GenerationRun::carryOver()
             copyAddOns(QStringLiteral("Dodaci"));
         else if (type_ == UpgradeType::Development)
             copyAddOns(QStringLiteral("Dodacirazvoj"));
-        tell(QStringLiteral("dodaci"), addOnFailures_, false);
+        tell(part(Part::DataAddOns), addOnFailures_, false);
     }
 
     // Everything carried over is on disk before any generation is deleted.

@@ -126,7 +126,7 @@ Installation::Next Installation::prepare()
     if (ws_.files->isFolder(manual))
         talk_.scan(1, manual, List1, List2, &failures_);
     else
-        failures_.append({manual, QStringLiteral("Uputstvo nije pronadjeno na disku.")});
+        failures_.append({manual, part(Part::ManualMissing)});
 
     if (!makeFolder(kManualTarget))
         return Next::End;
@@ -196,9 +196,10 @@ Installation::Next Installation::finishWork()
     shell::installed::write(ws_, aPath_, QStringLiteral("install"));
     end(failures_.isEmpty() ? Outcome::Done : Outcome::DoneWithProblems);
     reportFailures(part(Part::RestDone));
-    // The windows end with their finish window (its restart advice and the
-    // read-me), after the notice of what could not be made.
-    talk_.finishWindow();
+    // The windows end with their finish window (how the run ended, its
+    // restart advice and the read-me), after the notice of what could not be
+    // made; the console prints the same words.
+    talk_.finishWindow(installEnding(outcome_));
     return Next::End;
 }
 
@@ -216,6 +217,13 @@ void Installation::reportFailures(const QString& lastLine)
     if (!lastLine.isEmpty())
         named << lastLine;
     talk_.notice(say(Say::NotAllMade, {QString::number(failures_.size()), lines(named)}));
+}
+
+Message installEnding(Outcome outcome)
+{
+    const bool clean = outcome == Outcome::Done;
+    return say(clean ? Say::Done : Say::DoneWithProblems,
+               {lines({part(clean ? Part::InstallDone : Part::InstallDoneWithProblems), part(Part::RestartAdvice)})});
 }
 
 // ------------------------------------------------------------ take back ---

@@ -81,6 +81,11 @@ private:
     bool resumed_ = false;
 };
 
+// The installation's last word: the finish window's two lines (how it
+// ended, then the restart advice), as the console prints them too. Done
+// unless entries could not be made or copied.
+Message installEnding(Outcome outcome);
+
 // Takes back what an installation's journal says it made: the manual's
 // files (as the medium's manual names them) and the folders, each folder
 // only when nothing else is left in it. Returns the line that tells the
