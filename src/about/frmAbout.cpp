@@ -4,12 +4,12 @@
 #include "AboutArt.h"
 #include "platform/Platform.h"
 #include "run/Catalogue.h"
+#include "shell/Click.h"
 #include "shell/Messages.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
 
@@ -164,12 +164,9 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->List1 && event->type() == QEvent::KeyRelease) {
         if (Form_KeyUp(static_cast<QKeyEvent*>(event)))
             return true;
-    } else if (watched == ui->Label3 && event->type() == QEvent::MouseButtonRelease) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton && ui->Label3->rect().contains(me->position().toPoint())) {
-            Label3_Click();
-            return true;
-        }
+    } else if (watched == ui->Label3 && shell::isClick(watched, event)) {
+        Label3_Click();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

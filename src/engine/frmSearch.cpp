@@ -4,12 +4,12 @@
 #include "platform/Platform.h"
 #include "platform/ScannedTree.h"
 #include "run/Catalogue.h"
+#include "shell/Click.h"
 #include "ui_frmSearch.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QStyle>
 
 
@@ -73,12 +73,9 @@ void frmSearch::ADclip()
 
 bool frmSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonRelease) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton && ui->Image1->rect().contains(me->position().toPoint())) {
-            ADclip();
-            return true;
-        }
+    if (watched == ui->Image1 && shell::isClick(watched, event)) {
+        ADclip();
+        return true;
     }
     return WorkingWindow::eventFilter(watched, event);
 }
