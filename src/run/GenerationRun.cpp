@@ -25,7 +25,7 @@ const QString kNewBase = QStringLiteral("c:\\tarvel\\baza");
 
 GenerationRun::GenerationRun(platform::Workstation& ws, Conversation& talk, QString aPath, Run run,
                              UpgradeType type)
-    : ws_(ws), talk_(talk), aPath_(std::move(aPath)), run_(run), type_(type)
+    : JournalledRun(ws, talk, std::move(aPath)), run_(run), type_(type)
 {
 }
 
@@ -38,7 +38,7 @@ QString GenerationRun::prompt() const
 
 void GenerationRun::resumeFrom(const upgrade::Journal& j)
 {
-    journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
+    keepJournal(j);
     rotation_ = {};
     resuming_ = true;
 }
@@ -52,17 +52,6 @@ void GenerationRun::stepDone(const QString& s, int failures)
 bool GenerationRun::stepToDo(const QString& s) const
 {
     return !journal_ || !journal_->journal().has(s);
-}
-
-GenerationRun::Next GenerationRun::end(Outcome outcome)
-{
-    // The journal goes before the run's last word: the workstation is as the
-    // message says whether or not it is ever answered.
-    if (journal_)
-        journal_->end();
-    journal_.reset();
-    outcome_ = outcome;
-    return Next::End;
 }
 
 GenerationRun::Next GenerationRun::refuse(const Message& m)
@@ -212,13 +201,7 @@ bool GenerationRun::startJournal()
     upgrade::Journal j;
     j.run = run_;
     j.type = run_ == Run::Upgrade ? number(type_) : 0;
-    journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
-    QString journalError;
-    if (journal_->begin(&journalError))
-        return true;
-    journal_.reset();
-    refuse(say(Say::JournalNotWritten, {journalError}));
-    return false;
+    return beginJournal(j);
 }
 
 GenerationRun::Next GenerationRun::rotateGenerations()
@@ -254,10 +237,7 @@ GenerationRun::Next GenerationRun::handOff()
 {
     platform::Files& files = *ws_.files;
     const QStringList before = upgrade::topLevelOfC(files);
-    setup_ = shell::setup::start(ws_, aPath_);
-    if (setup_ && setup_->started())
-        journal_->setupStarted(setup_->pid(), setup_->startTime());
-    const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_, talk_);
+    const shell::setup::WaitResult r = runSetup();
     if (r == shell::setup::WaitResult::FolderAppeared)
         return Next::OfferOk;
 
