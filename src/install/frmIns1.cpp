@@ -3,7 +3,7 @@
 #include "frmFinish.h"
 #include "engine/OkHandOff.h"
 #include "engine/ProgressBox.h"
-#include "engine/StepTimer.h"
+#include "engine/StepPacer.h"
 #include "ui_frmIns1.h"
 
 #include <algorithm>
@@ -40,12 +40,13 @@ frmIns1::frmIns1(const shell::WindowContext& ctx, QWidget* owner)
     connect(ui->Command1, &QPushButton::clicked, this, &frmIns1::Command1_Click);
 
     // Install, WORK and WIII: whichever step the run says comes next.
-    using engine::StepTimer;
-    for (size_t i = 0; i < timers_.size(); ++i)
-        timers_[i] = new StepTimer(this, StepTimer::Disarm::AfterStep, [this] { tick(); }, i == 0);
+    pacer_ = new engine::StepPacer(this, run_, 3, engine::StepTimer::Disarm::AfterStep,
+                                   {.offerOk = [this] { offerOk(); }, .end = [this] { closeWindow(); }, .beforeGo = {}});
 }
 
 frmIns1::~frmIns1() = default;
+
+const engine::StepTimer* frmIns1::stepTimer(int index) const { return pacer_->timer(index); }
 
 void frmIns1::resumeFrom(const upgrade::Journal& j) { run_.resumeFrom(j); }
 
@@ -64,17 +65,6 @@ void frmIns1::info(const QString& line)
     stepText_->clear();
     ui->lblInf->setText(line);
     ui->lblInf->adjustSize();
-}
-
-void frmIns1::tick() { paced(run_.advance()); }
-
-void frmIns1::paced(run::Next next)
-{
-    switch (next) {
-    case run::Next::Go: timers_.at(size_t(run_.nextStep()))->arm(); return;
-    case run::Next::OfferOk: offerOk(); return;
-    case run::Next::End: closeWindow(); return;
-    }
 }
 
 // The prompt is wider than the window: it wraps in the room left of the
@@ -98,5 +88,5 @@ void frmIns1::Command1_Click()
     waitingForOk_ = false;
     // The next step's timer is armed once the security tools are listed.
     engine::takeOk(ui->Picture1, ui->Command1, ui->lblInf, nullptr, engine::InfoFit::Wrapped);
-    paced(run_.okGiven());
+    pacer_->paced(run_.okGiven());
 }
