@@ -17,7 +17,7 @@ void ConsoleTalk::status(quint8 value)
 
 void ConsoleTalk::restoringDatabase(const std::function<void(run::Conversation&)>& work)
 {
-    step(run::part(run::Part::ConsoleRestoringDatabase));
+    step(QStringLiteral("Postavljanje stare baze..."));
     work(*this);
 }
 
@@ -28,10 +28,10 @@ std::function<void(const std::shared_ptr<platform::ProgramHandle>&)> okWhenSetup
 {
     return [&talk](const std::shared_ptr<platform::ProgramHandle>& setup) {
         if (setup && setup->started() && setup->anyRunning()) {
-            talk.step(run::part(run::Part::ConsoleSetupWait));
+            talk.step(QStringLiteral("ceka se kraj programa za instalaciju"));
             waitForSetupEnd(setup);
         }
-        talk.step(run::part(run::Part::ConsoleSetupEnded));
+        talk.step(QStringLiteral("program za instalaciju je zavrsen: &Ok"));
     };
 }
 
@@ -51,7 +51,7 @@ ConsoleRoads::ConsoleRoads(platform::Workstation& ws, ConsoleTalk& talk, QString
 void ConsoleRoads::begins(run::Road road)
 {
     const bool upgrade = road == run::Road::Upgrade || road == run::Road::MenuUpgrade;
-    talk_.step(upgrade ? run::part(run::Part::ConsoleRoadUpgrade) : run::part(run::Part::ConsoleRoadInstall));
+    talk_.step(upgrade ? QStringLiteral("Upgrade") : QStringLiteral("Instalacija"));
 }
 
 bool ConsoleRoads::termsAccepted()
@@ -60,13 +60,13 @@ bool ConsoleRoads::termsAccepted()
         talk_.notice(run::say(run::Say::TermsNotAccepted));
         return false;
     }
-    talk_.step(run::part(run::Part::ConsoleTermsAccepted));
+    talk_.step(QStringLiteral("uslovi koriscenja prihvaceni"));
     return true;
 }
 
 std::optional<run::UpgradeType> ConsoleRoads::upgradeType()
 {
-    talk_.step(run::part(run::Part::ConsoleUpgradeType).arg(run::number(given_.type)));
+    talk_.step(QStringLiteral("Tip UPGRADE-a... %1").arg(run::number(given_.type)));
     return given_.type;
 }
 
@@ -77,27 +77,27 @@ bool ConsoleRoads::servicePassword(run::UpgradeType)
         return true;
     talk_.notice(run::say(check == service::PasswordCheck::Wrong ? run::Say::PasswordWrong
                                                                  : run::Say::PasswordFileUnreadable));
-    err_(run::part(run::Part::ConsoleCritical) + QStringLiteral(": ") + run::part(run::Part::ConsolePasswordRefused));
+    err_(QStringLiteral("greska: sifra nije prihvacena, UPGRADE je otkazan"));
     return false;
 }
 
 run::Outcome ConsoleRoads::install()
 {
-    talk_.step(run::part(run::Part::ConsoleInstalling));
+    talk_.step(QStringLiteral("Instalacija..."));
     run::Installation installation(ws_, talk_, aPath_);
     return run::runToEnd(installation, okWhenSetupHasEnded(talk_));
 }
 
 run::Outcome ConsoleRoads::reinstall()
 {
-    talk_.step(run::part(run::Part::ConsoleReinstalling));
+    talk_.step(QStringLiteral("Reinstalacija..."));
     run::GenerationRun r(ws_, talk_, aPath_, upgrade::Run::Reinstall, run::UpgradeType::Plain);
     return run::runToEnd(r, okWhenSetupHasEnded(talk_));
 }
 
 run::Outcome ConsoleRoads::upgrade(run::UpgradeType type)
 {
-    talk_.step(run::part(run::Part::ConsoleUpgrading));
+    talk_.step(QStringLiteral("Upgrade..."));
     run::GenerationRun r(ws_, talk_, aPath_, upgrade::Run::Upgrade, type);
     const run::Outcome outcome = run::runToEnd(r, okWhenSetupHasEnded(talk_));
     // A script's next run must not find the database tool at work.
@@ -107,7 +107,7 @@ run::Outcome ConsoleRoads::upgrade(run::UpgradeType type)
 run::Outcome finishInstallation(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
                                 const upgrade::Journal& j)
 {
-    talk.step(run::part(run::Part::ConsoleInstalling));
+    talk.step(QStringLiteral("Instalacija..."));
     run::Installation installation(ws, talk, aPath);
     installation.resumeFrom(j);
     return run::runToEnd(installation, okWhenSetupHasEnded(talk));
@@ -116,7 +116,7 @@ run::Outcome finishInstallation(platform::Workstation& ws, ConsoleTalk& talk, co
 run::Outcome finishGenerations(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
                                const upgrade::Journal& j)
 {
-    talk.step(j.run == upgrade::Run::Upgrade ? run::part(run::Part::ConsoleUpgrading) : run::part(run::Part::ConsoleReinstalling));
+    talk.step(j.run == upgrade::Run::Upgrade ? QStringLiteral("Upgrade...") : QStringLiteral("Reinstalacija..."));
     run::GenerationRun r(ws, talk, aPath, j.run, run::upgradeTypeOf(j.type).value_or(run::UpgradeType::Plain));
     r.resumeFrom(j);
     // Finished from its journal, a type 1 or 2 upgrade waits for its tool as

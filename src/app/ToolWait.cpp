@@ -15,7 +15,7 @@ run::Outcome waitForDatabaseTool(const std::shared_ptr<platform::ProgramHandle>&
     since.start();
     const qint64 boundMs = qint64(boundSeconds) * 1000;
     if (tool->anyRunning() && boundSeconds > 0) {
-        talk.step(run::part(run::Part::ConsoleToolWait).arg(boundSeconds));
+        talk.step(QStringLiteral("ceka se kraj alata za nadogradnju baze (dastel.exe), najduze %1 s").arg(boundSeconds));
         shell::waitWhile([&] { return tool->anyRunning() && since.elapsed() < boundMs; });
     }
     if (tool->anyRunning()) {
@@ -29,18 +29,18 @@ run::Outcome waitForDatabaseTool(const std::shared_ptr<platform::ProgramHandle>&
                              {QString::number(tool->pid()), QString::number(boundSeconds)}));
         return outcome == run::Outcome::Done ? run::Outcome::DoneToolRunning : outcome;
     }
-    talk.step(run::part(run::Part::ConsoleToolEnded));
+    talk.step(QStringLiteral("alat za nadogradnju baze je zavrsio rad"));
     // Its own process ended; what it started (and waited for) has too. A
     // tool that ended otherwise than with 0 may have left the database half
     // converted: the run did not do all it was to do.
     if (!tool->finished() || tool->exitCode() != 0) {
         const QString code = tool->finished() && tool->exitCode() >= 0 ? QString::number(tool->exitCode())
-                                                                        : run::part(run::Part::ToolCodeUnknown);
+                                                                        : QStringLiteral("nepoznat");
         talk.notice(run::say(run::Say::DatabaseToolFailed, {QString::number(since.elapsed() / 1000), code}));
         return outcome == run::Outcome::Done ? run::Outcome::DoneWithProblems : outcome;
     }
     talk.notice(run::say(run::Say::DatabaseToolEnded,
-                         {QString::number(since.elapsed() / 1000), run::part(run::Part::ToolCodeZero)}));
+                         {QString::number(since.elapsed() / 1000), QStringLiteral(", izlazni kod 0")}));
     return outcome;
 }
 

@@ -337,21 +337,6 @@ QHash<Part, QString> makeParts()
         {Part::ConsoleQuestion, QStringLiteral("pitanje")},
         {Part::ConsoleNotice, QStringLiteral("poruka")},
         {Part::ConsoleAnswer, QStringLiteral("odgovor")},
-        {Part::ConsoleRestoringDatabase, QStringLiteral("Postavljanje stare baze...")},
-        {Part::ConsoleSetupWait, QStringLiteral("ceka se kraj programa za instalaciju")},
-        {Part::ConsoleSetupEnded, QStringLiteral("program za instalaciju je zavrsen: &Ok")},
-        {Part::ConsoleRoadInstall, QStringLiteral("Instalacija")},
-        {Part::ConsoleRoadUpgrade, QStringLiteral("Upgrade")},
-        {Part::ConsoleTermsAccepted, QStringLiteral("uslovi koriscenja prihvaceni")},
-        {Part::ConsoleUpgradeType, QStringLiteral("Tip UPGRADE-a... %1")},
-        {Part::ConsolePasswordRefused, QStringLiteral("sifra nije prihvacena, UPGRADE je otkazan")},
-        {Part::ConsoleInstalling, QStringLiteral("Instalacija...")},
-        {Part::ConsoleReinstalling, QStringLiteral("Reinstalacija...")},
-        {Part::ConsoleUpgrading, QStringLiteral("Upgrade...")},
-        {Part::ConsoleToolWait, QStringLiteral("ceka se kraj alata za nadogradnju baze (dastel.exe), najduze %1 s")},
-        {Part::ConsoleToolEnded, QStringLiteral("alat za nadogradnju baze je zavrsio rad")},
-        {Part::ToolCodeUnknown, QStringLiteral("nepoznat")},
-        {Part::ToolCodeZero, QStringLiteral(", izlazni kod 0")},
     };
 }
 

@@ -202,7 +202,7 @@ enum class Part {
     ExitRefused,
     ExitSetupFailed,
     ExitToolRunning,
-    // the console's words: the kinds of its lines, and its own steps
+    // the console's words: the kinds of its lines
     ConsoleStep,
     ConsoleProgress,
     ConsoleInformation,
@@ -211,21 +211,6 @@ enum class Part {
     ConsoleQuestion,
     ConsoleNotice,
     ConsoleAnswer,
-    ConsoleRestoringDatabase,
-    ConsoleSetupWait,
-    ConsoleSetupEnded,
-    ConsoleRoadInstall,
-    ConsoleRoadUpgrade,
-    ConsoleTermsAccepted,
-    ConsoleUpgradeType,
-    ConsolePasswordRefused,
-    ConsoleInstalling,
-    ConsoleReinstalling,
-    ConsoleUpgrading,
-    ConsoleToolWait,
-    ConsoleToolEnded,
-    ToolCodeUnknown,
-    ToolCodeZero,
 };
 Q_ENUM_NS(Part)
 
