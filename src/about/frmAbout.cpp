@@ -3,12 +3,13 @@
 
 #include "AboutArt.h"
 #include "platform/Platform.h"
+#include "run/Catalogue.h"
+#include "shell/Click.h"
 #include "shell/Messages.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
 
@@ -28,23 +29,15 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 }  // namespace
 
-const QString frmAbout::makerName = QStringLiteral("Tim Tarvel AutoRun-a");
+const QString frmAbout::makerName = run::part(run::Part::AboutMaker);
 
 QString frmAbout::creditsText()
 {
     // What the maker's team made, one line each.
-    static const char* const kCredits[6] = {
-        "Glavni meni i pokretanje sa medija",
-        "Instalacija, upgrade i reinstalacija",
-        "Kopiranje i brisanje stabla foldera",
-        "Servisni pristup i sifra medija",
-        "Slike, ikone i zvuci",
-        "Provera i testiranje",
-    };
     const QString lf(QChar(10));
     QString text = makerName + lf + lf + lf;
-    for (const char* line : kCredits)
-        text += QString::fromLatin1(line) + lf + lf;
+    for (const QString& line : run::part(run::Part::AboutCredits).split(lf))
+        text += line + lf + lf;
     return text;
 }
 
@@ -98,6 +91,11 @@ frmAbout::frmAbout(const shell::WindowContext& ctx, QWidget* owner)
     setTextColour(ui->Label3, kLinkBlue);
     setTextColour(ui->Label9, kLinkBlue);
 
+    setWindowTitle(run::part(run::Part::AboutTitle));
+    ui->Label1->setText(run::part(run::Part::ProductName));
+    ui->Label10->setText(run::part(run::Part::ProductName));
+    ui->Label2->setText(run::part(run::Part::AboutLine));
+    ui->Label9->setText(run::part(run::Part::AboutDistributors));
     ui->Label3->setText(shell::kWebAddress);
     for (QLabel* l : {ui->Label1, ui->Label10, ui->Label3, ui->Label9}) {
         l->adjustSize();
@@ -145,7 +143,7 @@ bool frmAbout::Form_KeyUp(QKeyEvent* event)
     if ((event->modifiers() & kConsidered) != kExact)
         return false;
     ctx_.messages.ask(this, creditsText(), makerName, int(shell::Icon::Information),
-                      QStringLiteral("OK"), QString(), QString(), false);
+                      run::part(run::Part::AboutOk), QString(), QString(), false);
     return true;
 }
 
@@ -166,12 +164,9 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->List1 && event->type() == QEvent::KeyRelease) {
         if (Form_KeyUp(static_cast<QKeyEvent*>(event)))
             return true;
-    } else if (watched == ui->Label3 && event->type() == QEvent::MouseButtonRelease) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton && ui->Label3->rect().contains(me->position().toPoint())) {
-            Label3_Click();
-            return true;
-        }
+    } else if (watched == ui->Label3 && shell::isClick(watched, event)) {
+        Label3_Click();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

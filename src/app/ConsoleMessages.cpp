@@ -1,5 +1,7 @@
 #include "ConsoleMessages.h"
 
+#include "run/Catalogue.h"
+
 #include <cstdio>
 
 namespace app {
@@ -7,13 +9,13 @@ namespace app {
 QString iconWord(shell::Icon icon)
 {
     switch (icon) {
-    case shell::Icon::Information: return QStringLiteral("informacija");
-    case shell::Icon::Exclamation: return QStringLiteral("upozorenje");
-    case shell::Icon::Critical: return QStringLiteral("greska");
-    case shell::Icon::Question: return QStringLiteral("pitanje");
+    case shell::Icon::Information: return run::part(run::Part::ConsoleInformation);
+    case shell::Icon::Exclamation: return run::part(run::Part::ConsoleExclamation);
+    case shell::Icon::Critical: return run::part(run::Part::ConsoleCritical);
+    case shell::Icon::Question: return run::part(run::Part::ConsoleQuestion);
     case shell::Icon::None: break;
     }
-    return QStringLiteral("poruka");
+    return run::part(run::Part::ConsoleNotice);
 }
 
 ConsoleMessages::ConsoleMessages(std::function<void(const QString&)> print)
@@ -39,8 +41,8 @@ int ConsoleMessages::ask(QWidget*, const QString& text, const QString&, int, con
                          const QString&, const QString&, bool)
 {
     shown_ << text;
-    print(QStringLiteral("pitanje: ") + text);
-    print(QStringLiteral("odgovor: ") + button1);
+    print(run::part(run::Part::ConsoleQuestion) + QStringLiteral(": ") + text);
+    print(run::part(run::Part::ConsoleAnswer) + QStringLiteral(": ") + button1);
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "InstanceLock.h"
 
+#include "run/Catalogue.h"
+
 #include "shell/Messages.h"
 
 #include <QFile>
@@ -16,8 +18,7 @@
 
 namespace app {
 
-const QString InstanceLock::kBusyText =
-    QStringLiteral("Instalacija ili UPGRADE Tarvel-a 04 je vec u toku !");
+const QString InstanceLock::kBusyText = run::say(run::Say::AnotherRunGoesOn).text;
 
 InstanceLock::InstanceLock(const QString& lockFile) : file_(lockFile) {}
 

@@ -1,5 +1,7 @@
 #include "ProgressPrinter.h"
 
+#include "run/Catalogue.h"
+
 #include <QtGlobal>
 
 namespace app {
@@ -20,7 +22,7 @@ void ProgressPrinter::clearLine()
 void ProgressPrinter::step(const QString& text)
 {
     clearLine();
-    print_(QStringLiteral("korak: ") + text);
+    print_(run::part(run::Part::ConsoleStep) + QStringLiteral(": ") + text);
 }
 
 void ProgressPrinter::endLoop()
@@ -45,7 +47,7 @@ void ProgressPrinter::percent(int value, const QString& path)
     const int ten = value / 10 * 10;
     if (ten > lastTen_) {
         lastTen_ = ten;
-        print_(QStringLiteral("napredak: %1%").arg(ten));
+        print_(run::part(run::Part::ConsoleProgress) + QStringLiteral(": %1%").arg(ten));
     }
 }
 

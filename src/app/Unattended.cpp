@@ -5,6 +5,7 @@
 #include "LoggingWorkstation.h"
 #include "platform/BoundedRead.h"
 #include "platform/ConsolePassword.h"
+#include "platform/CoreWorkstation.h"
 #include "SignalEnd.h"
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
@@ -26,13 +27,6 @@
 namespace app {
 
 namespace {
-
-// No sound in a run without a screen.
-class SilentSound : public platform::Sound {
-public:
-    void play(const QString&) override {}
-    void beep() override {}
-};
 
 FILE* runOut = stdout;
 
@@ -377,7 +371,7 @@ struct ConsoleFrontEnd {
     Q_DISABLE_COPY_MOVE(ConsoleFrontEnd)
 
     LoggingWorkstation logging;
-    SilentSound silent;
+    platform::SilentSound silent;
     platform::Workstation ws;
     ProgressPrinter progress;
     ConsoleMessages console;

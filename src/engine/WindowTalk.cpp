@@ -37,10 +37,10 @@ void WindowTalk::restoringDatabase(const std::function<void(run::Conversation&)>
         work(*this);
 }
 
-void WindowTalk::finishWindow()
+void WindowTalk::finishWindow(const run::Message& ending)
 {
     if (onFinishWindow)
-        onFinishWindow();
+        onFinishWindow(ending);
 }
 
 }  // namespace engine

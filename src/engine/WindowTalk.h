@@ -24,7 +24,7 @@ public:
     std::function<void(const QString&)> onStep;
     // The old database's own working window: shows it and does `work` under it.
     std::function<void(const std::function<void(run::Conversation&)>&)> onRestoringDatabase;
-    std::function<void()> onFinishWindow;
+    std::function<void(const run::Message&)> onFinishWindow;
 
     void status(quint8 value) override;
     void info(const QString& line) override;
@@ -32,7 +32,7 @@ public:
     bool scan(quint8 KO, const QString& root, ScanList& list1, ScanList& list2,
               QList<platform::FileError>* problems) override;
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override;
-    void finishWindow() override;
+    void finishWindow(const run::Message& ending) override;
 };
 
 }  // namespace engine

@@ -3,12 +3,13 @@
 #include "StepTimer.h"
 #include "platform/Platform.h"
 #include "platform/ScannedTree.h"
+#include "run/Catalogue.h"
+#include "shell/Click.h"
 #include "ui_frmSearch.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QStyle>
 
 
@@ -37,6 +38,8 @@ frmSearch::frmSearch(platform::Workstation& ws, engine::ScanList& list1, engine:
       tree_(std::make_shared<platform::ScannedTree>())
 {
     ui->setupUi(this);
+    setWindowTitle(run::part(run::Part::SearchTitle));
+    ui->Label1->setText(run::part(run::Part::SearchPreparing));
     // Fixed border, a caption and no boxes: the scanner cannot be closed by
     // the user, only by its own scan.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -70,12 +73,9 @@ void frmSearch::ADclip()
 
 bool frmSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonRelease) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton && ui->Image1->rect().contains(me->position().toPoint())) {
-            ADclip();
-            return true;
-        }
+    if (watched == ui->Image1 && shell::isClick(watched, event)) {
+        ADclip();
+        return true;
     }
     return WorkingWindow::eventFilter(watched, event);
 }

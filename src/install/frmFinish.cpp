@@ -8,14 +8,20 @@
 
 #include <QUrl>
 
-frmFinish::frmFinish(const shell::WindowContext& ctx, QWidget* owner)
+frmFinish::frmFinish(const shell::WindowContext& ctx, QWidget* owner, const run::Message& ending)
     : QDialog(owner), ctx_(ctx), ui(std::make_unique<Ui::frmFinish>())
 {
     ui->setupUi(this);
+    setWindowTitle(run::part(run::Part::FinishTitle));
+    const qsizetype cut = ending.text.indexOf(QLatin1Char('\n'));
+    ui->Label1->setText(ending.text.left(cut));
+    ui->Label3->setText(cut < 0 ? QString() : ending.text.mid(cut + 1));
+    ui->Check1->setText(run::part(run::Part::FinishReadMe));
+    ui->Command1->setText(run::part(run::Part::FinishExit));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(393, 205);
     ui->imgHeader->setBand(QColor(255, 255, 255), QColor(214, 224, 240));
-    ui->imgHeader->setTitle(QStringLiteral("Tarvel 04"), 24, Qt::black, QColor(241, 179, 97));
+    ui->imgHeader->setTitle(run::part(run::Part::ProductName), 24, Qt::black, QColor(241, 179, 97));
     connect(ui->Command1, &QPushButton::clicked, this, &frmFinish::Command1_Click);
     ui->Command1->setFocus();
 }
@@ -40,8 +46,8 @@ void openReadMe(const shell::WindowContext& ctx, QWidget* owner)
     // Only a regular file of a sensible size goes to the viewer: a FIFO or a
     // device in its place would hold the viewer for good.
     if (!modFonts::FileExists(ws, readMe) || !ws.files->readFile(readMe, platform::limits::kDocument)) {
-        ctx.messages.notice(owner, shell::Icon::Exclamation,
-                            QStringLiteral("Fajl %1 nije pronadjen.").arg(readMe));
+        const run::Message m = run::say(run::Say::ReadMeMissing, {readMe});
+        ctx.messages.notice(owner, m.icon, m.text);
         return;
     }
     // The path is one argument of its own, never a piece of a command line,
@@ -54,10 +60,9 @@ void openReadMe(const shell::WindowContext& ctx, QWidget* owner)
     if (!unix.isEmpty() && ws.programs->openUrl(QUrl::fromLocalFile(unix).toString()))
         return;
     // Say why: above all when what is missing is Wine, which runs Notepad.
-    QString text = QStringLiteral("Fajl %1 nije moguce otvoriti.").arg(readMe);
-    if (notepad && !notepad->error().isEmpty())
-        text += QStringLiteral("\n") + notepad->error();
-    ctx.messages.notice(owner, shell::Icon::Exclamation, text);
+    const QString why = notepad && !notepad->error().isEmpty() ? QLatin1Char('\n') + notepad->error() : QString();
+    const run::Message m = run::say(run::Say::ReadMeNotOpened, {readMe, why});
+    ctx.messages.notice(owner, m.icon, m.text);
 }
 
 }  // namespace install

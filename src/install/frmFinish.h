@@ -1,6 +1,7 @@
 // The finish window of the installation, with the offer to read the read-me.
 #pragma once
 
+#include "run/Installation.h"
 #include "shell/WindowContext.h"
 
 #include <memory>
@@ -11,7 +12,10 @@ namespace Ui { class frmFinish; }
 class frmFinish : public QDialog {
     Q_OBJECT
 public:
-    explicit frmFinish(const shell::WindowContext& ctx, QWidget* owner = nullptr);
+    // ending: the run's last word, its first line in Label1 (how the
+    // installation ended) and the rest in Label3 (the restart advice).
+    explicit frmFinish(const shell::WindowContext& ctx, QWidget* owner = nullptr,
+                       const run::Message& ending = run::installEnding(run::Outcome::Done));
     ~frmFinish() override;
 
 public slots:

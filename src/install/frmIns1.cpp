@@ -3,7 +3,7 @@
 #include "frmFinish.h"
 #include "engine/OkHandOff.h"
 #include "engine/ProgressBox.h"
-#include "engine/StepTimer.h"
+#include "engine/StepPacer.h"
 #include "ui_frmIns1.h"
 
 #include <algorithm>
@@ -22,7 +22,9 @@ frmIns1::frmIns1(const shell::WindowContext& ctx, QWidget* owner)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(338, 109);
-    ui->imgHeader->setTitle(QStringLiteral("Instalacija Tarvel-a 04..."), 13.5, Qt::white);
+    setWindowTitle(run::part(run::Part::InstallTitle));
+    ui->Command1->setText(run::part(run::Part::OkButton));
+    ui->imgHeader->setTitle(run::part(run::Part::InstallHeader), 13.5, Qt::white);
     box_ = new engine::ProgressBox(ui->Picture1, ui->Label2);
     box_->setParent(this);
     stepText_ = std::make_unique<engine::StepText>(this, ui->lblInf, QList<QWidget*>{ui->Picture1, ui->Command1});
@@ -30,20 +32,21 @@ frmIns1::frmIns1(const shell::WindowContext& ctx, QWidget* owner)
     talk_.onStatus = [this](quint8 v) { Status(v); };
     talk_.onInfo = [this](const QString& line) { info(line); };
     talk_.onStep = [this](const QString& text) { stepText_->show(text); };
-    talk_.onFinishWindow = [this] {
-        frmFinish finish(ctx_, this);
+    talk_.onFinishWindow = [this](const run::Message& ending) {
+        frmFinish finish(ctx_, this, ending);
         finish.exec();
     };
 
     connect(ui->Command1, &QPushButton::clicked, this, &frmIns1::Command1_Click);
 
     // Install, WORK and WIII: whichever step the run says comes next.
-    using engine::StepTimer;
-    for (size_t i = 0; i < timers_.size(); ++i)
-        timers_[i] = new StepTimer(this, StepTimer::Disarm::AfterStep, [this] { tick(); }, i == 0);
+    pacer_ = new engine::StepPacer(this, run_, 3, engine::StepTimer::Disarm::AfterStep,
+                                   {.offerOk = [this] { offerOk(); }, .end = [this] { closeWindow(); }, .beforeGo = {}});
 }
 
 frmIns1::~frmIns1() = default;
+
+const engine::StepTimer* frmIns1::stepTimer(int index) const { return pacer_->timer(index); }
 
 void frmIns1::resumeFrom(const upgrade::Journal& j) { run_.resumeFrom(j); }
 
@@ -62,17 +65,6 @@ void frmIns1::info(const QString& line)
     stepText_->clear();
     ui->lblInf->setText(line);
     ui->lblInf->adjustSize();
-}
-
-void frmIns1::tick() { paced(run_.advance()); }
-
-void frmIns1::paced(run::Next next)
-{
-    switch (next) {
-    case run::Next::Go: timers_.at(size_t(run_.nextStep()))->arm(); return;
-    case run::Next::OfferOk: offerOk(); return;
-    case run::Next::End: closeWindow(); return;
-    }
 }
 
 // The prompt is wider than the window: it wraps in the room left of the
@@ -96,5 +88,5 @@ void frmIns1::Command1_Click()
     waitingForOk_ = false;
     // The next step's timer is armed once the security tools are listed.
     engine::takeOk(ui->Picture1, ui->Command1, ui->lblInf, nullptr, engine::InfoFit::Wrapped);
-    paced(run_.okGiven());
+    pacer_->paced(run_.okGiven());
 }

@@ -13,11 +13,10 @@
 #include "run/Journal.h"
 #include "shell/WindowContext.h"
 
-#include <array>
 #include <memory>
 
 namespace Ui { class frmIns1; }
-namespace engine { class ProgressBox; class StepTimer; }
+namespace engine { class ProgressBox; class StepPacer; class StepTimer; }
 
 class frmIns1 : public engine::WorkingWindow {
     Q_OBJECT
@@ -40,7 +39,7 @@ public:
     run::Outcome outcome() const { return run_.outcome(); }
     // The timer of step `index` (0: Timer1, armed at creation; 1: Timer2;
     // 2: Timer3, armed by the "&Ok" click), for the tests that watch them.
-    const engine::StepTimer* stepTimer(int index) const { return timers_.at(size_t(index)); }
+    const engine::StepTimer* stepTimer(int index) const;
 
     void Status(quint8 v);
 
@@ -49,8 +48,6 @@ public slots:
     void Command1_Click();
 
 private:
-    void tick();  // any step timer: the run's next step
-    void paced(run::Next next);
     void closeWindow();
     void offerOk();
     void info(const QString& line);
@@ -62,6 +59,6 @@ private:
     // Made before the run, which talks through it from its first step.
     engine::WindowTalk talk_;
     run::Installation run_;
-    std::array<engine::StepTimer*, 3> timers_{};
+    engine::StepPacer* pacer_ = nullptr;
     bool waitingForOk_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "TermsView.h"
 #include "platform/Platform.h"
+#include "run/Catalogue.h"
 #include "ui_frmUslov.h"
 
 #include <QCloseEvent>
@@ -20,19 +21,23 @@ frmUslov::frmUslov(const shell::WindowContext& ctx, bool& boolExept, QWidget* ow
                    Qt::WindowCloseButtonHint);
     setFixedSize(401, 328);
     setWindowIcon(QIcon(QStringLiteral(":/art/msg_exclamation.png")));
+    setWindowTitle(run::part(run::Part::TermsTitle));
+    ui->Check1->setText(run::part(run::Part::TermsAccept));
+    ui->Command2->setText(run::part(run::Part::TermsPrint));
+    ui->Command1->setText(run::part(run::Part::TermsConfirm));
 
-    mnuPrint_ = new QMenu(QStringLiteral("Print"), this);
+    mnuPrint_ = new QMenu(run::part(run::Part::PrintMenu), this);
     mnuPrint_->setObjectName(QStringLiteral("mnuPrint"));
-    QAction* prn = mnuPrint_->addAction(QStringLiteral("Stampaj"));
+    QAction* prn = mnuPrint_->addAction(run::part(run::Part::PrintNow));
     prn->setObjectName(QStringLiteral("mnu_pPRN"));
     QFont bold = prn->font();
     bold.setBold(true);
     prn->setFont(bold);
     QAction* sep = mnuPrint_->addSeparator();
     sep->setObjectName(QStringLiteral("mnu_pSep1"));
-    QAction* pag = mnuPrint_->addAction(QStringLiteral("Podesavanje stranice..."));
+    QAction* pag = mnuPrint_->addAction(run::part(run::Part::PageSetup));
     pag->setObjectName(QStringLiteral("mnu_pPAG"));
-    QAction* pview = mnuPrint_->addAction(QStringLiteral("Prikaz pre stampe..."));
+    QAction* pview = mnuPrint_->addAction(run::part(run::Part::PrintPreview));
     pview->setObjectName(QStringLiteral("mnu_pPVIEW"));
     mnuPrint_->setDefaultAction(prn);
 
@@ -60,7 +65,7 @@ void frmUslov::Form_Load()
     const QString unix = ws.paths->toUnix(doc);
     if (unix.isEmpty() || !ws.files->exists(doc) || ws.files->isFolder(doc) ||
         !ui->wIE->showFile(unix))
-        ui->wIE->setPlainText(QStringLiteral("Dokument Upozorenje.htm nije pronadjen."));
+        ui->wIE->setPlainText(run::part(run::Part::TermsMissing));
 }
 
 void frmUslov::showEvent(QShowEvent* e)
@@ -96,7 +101,7 @@ void frmUslov::printDocument(QPrinter* printer) { ui->wIE->document()->print(pri
 void frmUslov::mnu_pPRN_Click()
 {
     QPrintDialog dialog(&printer_, this);
-    dialog.setWindowTitle(QStringLiteral("Stampaj"));
+    dialog.setWindowTitle(run::part(run::Part::PrintNow));
     if (dialog.exec() == QDialog::Accepted)
         printDocument(&printer_);
 }
@@ -104,14 +109,14 @@ void frmUslov::mnu_pPRN_Click()
 void frmUslov::mnu_pPAG_Click()
 {
     QPageSetupDialog dialog(&printer_, this);
-    dialog.setWindowTitle(QStringLiteral("Podesavanje stranice"));
+    dialog.setWindowTitle(run::part(run::Part::PageSetupTitle));
     dialog.exec();
 }
 
 void frmUslov::mnu_pPVIEW_Click()
 {
     QPrintPreviewDialog dialog(&printer_, this);
-    dialog.setWindowTitle(QStringLiteral("Prikaz pre stampe"));
+    dialog.setWindowTitle(run::part(run::Part::PrintPreviewTitle));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &frmUslov::printDocument);
     dialog.exec();
 }

@@ -34,13 +34,7 @@ bool throughWine()
     return qEnvironmentVariable("TARVEL_REGISTRY") != QLatin1String("file") && !wine::program().isEmpty();
 }
 
-// No display: no sound and no clipboard.
-class SilentSound final : public Sound {
-public:
-    void play(const QString&) override {}
-    void beep() override {}
-};
-
+// No display: no clipboard (and the silent sound).
 class NoClipboard final : public Clipboard {
 public:
     void setText(const QString&) override {}

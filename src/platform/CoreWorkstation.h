@@ -10,6 +10,13 @@
 
 namespace platform {
 
+// No display, no sound: what a run without a screen plays.
+class SilentSound final : public Sound {
+public:
+    void play(const QString&) override {}
+    void beep() override {}
+};
+
 class LinuxPaths;
 class LinuxPlaces;
 class LinuxPrograms;

@@ -1,5 +1,6 @@
 #include "CarryOver.h"
 
+#include "Catalogue.h"
 #include "FolderChecks.h"
 
 namespace upgrade {
@@ -38,7 +39,7 @@ void KK(const Files& files, const QString& A, const QString& txt, const QString&
     if (!listed && failures) {
         const QString folder = A.left(A.lastIndexOf(QLatin1Char('\\')));
         if (cannotList(files, folder))
-            failures->append({folder, QStringLiteral("sadrzaj foldera nije moguce procitati")});
+            failures->append({folder, run::part(run::Part::FolderContentsUnreadable)});
     }
     for (const platform::Entry& e : entries) {
         const QString trimmed = e.name.trimmed();

@@ -58,6 +58,8 @@ QList<Entry> makeEntries()
                         "i posao se nastavlja.%3\nLokal dodaje administrator, tako da ostane i posle sledeceg "
                         "locale-gen: u /etc/locale.gen ukljucite red \"%4 UTF-8\" (uklonite \"# \" ispred njega) i "
                         "pokrenite sudo locale-gen."), {}},
+        {Say::AnotherRunGoesOn, I::Exclamation, B::Ok,
+         QStringLiteral("Instalacija ili UPGRADE Tarvel-a 04 je vec u toku !"), {}},
 
         {Say::CompanionExists, I::Information, B::Ok,
          QStringLiteral("Direktorijum C:\\TR99 vec postoji, molim Vas prvo ga obrisite rucno, a zatim pokrenite "
@@ -79,6 +81,8 @@ QList<Entry> makeEntries()
                         "Alati zastite nece biti kopirani u C:\\TR99\\Security; instalacija se nastavlja."), {}},
         {Say::NotAllMade, I::Exclamation, B::Ok,
          QStringLiteral("Sledece stavke nije bilo moguce napraviti ili kopirati (ukupno %1):\n%2"), {}},
+        {Say::ReadMeMissing, I::Exclamation, B::Ok, QStringLiteral("Fajl %1 nije pronadjen."), {}},
+        {Say::ReadMeNotOpened, I::Exclamation, B::Ok, QStringLiteral("Fajl %1 nije moguce otvoriti.%2"), {}},
 
         {Say::PackageMissing, I::Exclamation, B::Ok,
          QStringLiteral("Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !%1"),
@@ -257,10 +261,83 @@ QHash<Part, QString> makeParts()
         {Part::PromptInstall, QStringLiteral("Pritisnite OK kako bi instalacija bila u potpunosti zavrsena !")},
         {Part::PromptUpgrade, QStringLiteral("Pritisnite 'OK' kako bi UPGRADE bio konacan !")},
         {Part::LocaleNoAccentedNames,
-         QStringLiteral(" Dok lokal ne bude generisan, fajlovi cija imena imaju slova sa kvacicama (c, c, dj, s, z) "
-                        "ne mogu da se naprave.")},
+         QStringLiteral(" Dok lokal ne bude generisan, fajlovi cija imena imaju slova sa kvacicama ne mogu da se "
+                        "naprave.")},
         {Part::PromptReinstall, QStringLiteral("Pritisnite 'OK' kako bi reinstalacija bila konacna !")},
         {Part::RotationNotBack, QStringLiteral("Rezervne kopije nije bilo moguce vratiti na svoja mesta. ")},
+
+        {Part::InstallDone, QStringLiteral("Instalacija je uspesno okoncana !")},
+        {Part::InstallDoneWithProblems, QStringLiteral("Instalacija je zavrsena, ali ne bez gresaka !")},
+        {Part::RestartAdvice, QStringLiteral("Molim Vas Restartujte Vas kompjuter !")},
+
+        {Part::ProductName, QStringLiteral("Tarvel 04")},
+        {Part::FinishTitle, QStringLiteral("Instalacija - Zavrsetak")},
+        {Part::FinishReadMe, QStringLiteral("&Pogledaj ProcitajMe.txt fajl")},
+        {Part::FinishExit, QStringLiteral("&Izlaz")},
+        {Part::TermsTitle, QStringLiteral("Upozorenje !")},
+        {Part::TermsAccept, QStringLiteral("Prihvatam")},
+        {Part::TermsPrint, QStringLiteral("&Stampaj...")},
+        {Part::TermsConfirm, QStringLiteral("&Potvrdi")},
+        {Part::TermsMissing, QStringLiteral("Dokument Upozorenje.htm nije pronadjen.")},
+        {Part::PrintMenu, QStringLiteral("Print")},
+        {Part::PrintNow, QStringLiteral("Stampaj")},
+        {Part::PageSetup, QStringLiteral("Podesavanje stranice...")},
+        {Part::PageSetupTitle, QStringLiteral("Podesavanje stranice")},
+        {Part::PrintPreview, QStringLiteral("Prikaz pre stampe...")},
+        {Part::PrintPreviewTitle, QStringLiteral("Prikaz pre stampe")},
+        {Part::InstallTitle, QStringLiteral("Instalacija...")},
+        {Part::InstallHeader, QStringLiteral("Instalacija Tarvel-a 04...")},
+        {Part::OkButton, QStringLiteral("&Ok")},
+        {Part::WaitTitle, QStringLiteral("Cekam...")},
+        {Part::WaitText, QStringLiteral("Program za instalaciju jos radi...")},
+        {Part::AboutTitle, QStringLiteral("O Programu...")},
+        {Part::AboutLine, QStringLiteral("POSLOVNO KNJIGOVOTSTVENI PROGRAMSKI PAKET ZA WINDOWS OPERATIVNI SISTEM")},
+        {Part::AboutDistributors, QStringLiteral("Ovlasceni zastupnici : ")},
+        {Part::AboutMaker, QStringLiteral("Tim Tarvel AutoRun-a")},
+        {Part::AboutCredits,
+         QStringLiteral("Glavni meni i pokretanje sa medija\n"
+                        "Instalacija, upgrade i reinstalacija\n"
+                        "Kopiranje i brisanje stabla foldera\n"
+                        "Servisni pristup i sifra medija\n"
+                        "Slike, ikone i zvuci\n"
+                        "Provera i testiranje")},
+        {Part::AboutOk, QStringLiteral("OK")},
+        {Part::SearchTitle, QStringLiteral("Trazim...")},
+        {Part::SearchPreparing, QStringLiteral("Priprema procesa koji sledi...")},
+
+        {Part::DataSettings, QStringLiteral("podesavanja")},
+        {Part::DataBitmaps, QStringLiteral("bitmape")},
+        {Part::DataDatabase, QStringLiteral("baza")},
+        {Part::DataAddOns, QStringLiteral("dodaci")},
+        {Part::FolderUnreadable, QStringLiteral("folder nije moguce procitati")},
+        {Part::DatabaseUnreadable, QStringLiteral("direktorijum nije moguce procitati")},
+        {Part::FolderContentsUnreadable, QStringLiteral("sadrzaj foldera nije moguce procitati")},
+        {Part::ManualMissing, QStringLiteral("Uputstvo nije pronadjeno na disku.")},
+        {Part::TreeNotWalked, QStringLiteral("Stablo nije moguce obici")},
+        {Part::FolderNotMadeReason, QStringLiteral("Folder nije napravljen")},
+        {Part::FileNotCopied, QStringLiteral("Fajl nije iskopiran u %1")},
+        {Part::FileNotRemoved, QStringLiteral("Fajl nije obrisan")},
+        {Part::FolderNotRemoved, QStringLiteral("Folder nije obrisan")},
+
+        {Part::NoteHead, QStringLiteral("UPGRADE Tarvel-a 04 od %1 nije preneo sve podatke iz ovog foldera u C:\\tarvel:")},
+        {Part::NoteWhich, QStringLiteral("Koji su to fajlovi, pise u dnevniku rada (launcher.log).")},
+        {Part::NoteKeeps, QStringLiteral("Dok ovaj fajl postoji, ovaj folder se ne brise kao najstarija rezervna kopija.")},
+        {Part::NoteRemove, QStringLiteral("Kada podatke prenesete u C:\\tarvel, obrisite ovaj fajl.")},
+
+        {Part::ExitDone, QStringLiteral("zavrseno")},
+        {Part::ExitFailed, QStringLiteral("neuspeh posle izmena (vidi launcher.log)")},
+        {Part::ExitRefused, QStringLiteral("odbijeno, bez izmena")},
+        {Part::ExitSetupFailed, QStringLiteral("program za instalaciju nije napravio C:\\Tarvel")},
+        {Part::ExitToolRunning, QStringLiteral("zavrseno; alat za nadogradnju baze jos radi")},
+
+        {Part::ConsoleStep, QStringLiteral("korak")},
+        {Part::ConsoleProgress, QStringLiteral("napredak")},
+        {Part::ConsoleInformation, QStringLiteral("informacija")},
+        {Part::ConsoleExclamation, QStringLiteral("upozorenje")},
+        {Part::ConsoleCritical, QStringLiteral("greska")},
+        {Part::ConsoleQuestion, QStringLiteral("pitanje")},
+        {Part::ConsoleNotice, QStringLiteral("poruka")},
+        {Part::ConsoleAnswer, QStringLiteral("odgovor")},
     };
 }
 

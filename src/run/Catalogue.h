@@ -41,6 +41,7 @@ enum class Say {
     ResumedNothingLeft,    // an interrupted run finished what the command asked for
     ResumedCommandAgain,   // an interrupted run was dealt with: the command is to be given again
     LocaleNotGenerated,    // the locale of the package's programs is not generated: the run goes on
+    AnotherRunGoesOn,      // another launcher holds the single-instance lock
     // notices of the installation
     CompanionExists,       // C:\TR99 is there: the installation refuses
     SetupMissing,          // the medium has no setup program
@@ -50,6 +51,8 @@ enum class Say {
     SetupFailed,           // setup did not start or made no package folder
     SecurityMissing,       // the package has no Prog\Security: the installation goes on
     NotAllMade,            // what could not be made or copied, by name
+    ReadMeMissing,         // the finish window's read-me is not on the medium
+    ReadMeNotOpened,       // ... no viewer could be started for it
     // notices of the upgrade and the reinstallation
     PackageMissing,        // no C:\tarvel to upgrade or reinstall
     ProbeLeft,             // a C:\tarvel4 is there before the in-use test
@@ -138,6 +141,76 @@ enum class Part {
     PromptUpgrade,
     PromptReinstall,
     LocaleNoAccentedNames,
+    // the installation's ending: the finish window's two lines, and the
+    // console's closing notice
+    InstallDone,
+    InstallDoneWithProblems,
+    RestartAdvice,
+    // the words of the windows: captions, labels, buttons and menus
+    ProductName,           // "Tarvel 04", the headers' title
+    FinishTitle,
+    FinishReadMe,
+    FinishExit,
+    TermsTitle,
+    TermsAccept,
+    TermsPrint,
+    TermsConfirm,
+    TermsMissing,
+    PrintMenu,
+    PrintNow,
+    PageSetup,
+    PageSetupTitle,
+    PrintPreview,
+    PrintPreviewTitle,
+    InstallTitle,
+    InstallHeader,
+    OkButton,
+    WaitTitle,
+    WaitText,
+    AboutTitle,
+    AboutLine,
+    AboutDistributors,
+    AboutMaker,
+    AboutCredits,          // the maker's work, one line each
+    AboutOk,
+    SearchTitle,
+    SearchPreparing,
+    // the user's data by kind, as the not-carried messages name it
+    DataSettings,
+    DataBitmaps,
+    DataDatabase,
+    DataAddOns,
+    // why an entry was not made, copied, read or removed (a reason the
+    // system gives goes in its place when there is one)
+    FolderUnreadable,
+    DatabaseUnreadable,
+    FolderContentsUnreadable,
+    ManualMissing,
+    TreeNotWalked,
+    FolderNotMadeReason,
+    FileNotCopied,
+    FileNotRemoved,
+    FolderNotRemoved,
+    // the note left in a generation that holds data not carried
+    NoteHead,
+    NoteWhich,
+    NoteKeeps,
+    NoteRemove,
+    // the console's and the run log's words for an exit code
+    ExitDone,
+    ExitFailed,
+    ExitRefused,
+    ExitSetupFailed,
+    ExitToolRunning,
+    // the console's words: the kinds of its lines
+    ConsoleStep,
+    ConsoleProgress,
+    ConsoleInformation,
+    ConsoleExclamation,
+    ConsoleCritical,
+    ConsoleQuestion,
+    ConsoleNotice,
+    ConsoleAnswer,
 };
 Q_ENUM_NS(Part)
 

@@ -50,8 +50,8 @@ public:
     virtual void restoringDatabase(const std::function<void(Conversation&)>& work) = 0;
 
     // The installation has gone to its end: the front end shows its finish
-    // window (the console has none).
-    virtual void finishWindow() = 0;
+    // window with `ending`'s words (the console, which has none, prints them).
+    virtual void finishWindow(const Message& ending) = 0;
 };
 
 // While it lives, the workstation's long waits are told to `talk` as its

@@ -25,7 +25,7 @@ const QString kNewBase = QStringLiteral("c:\\tarvel\\baza");
 
 GenerationRun::GenerationRun(platform::Workstation& ws, Conversation& talk, QString aPath, Run run,
                              UpgradeType type)
-    : ws_(ws), talk_(talk), aPath_(std::move(aPath)), run_(run), type_(type)
+    : JournalledRun(ws, talk, std::move(aPath)), run_(run), type_(type)
 {
 }
 
@@ -38,7 +38,7 @@ QString GenerationRun::prompt() const
 
 void GenerationRun::resumeFrom(const upgrade::Journal& j)
 {
-    journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
+    keepJournal(j);
     rotation_ = {};
     resuming_ = true;
 }
@@ -52,17 +52,6 @@ void GenerationRun::stepDone(const QString& s, int failures)
 bool GenerationRun::stepToDo(const QString& s) const
 {
     return !journal_ || !journal_->journal().has(s);
-}
-
-GenerationRun::Next GenerationRun::end(Outcome outcome)
-{
-    // The journal goes before the run's last word: the workstation is as the
-    // message says whether or not it is ever answered.
-    if (journal_)
-        journal_->end();
-    journal_.reset();
-    outcome_ = outcome;
-    return Next::End;
 }
 
 GenerationRun::Next GenerationRun::refuse(const Message& m)
@@ -212,13 +201,7 @@ bool GenerationRun::startJournal()
     upgrade::Journal j;
     j.run = run_;
     j.type = run_ == Run::Upgrade ? number(type_) : 0;
-    journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
-    QString journalError;
-    if (journal_->begin(&journalError))
-        return true;
-    journal_.reset();
-    refuse(say(Say::JournalNotWritten, {journalError}));
-    return false;
+    return beginJournal(j);
 }
 
 GenerationRun::Next GenerationRun::rotateGenerations()
@@ -254,10 +237,7 @@ GenerationRun::Next GenerationRun::handOff()
 {
     platform::Files& files = *ws_.files;
     const QStringList before = upgrade::topLevelOfC(files);
-    setup_ = shell::setup::start(ws_, aPath_);
-    if (setup_ && setup_->started())
-        journal_->setupStarted(setup_->pid(), setup_->startTime());
-    const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_, talk_);
+    const shell::setup::WaitResult r = runSetup();
     if (r == shell::setup::WaitResult::FolderAppeared)
         return Next::OfferOk;
 
@@ -291,10 +271,10 @@ void GenerationRun::setupEnded()
 QString GenerationRun::userWord(const QString& s)
 {
     if (s == step::kSettings)
-        return QStringLiteral("podesavanja");
+        return part(Part::DataSettings);
     if (s == step::kBitmaps)
-        return QStringLiteral("bitmape");
-    return QStringLiteral("baza");
+        return part(Part::DataBitmaps);
+    return part(Part::DataDatabase);
 }
 
 void GenerationRun::tell(const QString& what, const QList<FileError>& failures, bool userData)
@@ -317,7 +297,7 @@ int GenerationRun::restoreSettings()
             // The file setup installed stays as it is; unless the user's
             // folder cannot be read, which hides whether the file is there.
             if (upgrade::cannotList(*ws_.files, row.backup.left(row.backup.lastIndexOf(QLatin1Char('\\')))))
-                failures << FileError{row.backup, QStringLiteral("folder nije moguce procitati")};
+                failures << FileError{row.backup, part(Part::FolderUnreadable)};
             continue;
         }
         // The copy replaces the new package's file in one step, so a failing
@@ -346,7 +326,7 @@ QList<FileError> GenerationRun::restoreDatabase(Conversation& talk)
     if (!talk.scan(4, kOldBase, List1, List2, &failures)) {
         // The old database exists but cannot be read at all: nothing of it
         // is carried, which must not pass for an empty database.
-        failures << FileError{kOldBase, QStringLiteral("direktorijum nije moguce procitati")};
+        failures << FileError{kOldBase, part(Part::DatabaseUnreadable)};
     } else if (!List1.isEmpty() || !List2.isEmpty()) {
         // Setup's own files directly in the new database folder go; its
         // subfolders stay. An empty old database leaves the new one as it is.
@@ -470,7 +450,7 @@ GenerationRun::Next GenerationRun::carryOver()
             copyAddOns(QStringLiteral("Dodaci"));
         else if (type_ == UpgradeType::Development)
             copyAddOns(QStringLiteral("Dodacirazvoj"));
-        tell(QStringLiteral("dodaci"), addOnFailures_, false);
+        tell(part(Part::DataAddOns), addOnFailures_, false);
     }
 
     // Everything carried over is on disk before any generation is deleted.

@@ -17,10 +17,8 @@
 //   removeOldest (Brisi) C:\3tarvel removed; the run ends
 #pragma once
 
-#include "Conversation.h"
-#include "Outcome.h"
+#include "JournalledRun.h"
 #include "Roads.h"
-#include "Steps.h"
 #include "run/Generations.h"
 
 #include <QStringList>
@@ -30,7 +28,7 @@
 
 namespace run {
 
-class GenerationRun : public Steps {
+class GenerationRun : public JournalledRun {
 public:
     using Next = run::Next;
 
@@ -42,7 +40,6 @@ public:
     // press, carryOver, removeOldest; a resumed run begins at carryOver.
     Next advance() override;
     Next okGiven() override;
-    int nextStep() const override { return cursor_; }
     int stepAfterOk() const override { return 1; }
 
     // Each step by itself, for the tests of one step.
@@ -55,9 +52,7 @@ public:
     // (setup had ended with the package folder): carryOver follows.
     void resumeFrom(const upgrade::Journal& j);
 
-    Outcome outcome() const override { return outcome_; }
     upgrade::Run run() const { return run_; }
-    std::shared_ptr<platform::ProgramHandle> setupProgram() const override { return setup_; }
     // The database upgrade tool the ending of a type 1 or 2 upgrade started
     // (and did not wait for); null when none was started.
     std::shared_ptr<platform::ProgramHandle> databaseTool() const { return databaseTool_; }
@@ -84,7 +79,6 @@ public:
 private:
     Next refuse(const Message& m);
     bool removeOldestFolder();
-    Next end(Outcome outcome);
     bool refusedBeforeJournal();
     bool removeLeftOldest(bool* removedSome);
     bool startJournal();
@@ -102,14 +96,8 @@ private:
     Next listOldest();
     Next ending();
 
-    platform::Workstation& ws_;
-    Conversation& talk_;
-    WaitsHeard heard_{ws_, talk_};
-    const QString aPath_;
     const upgrade::Run run_;
     const UpgradeType type_;
-    std::unique_ptr<upgrade::JournalKeeper> journal_;
-    std::shared_ptr<platform::ProgramHandle> setup_;
     std::shared_ptr<platform::ProgramHandle> databaseTool_;
     upgrade::Rotation rotation_;
     QStringList missing_;
@@ -117,8 +105,6 @@ private:
     QList<platform::FileError> addOnFailures_;
     bool problems_ = false;  // something was named that did not stop the run
     bool resuming_ = false;
-    Outcome outcome_ = Outcome::Refused;
-    int cursor_ = 0;
 };
 
 }  // namespace run

@@ -28,22 +28,11 @@ constexpr int kFailuresNamed = 5;
 const QString Installation::kPrompt = part(Part::PromptInstall);
 
 Installation::Installation(platform::Workstation& ws, Conversation& talk, QString aPath)
-    : ws_(ws), talk_(talk), aPath_(std::move(aPath))
+    : JournalledRun(ws, talk, std::move(aPath))
 {
 }
 
 Installation::~Installation() = default;
-
-Installation::Next Installation::end(Outcome outcome)
-{
-    // The journal goes before the run's last word: the workstation is as the
-    // message says whether or not it is ever answered.
-    if (journal_)
-        journal_->end();
-    journal_.reset();
-    outcome_ = outcome;
-    return Next::End;
-}
 
 bool Installation::makeFolder(const QString& path)
 {
@@ -110,13 +99,8 @@ Installation::Next Installation::prepare()
     upgrade::Journal j;
     j.run = upgrade::Run::Install;
     j.medium = aPath_;
-    journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
-    QString journalError;
-    if (!journal_->begin(&journalError)) {
-        journal_.reset();
-        talk_.notice(say(Say::JournalNotWritten, {journalError}));
-        return end(Outcome::Refused);
-    }
+    if (!beginJournal(j))
+        return Next::End;
 
     if (!makeFolder(kCompanion) || !makeFolder(QStringLiteral("c:\\TR99\\Arhiva")) ||
         !makeFolder(QStringLiteral("c:\\TR99\\Dokumenta")))
@@ -126,7 +110,7 @@ Installation::Next Installation::prepare()
     if (ws_.files->isFolder(manual))
         talk_.scan(1, manual, List1, List2, &failures_);
     else
-        failures_.append({manual, QStringLiteral("Uputstvo nije pronadjeno na disku.")});
+        failures_.append({manual, part(Part::ManualMissing)});
 
     if (!makeFolder(kManualTarget))
         return Next::End;
@@ -149,11 +133,8 @@ Installation::Next Installation::handOff()
 {
     replicateInto(kManualTarget);
 
-    setup_ = shell::setup::start(ws_, aPath_);
-    if (setup_ && setup_->started())
-        journal_->setupStarted(setup_->pid(), setup_->startTime());
     talk_.status(0);
-    const shell::setup::WaitResult r = shell::setup::waitForPackageFolder(ws_, setup_, talk_);
+    const shell::setup::WaitResult r = runSetup();
     if (r != shell::setup::WaitResult::FolderAppeared) {
         talk_.notice(say(Say::SetupFailed, {shell::setup::messageFor(r, setup_), takeBack(ws_, journal_->journal())}));
         reportFailures(QString());
@@ -196,15 +177,16 @@ Installation::Next Installation::finishWork()
     shell::installed::write(ws_, aPath_, QStringLiteral("install"));
     end(failures_.isEmpty() ? Outcome::Done : Outcome::DoneWithProblems);
     reportFailures(part(Part::RestDone));
-    // The windows end with their finish window (its restart advice and the
-    // read-me), after the notice of what could not be made.
-    talk_.finishWindow();
+    // The windows end with their finish window (how the run ended, its
+    // restart advice and the read-me), after the notice of what could not be
+    // made; the console prints the same words.
+    talk_.finishWindow(installEnding(outcome_));
     return Next::End;
 }
 
 void Installation::resumeFrom(const upgrade::Journal& j)
 {
-    journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
+    keepJournal(j);
     resumed_ = true;
 }
 
@@ -216,6 +198,13 @@ void Installation::reportFailures(const QString& lastLine)
     if (!lastLine.isEmpty())
         named << lastLine;
     talk_.notice(say(Say::NotAllMade, {QString::number(failures_.size()), lines(named)}));
+}
+
+Message installEnding(Outcome outcome)
+{
+    const bool clean = outcome == Outcome::Done;
+    return say(clean ? Say::Done : Say::DoneWithProblems,
+               {lines({part(clean ? Part::InstallDone : Part::InstallDoneWithProblems), part(Part::RestartAdvice)})});
 }
 
 // ------------------------------------------------------------ take back ---

@@ -13,10 +13,7 @@
 //               version recorded; the journal ends
 #pragma once
 
-#include "Conversation.h"
-#include "Outcome.h"
-#include "Steps.h"
-#include "run/Journal.h"
+#include "JournalledRun.h"
 
 #include <QStringList>
 
@@ -24,7 +21,7 @@
 
 namespace run {
 
-class Installation : public Steps {
+class Installation : public JournalledRun {
 public:
     using Next = run::Next;
 
@@ -36,7 +33,6 @@ public:
     // its press, finishWork; a resumed run begins with afterOk.
     Next advance() override;
     Next okGiven() override;
-    int nextStep() const override { return cursor_; }
     int stepAfterOk() const override { return 2; }
     QString prompt() const override { return kPrompt; }
 
@@ -50,9 +46,6 @@ public:
     // (its setup made the package folder): afterOk and finishWork follow.
     void resumeFrom(const upgrade::Journal& j);
 
-    Outcome outcome() const override { return outcome_; }
-    // The package's setup program, once started.
-    std::shared_ptr<platform::ProgramHandle> setupProgram() const override { return setup_; }
     // What could not be made or copied so far (each was skipped).
     const QList<platform::FileError>& failures() const { return failures_; }
 
@@ -65,21 +58,17 @@ public:
 
 private:
     bool makeFolder(const QString& path);
-    Next end(Outcome outcome);
     void replicateInto(const QString& target);
     void reportFailures(const QString& lastLine);
 
-    platform::Workstation& ws_;
-    Conversation& talk_;
-    WaitsHeard heard_{ws_, talk_};
-    const QString aPath_;
-    std::unique_ptr<upgrade::JournalKeeper> journal_;
-    std::shared_ptr<platform::ProgramHandle> setup_;
     QList<platform::FileError> failures_;
-    Outcome outcome_ = Outcome::Refused;
-    int cursor_ = 0;
     bool resumed_ = false;
 };
+
+// The installation's last word: the finish window's two lines (how it
+// ended, then the restart advice), as the console prints them too. Done
+// unless entries could not be made or copied.
+Message installEnding(Outcome outcome);
 
 // Takes back what an installation's journal says it made: the manual's
 // files (as the medium's manual names them) and the folders, each folder

@@ -14,13 +14,10 @@ using platform::Files;
 bool writeNotCarriedNote(Files& files, const QString& generation, const QStringList& missing, QString* error)
 {
     QStringList lines;
-    lines << QStringLiteral("UPGRADE Tarvel-a 04 od %1 nije preneo sve podatke iz ovog foldera u C:\\tarvel:")
-                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    lines << run::part(run::Part::NoteHead).arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
     for (const QString& m : missing)
         lines << QStringLiteral("- ") + m;
-    lines << QStringLiteral("Koji su to fajlovi, pise u dnevniku rada (launcher.log).");
-    lines << QStringLiteral("Dok ovaj fajl postoji, ovaj folder se ne brise kao najstarija rezervna kopija.");
-    lines << QStringLiteral("Kada podatke prenesete u C:\\tarvel, obrisite ovaj fajl.");
+    lines << run::part(run::Part::NoteWhich) << run::part(run::Part::NoteKeeps) << run::part(run::Part::NoteRemove);
     // Windows line ends: the note is read with the workstation's own editor.
     return files.writeFile(generation + QLatin1Char('\\') + kNotCarriedNote,
                            (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), error);

@@ -1,5 +1,7 @@
 #include "Outcome.h"
 
+#include "Catalogue.h"
+
 namespace run {
 
 int exitCode(Outcome outcome)
@@ -20,11 +22,11 @@ int exitCode(Outcome outcome)
 QString exitMeaning(int code)
 {
     switch (code) {
-    case kExitDone: return QStringLiteral("zavrseno");
-    case kExitFailed: return QStringLiteral("neuspeh posle izmena (vidi launcher.log)");
-    case kExitRefused: return QStringLiteral("odbijeno, bez izmena");
-    case kExitSetupFailed: return QStringLiteral("program za instalaciju nije napravio C:\\Tarvel");
-    case kExitToolRunning: return QStringLiteral("zavrseno; alat za nadogradnju baze jos radi");
+    case kExitDone: return part(Part::ExitDone);
+    case kExitFailed: return part(Part::ExitFailed);
+    case kExitRefused: return part(Part::ExitRefused);
+    case kExitSetupFailed: return part(Part::ExitSetupFailed);
+    case kExitToolRunning: return part(Part::ExitToolRunning);
     default: break;
     }
     return {};

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include "platform/ScannedTree.h"
+#include "run/Catalogue.h"
 
 #include <cmath>
 #include <memory>
@@ -143,7 +144,7 @@ public:
         std::unique_ptr<platform::TreeLoop> loop =
             ws_.trees ? ws_.trees->loop(*e.tree, folderRoot_, fileRoot_, &why) : nullptr;
         if (!loop)
-            errors_.insert(e.tree, why.isEmpty() ? QStringLiteral("Stablo nije moguce obici") : why);
+            errors_.insert(e.tree, why.isEmpty() ? run::part(run::Part::TreeNotWalked) : why);
         loops_.emplace_back(e.tree, std::move(loop));
         if (!loops_.back().second)
             *error = errors_.value(e.tree);
@@ -186,7 +187,7 @@ QList<platform::FileError> replicate(platform::Workstation& ws, const ScanList& 
         platform::TreeLoop* loop = loops.of(e, &error);
         const auto target = [&] { return folderRoot + e.tree->folderRelative(e.index); };
         if (!loop || !loop->makeFolder(e.index, &error))
-            failures.append({target(), withReason(QStringLiteral("Folder nije napravljen"), error)});
+            failures.append({target(), withReason(run::part(run::Part::FolderNotMadeReason), error)});
         progress.info(target, i == F - 1);
         progress.advance();
     }
@@ -201,8 +202,8 @@ QList<platform::FileError> replicate(platform::Workstation& ws, const ScanList& 
         QString error;
         platform::TreeLoop* loop = loops.of(e, &error);
         if (!loop || !loop->copyFile(e.index, &error, yield))
-            failures.append({source(), withReason(QStringLiteral("Fajl nije iskopiran u ") + fileRoot +
-                                                      e.tree->fileRelative(e.index),
+            failures.append({source(), withReason(run::part(run::Part::FileNotCopied)
+                                                      .arg(fileRoot + e.tree->fileRelative(e.index)),
                                                   error)});
         progress.info(source, i == N - 1);
         progress.advance();
@@ -237,7 +238,7 @@ QList<platform::FileError> removeTree(platform::Workstation& ws, const ScanList&
         platform::TreeLoop* loop = loops.of(e, &error);
         // A link is deleted itself, never what it points to.
         if (!loop || !loop->deleteFile(e.index, &error))
-            failures.append({path(), withReason(QStringLiteral("Fajl nije obrisan"), error)});
+            failures.append({path(), withReason(run::part(run::Part::FileNotRemoved), error)});
         progress.advance();
     }
 
@@ -249,7 +250,7 @@ QList<platform::FileError> removeTree(platform::Workstation& ws, const ScanList&
         QString error;
         platform::TreeLoop* loop = loops.of(e, &error);
         if (!loop || !loop->removeFolder(e.index, &error))
-            failures.append({path(), withReason(QStringLiteral("Folder nije obrisan"), error)});
+            failures.append({path(), withReason(run::part(run::Part::FolderNotRemoved), error)});
         progress.advance();
     }
 

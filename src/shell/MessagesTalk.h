@@ -33,7 +33,7 @@ public:
     bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
               QList<platform::FileError>* problems) override;
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override { work(*this); }
-    void finishWindow() override {}
+    void finishWindow(const run::Message& ending) override { notice(ending); }
     void waitWhile(const std::function<bool()>& holds, int everyMs) override { shell::waitWhile(holds, everyMs); }
 
 protected:

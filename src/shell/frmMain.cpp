@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "Click.h"
 #include "Flows.h"
 #include "Messages.h"
 #include "Module1.h"
@@ -198,9 +199,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     }
 
     // A click: the button released over the control it was pressed on.
-    auto* me = static_cast<QMouseEvent*>(event);
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || me->button() != Qt::LeftButton || !w->rect().contains(me->position().toPoint()))
+    if (!shell::isClick(watched, event))
         return QWidget::eventFilter(watched, event);
     if (entry >= 0) {
         lblT_Click(entry);

@@ -4,15 +4,13 @@
 #include "frmBB.h"
 #include "engine/OkHandOff.h"
 #include "engine/ProgressBox.h"
-#include "engine/StepTimer.h"
+#include "engine/StepPacer.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
 namespace upgrade {
-
-using engine::StepTimer;
 
 GenerationWindow::GenerationWindow(const shell::WindowContext& ctx, Run run, run::UpgradeType type)
     : WorkingWindow(ctx.owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -29,9 +27,13 @@ GenerationWindow::GenerationWindow(const shell::WindowContext& ctx, Run run, run
         frmBB bb(ctx_, this, work);
         bb.exec();
     };
-    // DOO, wrk and Brisi: whichever step the run says comes next.
-    for (size_t i = 0; i < timers_.size(); ++i)
-        timers_[i] = new StepTimer(this, StepTimer::Disarm::BeforeStep, [this] { tick(); }, i == 0);
+    // DOO, wrk and Brisi: whichever step the run says comes next. The
+    // carry-over and the removal show the progress box (a resumed run goes
+    // on with the carry-over, as after "&Ok").
+    pacer_ = new engine::StepPacer(this, run_, 3, engine::StepTimer::Disarm::BeforeStep,
+                                   {.offerOk = [this] { offerOk(); },
+                                    .end = [this] { finish(); },
+                                    .beforeGo = [this] { Picture1->show(); }});
 }
 
 GenerationWindow::~GenerationWindow() = default;
@@ -72,28 +74,12 @@ void GenerationWindow::info(const QString& line)
 
 void GenerationWindow::resumeFrom(const Journal& j) { run_.resumeFrom(j); }
 
-void GenerationWindow::tick() { paced(run_.advance()); }
-
-void GenerationWindow::paced(run::Next next)
+void GenerationWindow::offerOk()
 {
-    switch (next) {
-    case run::Next::End:
-        finish();
-        return;
-    case run::Next::Go:
-        // The carry-over and the removal show the progress box (a resumed
-        // run goes on with the carry-over, as after "&Ok").
-        Picture1->show();
-        timers_.at(size_t(run_.nextStep()))->arm();
-        return;
-    case run::Next::OfferOk:
-        // The form gives lblInf its size; the button waits without the focus.
-        stepText_->clear();
-        engine::offerOk(Picture1, Command1, lblInf, run_.prompt(),
-                        {.fit = engine::InfoFit::AsLaidOut, .focusOk = false});
-        emit okOffered();
-        return;
-    }
+    // The form gives lblInf its size; the button waits without the focus.
+    stepText_->clear();
+    engine::offerOk(Picture1, Command1, lblInf, run_.prompt(), {.fit = engine::InfoFit::AsLaidOut, .focusOk = false});
+    emit okOffered();
 }
 
 void GenerationWindow::Command1_Click()
@@ -101,13 +87,11 @@ void GenerationWindow::Command1_Click()
     if (!Command1 || Command1->isHidden())
         return;
     // The step the press leads to is not already on its way.
-    const StepTimer* after = timers_.at(size_t(run_.stepAfterOk()));
-    if (after->armed() || after->running())
+    if (pacer_->afterOkUnderWay())
         return;
     const run::Next next = run_.okGiven();
-    engine::takeOk(Picture1, Command1, lblInf,
-                   next == run::Next::Go ? timers_.at(size_t(run_.nextStep())) : nullptr,
-                   engine::InfoFit::AsLaidOut);
+    engine::takeOk(Picture1, Command1, lblInf, nullptr, engine::InfoFit::AsLaidOut);
+    pacer_->paced(next);
 }
 
 }  // namespace upgrade

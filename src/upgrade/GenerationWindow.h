@@ -13,13 +13,12 @@
 #include "run/GenerationRun.h"
 #include "shell/WindowContext.h"
 
-#include <array>
 #include <memory>
 
 class QFrame;
 class QLabel;
 class QPushButton;
-namespace engine { class ProgressBox; class StepTimer; }
+namespace engine { class ProgressBox; class StepPacer; }
 namespace platform { class ProgramHandle; }
 
 namespace upgrade {
@@ -71,8 +70,7 @@ protected:
     QPushButton* Command1 = nullptr;
 
 private:
-    void tick();  // any step timer: the run's next step
-    void paced(run::Next next);
+    void offerOk();
     void info(const QString& line);
 
     shell::WindowContext ctx_;
@@ -81,7 +79,7 @@ private:
     // Made before the run, which talks through it from its first step.
     engine::WindowTalk talk_;
     run::GenerationRun run_;
-    std::array<engine::StepTimer*, 3> timers_{};
+    engine::StepPacer* pacer_ = nullptr;
 };
 
 }  // namespace upgrade

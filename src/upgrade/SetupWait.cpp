@@ -1,13 +1,15 @@
 #include "SetupWait.h"
 
+#include "run/Catalogue.h"
+
 #include <QLabel>
 #include <QStyle>
 #include <QTimer>
 
 namespace upgrade {
 
-const QString SetupWait::kCaption = QStringLiteral("Cekam...");
-const QString SetupWait::kText = QStringLiteral("Program za instalaciju jos radi...");
+const QString SetupWait::kCaption = run::part(run::Part::WaitTitle);
+const QString SetupWait::kText = run::part(run::Part::WaitText);
 
 SetupWait::SetupWait(QWidget* owner, std::function<bool()> running)
     : WorkingWindow(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

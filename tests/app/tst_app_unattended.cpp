@@ -126,6 +126,10 @@ void tst_app_unattended::install()
     QVERIFY(r.out.contains("napredak: 100%"));
     QVERIFY(r.out.contains("kraj: izlazni kod 0"));
     QVERIFY(r.err.contains("pitanje: Da li ste sigurni da zelite da instalirate Tarvel 04?\nodgovor: &Da"));
+    // The run's last word is the finish window's.
+    QVERIFY2(r.err.trimmed().endsWith("informacija: Instalacija je uspesno okoncana !\n"
+                                      "Molim Vas Restartujte Vas kompjuter !"),
+             qPrintable(r.err));
     QVERIFY(!r.err.contains("upozorenje:"));
     QVERIFY(!r.err.contains("greska:"));
 

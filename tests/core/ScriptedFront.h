@@ -46,6 +46,7 @@ struct Talk : run::Conversation {
     QStringList texts;             // their words, in the same order
     QMap<run::Say, bool> answers;  // a question's answer: Yes unless the script says No
     int finishWindows = 0;
+    QList<run::Say> endings;       // what each finish window was told
     bool askedWithoutButtons = false;
 
     bool ask(const run::Message& m) override
@@ -69,7 +70,11 @@ struct Talk : run::Conversation {
         return engine::scanQuietly(ws, KO, root, list1, list2, problems);
     }
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override { work(*this); }
-    void finishWindow() override { ++finishWindows; }
+    void finishWindow(const run::Message& ending) override
+    {
+        ++finishWindows;
+        endings << ending.id;
+    }
     void waitWhile(const std::function<bool()>& holds, int) override { scripted::waitWhile(holds); }
 
     void clear()
@@ -77,6 +82,7 @@ struct Talk : run::Conversation {
         said.clear();
         texts.clear();
         finishWindows = 0;
+        endings.clear();
     }
 };
 

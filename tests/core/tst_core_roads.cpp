@@ -213,6 +213,8 @@ void tst_core_roads::roads()
     // The finish window comes at the end of a first installation only.
     const bool first = outcome == Outcome::Done && !installed && road != Road::Upgrade && road != Road::MenuUpgrade;
     QCOMPARE(b.talk.finishWindows, first ? 1 : 0);
+    // ... told that the run went well: it named nothing it could not make.
+    QCOMPARE(ids(b.talk.endings), ids(first ? QList<Say>{Say::Done} : QList<Say>{}));
     // Nothing of a run is left behind when it was not started.
     if (!b.roads.asked.contains("changes"))
         QCOMPARE(QFileInfo::exists(b.c("tarvel")), installed);

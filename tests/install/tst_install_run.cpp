@@ -40,6 +40,8 @@ public:
     QString okPrompt;        // lblInf when "&Ok" was offered
     QRect promptPlace, okPlace, windowRect;  // and where the prompt and the button lay
     int promptNeeds = 0;     // the prompt's height at its width
+    QStringList finishLines;  // the finish window's Label1 and Label3
+    bool finishFits = false;  // and Label1's text fits its width on one line
 
     Driver()
     {
@@ -80,6 +82,9 @@ private:
         } else if (auto* fin = qobject_cast<frmFinish*>(w)) {
             handled_ << w;
             seen << QStringLiteral("frmFinish");
+            auto* headline = fin->findChild<QLabel*>(QStringLiteral("Label1"));
+            finishLines = {headline->text(), fin->findChild<QLabel*>(QStringLiteral("Label3"))->text()};
+            finishFits = QFontMetrics(headline->font()).horizontalAdvance(headline->text()) <= headline->width();
             fin->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(readMe);
             QTest::mouseClick(fin->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
         }
@@ -152,6 +157,8 @@ private slots:
     void insWindowLayoutAndNoWayOut();
     void longWaitShownWhileTheWindowRuns();
     void finishWindow();
+    void finishWindowSaysHowItEnded_data();
+    void finishWindowSaysHowItEnded();
     void readMe_data();
     void readMe();
 };
@@ -568,6 +575,36 @@ void tst_install_run::longWaitShownWhileTheWindowRuns()
     // The listener before the window's is back.
     s.ws.waits->tell(QStringLiteral("posle"));
     QCOMPARE(before, QStringList{QStringLiteral("posle")});
+}
+
+// An installation that named entries it could not make or copy does not
+// say it ended well: its finish window says so, as the upgrade's last
+// notice does; the restart advice stays.
+void tst_install_run::finishWindowSaysHowItEnded_data()
+{
+    QTest::addColumn<QStringList>("failCopyTo");
+    QTest::addColumn<int>("notices");
+    QTest::addColumn<QString>("headline");
+    QTest::newRow("everything copied") << QStringList{} << 0 << QStringLiteral("Instalacija je uspesno okoncana !");
+    QTest::newRow("a manual file not copied")
+        << QStringList{QStringLiteral("\\Sadrzaj.txt")} << 1
+        << QStringLiteral("Instalacija je zavrsena, ali ne bez gresaka !");
+    QTest::newRow("a security tool not copied")
+        << QStringList{QStringLiteral("\\ARJ.exe")} << 1
+        << QStringLiteral("Instalacija je zavrsena, ali ne bez gresaka !");
+}
+
+void tst_install_run::finishWindowSaysHowItEnded()
+{
+    QFETCH(QStringList, failCopyTo);
+    Run r;
+    r.s.files.failCopyTo << failCopyTo;
+    r.clickInstall();
+    QCOMPARE(r.driver.seen, (QStringList{"frmUslov", "frmIns1", "Ok", "frmFinish"}));
+    QTEST(int(r.notices().size()), "notices");
+    QFETCH(QString, headline);
+    QCOMPARE(r.driver.finishLines, (QStringList{headline, QStringLiteral("Molim Vas Restartujte Vas kompjuter !")}));
+    QVERIFY(r.driver.finishFits);
 }
 
 void tst_install_run::finishWindow()

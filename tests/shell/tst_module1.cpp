@@ -2,10 +2,13 @@
 #include "Recorders.h"
 #include "TestEnv.h"
 #include "desktop/LinuxWorkstation.h"
+#include "shell/Click.h"
 #include "shell/Module1.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QtTest>
 
 class tst_module1 : public QObject {
@@ -17,6 +20,8 @@ private slots:
     void fileExists();
     void playWave();
     void initControls();
+    void clickOnALabel_data();
+    void clickOnALabel();
 };
 
 // Sandbox entries: "d:name" a folder, "f:name" a file (relative to drive C).
@@ -98,6 +103,41 @@ void tst_module1::playWave()
 void tst_module1::initControls()
 {
     QVERIFY(Module1::InitControls());
+}
+
+// A click on a label is the left button let go over it: not a press, not
+// another button, not a release after the pointer left the label.
+void tst_module1::clickOnALabel_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("click");
+    const int release = int(QEvent::MouseButtonRelease);
+    QTest::newRow("left released inside") << release << int(Qt::LeftButton) << QPoint(5, 5) << true;
+    QTest::newRow("left released on the last pixel") << release << int(Qt::LeftButton) << QPoint(39, 19) << true;
+    QTest::newRow("left released outside") << release << int(Qt::LeftButton) << QPoint(40, 5) << false;
+    QTest::newRow("left released left of it") << release << int(Qt::LeftButton) << QPoint(-1, 5) << false;
+    QTest::newRow("right released inside") << release << int(Qt::RightButton) << QPoint(5, 5) << false;
+    QTest::newRow("left pressed inside") << int(QEvent::MouseButtonPress) << int(Qt::LeftButton) << QPoint(5, 5)
+                                         << false;
+    QTest::newRow("double click inside") << int(QEvent::MouseButtonDblClick) << int(Qt::LeftButton)
+                                         << QPoint(5, 5) << false;
+}
+
+void tst_module1::clickOnALabel()
+{
+    QFETCH(int, type);
+    QFETCH(int, button);
+    QFETCH(QPoint, at);
+    QLabel label;
+    label.setGeometry(0, 0, 40, 20);
+    QMouseEvent e(QEvent::Type(type), QPointF(at), label.mapToGlobal(QPointF(at)), Qt::MouseButton(button),
+                  Qt::NoButton, Qt::NoModifier);
+    QTEST(shell::isClick(&label, &e), "click");
+    // Only a widget is clicked.
+    QObject notAWidget;
+    QVERIFY(!shell::isClick(&notAWidget, &e));
 }
 
 QTEST_MAIN(tst_module1)
