@@ -146,57 +146,57 @@ void LockingFlows::releaseWhenIdle()
     });
 }
 
-bool LockingFlows::showTerms(const shell::WindowContext& ctx, bool& boolExept)
+bool LockingFlows::showTerms(const shell::WindowContext& ctx, bool acceptedBefore)
 {
     if (!enter(ctx))
         return false;
-    const bool accepted = inner_.showTerms(ctx, boolExept);
+    const bool accepted = inner_.showTerms(ctx, acceptedBefore);
     leave();
     return accepted;
 }
 
-run::Outcome LockingFlows::showInstall(const shell::WindowContext& ctx)
+void LockingFlows::showInstall(const shell::WindowContext& ctx, const shell::Ride& ride)
 {
     if (!enter(ctx))
-        return run::Outcome::Refused;
-    const run::Outcome outcome = inner_.showInstall(ctx);
+        return;
+    inner_.showInstall(ctx, ride);
     leave();
-    return outcome;
 }
 
-run::Outcome LockingFlows::showReinstall(const shell::WindowContext& ctx)
+void LockingFlows::showReinstall(const shell::WindowContext& ctx, const shell::Ride& ride)
 {
     if (!enter(ctx))
-        return run::Outcome::Refused;
-    const run::Outcome outcome = inner_.showReinstall(ctx);
+        return;
+    inner_.showReinstall(ctx, ride);
     leave();
-    return outcome;
 }
 
-std::optional<run::UpgradeType> LockingFlows::showUpgradeType(const shell::WindowContext& ctx, quint8& bytUpgradeType)
+std::optional<run::UpgradeType> LockingFlows::showUpgradeType(const shell::WindowContext& ctx,
+                                                              const std::function<bool(run::UpgradeType)>& take)
 {
     if (!enter(ctx))
         return std::nullopt;
-    const std::optional<run::UpgradeType> type = inner_.showUpgradeType(ctx, bytUpgradeType);
+    const std::optional<run::UpgradeType> type = inner_.showUpgradeType(ctx, take);
     leave();
     return type;
 }
 
-run::Outcome LockingFlows::showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type)
-{
-    if (!enter(ctx))
-        return run::Outcome::Refused;
-    const run::Outcome outcome = inner_.showUpgrade(ctx, type);
-    leave();
-    return outcome;
-}
-
-void LockingFlows::showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType)
+void LockingFlows::showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type, const shell::Ride& ride)
 {
     if (!enter(ctx))
         return;
-    inner_.showService(ctx, bytMode, bytUpgradeType);
+    inner_.showUpgrade(ctx, type, ride);
     leave();
+}
+
+bool LockingFlows::showServicePassword(const shell::WindowContext& ctx,
+                                       const std::function<bool(const QString&)>& accepts)
+{
+    if (!enter(ctx))
+        return false;
+    const bool accepted = inner_.showServicePassword(ctx, accepts);
+    leave();
+    return accepted;
 }
 
 }  // namespace app

@@ -58,20 +58,23 @@ private:
 // first window of a flow takes the lock, and it is let go when the main
 // menu's click has returned to the idle main menu. A flow that finds the lock
 // held elsewhere is refused with kBusyText and comes back as called off, so
-// the main menu stops (no terms accepted, no upgrade type); the shared values
-// it was handed stay as they were. The about window changes nothing and is
-// opened without the lock.
+// the road stops (no terms accepted, no upgrade type, no password, no
+// working window). The about window changes nothing and is opened without
+// the lock, and so is the wait for an interrupted run's setup, which the
+// start holds the lock for.
 class LockingFlows : public QObject, public shell::ForwardingFlows {
     Q_OBJECT
 public:
     LockingFlows(shell::Flows& inner, InstanceLock& lock, shell::Messages& messages);
 
-    bool showTerms(const shell::WindowContext& ctx, bool& boolExept) override;
-    run::Outcome showInstall(const shell::WindowContext& ctx) override;
-    run::Outcome showReinstall(const shell::WindowContext& ctx) override;
-    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx, quint8& bytUpgradeType) override;
-    run::Outcome showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type) override;
-    void showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType) override;
+    bool showTerms(const shell::WindowContext& ctx, bool acceptedBefore) override;
+    void showInstall(const shell::WindowContext& ctx, const shell::Ride& ride) override;
+    void showReinstall(const shell::WindowContext& ctx, const shell::Ride& ride) override;
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx,
+                                                    const std::function<bool(run::UpgradeType)>& take) override;
+    void showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type, const shell::Ride& ride) override;
+    bool showServicePassword(const shell::WindowContext& ctx,
+                             const std::function<bool(const QString&)>& accepts) override;
 
 private:
     // The refusal's box is owned by ctx.owner.

@@ -133,7 +133,7 @@ int runMainMenu(int& argc, char** argv)
     // before the main menu takes a click, under the same lock as a flow.
     QTimer::singleShot(0, &main, [&main, &lock] {
         if (lock.tryLock()) {
-            upgrade::resumeInterrupted(main.context());
+            main.resumeInterrupted();
             lock.unlock();
         }
     });

@@ -16,8 +16,7 @@ frmIns1::frmIns1(const shell::WindowContext& ctx, QWidget* owner)
     : WorkingWindow(owner),
       ctx_(ctx),
       ui(std::make_unique<Ui::frmIns1>()),
-      talk_(ctx.ws, ctx.messages, this),
-      run_(ctx.ws, talk_, ctx.APath)
+      talk_(ctx.ws, ctx.messages, this)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -45,7 +44,12 @@ frmIns1::frmIns1(const shell::WindowContext& ctx, QWidget* owner)
 
 frmIns1::~frmIns1() = default;
 
-void frmIns1::resumeFrom(const upgrade::Journal& j) { run_.resumeFrom(j); }
+void frmIns1::pace(run::Steps& steps)
+{
+    run_ = &steps;
+    exec();
+    run_ = nullptr;
+}
 
 // Neither Esc nor the window manager ends the installation: its own steps
 // close the window.
@@ -64,12 +68,16 @@ void frmIns1::info(const QString& line)
     ui->lblInf->adjustSize();
 }
 
-void frmIns1::tick() { paced(run_.advance()); }
+void frmIns1::tick()
+{
+    if (run_)
+        paced(run_->advance());
+}
 
 void frmIns1::paced(run::Next next)
 {
     switch (next) {
-    case run::Next::Go: timers_.at(size_t(run_.nextStep()))->arm(); return;
+    case run::Next::Go: timers_.at(size_t(run_->nextStep()))->arm(); return;
     case run::Next::OfferOk: offerOk(); return;
     case run::Next::End: closeWindow(); return;
     }
@@ -81,7 +89,7 @@ void frmIns1::offerOk()
 {
     stepText_->clear();
     const int room = ui->Command1->x() - kGap - ui->lblInf->x();
-    engine::offerOk(ui->Picture1, ui->Command1, ui->lblInf, run_.prompt(),
+    engine::offerOk(ui->Picture1, ui->Command1, ui->lblInf, run_->prompt(),
                     {.fit = engine::InfoFit::Wrapped, .wrapWidth = room});
     const int bottom = std::max(ui->lblInf->geometry().bottom(), ui->Command1->geometry().bottom()) + 1 + kGap;
     if (bottom > height())
@@ -91,10 +99,10 @@ void frmIns1::offerOk()
 
 void frmIns1::Command1_Click()
 {
-    if (!waitingForOk_ || closing())
+    if (!waitingForOk_ || closing() || !run_)
         return;
     waitingForOk_ = false;
     // The next step's timer is armed once the security tools are listed.
     engine::takeOk(ui->Picture1, ui->Command1, ui->lblInf, nullptr, engine::InfoFit::Wrapped);
-    paced(run_.okGiven());
+    paced(run_->okGiven());
 }

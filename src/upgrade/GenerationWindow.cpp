@@ -14,12 +14,11 @@ namespace upgrade {
 
 using engine::StepTimer;
 
-GenerationWindow::GenerationWindow(const shell::WindowContext& ctx, Run run, run::UpgradeType type)
+GenerationWindow::GenerationWindow(const shell::WindowContext& ctx)
     : WorkingWindow(ctx.owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::MSWindowsFixedSizeDialogHint),
       ctx_(ctx),
-      talk_(ctx.ws, ctx.messages, this),
-      run_(ctx.ws, talk_, ctx.APath, run, type)
+      talk_(ctx.ws, ctx.messages, this)
 {
     setWindowIcon(art::windowIcon());
     talk_.onStatus = [this](quint8 v) { Status(v); };
@@ -70,9 +69,18 @@ void GenerationWindow::info(const QString& line)
     lblInf->setText(line);
 }
 
-void GenerationWindow::resumeFrom(const Journal& j) { run_.resumeFrom(j); }
+void GenerationWindow::pace(run::Steps& steps)
+{
+    run_ = &steps;
+    exec();
+    run_ = nullptr;
+}
 
-void GenerationWindow::tick() { paced(run_.advance()); }
+void GenerationWindow::tick()
+{
+    if (run_)
+        paced(run_->advance());
+}
 
 void GenerationWindow::paced(run::Next next)
 {
@@ -84,12 +92,12 @@ void GenerationWindow::paced(run::Next next)
         // The carry-over and the removal show the progress box (a resumed
         // run goes on with the carry-over, as after "&Ok").
         Picture1->show();
-        timers_.at(size_t(run_.nextStep()))->arm();
+        timers_.at(size_t(run_->nextStep()))->arm();
         return;
     case run::Next::OfferOk:
         // The form gives lblInf its size; the button waits without the focus.
         stepText_->clear();
-        engine::offerOk(Picture1, Command1, lblInf, run_.prompt(),
+        engine::offerOk(Picture1, Command1, lblInf, run_->prompt(),
                         {.fit = engine::InfoFit::AsLaidOut, .focusOk = false});
         emit okOffered();
         return;
@@ -98,15 +106,15 @@ void GenerationWindow::paced(run::Next next)
 
 void GenerationWindow::Command1_Click()
 {
-    if (!Command1 || Command1->isHidden())
+    if (!Command1 || Command1->isHidden() || !run_)
         return;
     // The step the press leads to is not already on its way.
-    const StepTimer* after = timers_.at(size_t(run_.stepAfterOk()));
+    const StepTimer* after = timers_.at(size_t(run_->stepAfterOk()));
     if (after->armed() || after->running())
         return;
-    const run::Next next = run_.okGiven();
+    const run::Next next = run_->okGiven();
     engine::takeOk(Picture1, Command1, lblInf,
-                   next == run::Next::Go ? timers_.at(size_t(run_.nextStep())) : nullptr,
+                   next == run::Next::Go ? timers_.at(size_t(run_->nextStep())) : nullptr,
                    engine::InfoFit::AsLaidOut);
 }
 
