@@ -4,14 +4,14 @@
 
 namespace app {
 
-QString iconWord(shell::Icon icon)
+QString iconWord(run::Icon icon)
 {
     switch (icon) {
-    case shell::Icon::Information: return QStringLiteral("informacija");
-    case shell::Icon::Exclamation: return QStringLiteral("upozorenje");
-    case shell::Icon::Critical: return QStringLiteral("greska");
-    case shell::Icon::Question: return QStringLiteral("pitanje");
-    case shell::Icon::None: break;
+    case run::Icon::Information: return QStringLiteral("informacija");
+    case run::Icon::Exclamation: return QStringLiteral("upozorenje");
+    case run::Icon::Critical: return QStringLiteral("greska");
+    case run::Icon::Question: return QStringLiteral("pitanje");
+    case run::Icon::None: break;
     }
     return QStringLiteral("poruka");
 }
@@ -35,8 +35,7 @@ void ConsoleMessages::print(const QString& line)
     print_(line);
 }
 
-int ConsoleMessages::ask(QWidget*, const QString& text, const QString&, int, const QString& button1,
-                         const QString&, const QString&, bool)
+int ConsoleMessages::ask(const QString& text, const QString& button1)
 {
     shown_ << text;
     print(QStringLiteral("pitanje: ") + text);
@@ -44,7 +43,7 @@ int ConsoleMessages::ask(QWidget*, const QString& text, const QString&, int, con
     return 1;
 }
 
-void ConsoleMessages::notice(QWidget*, shell::Icon icon, const QString& text)
+void ConsoleMessages::notice(run::Icon icon, const QString& text)
 {
     shown_ << text;
     print(iconWord(icon) + QStringLiteral(": ") + text);

@@ -1,6 +1,25 @@
 #include "ConsoleTalk.h"
 
+#include "LoggingWorkstation.h"
+
 namespace app {
+
+// In the console's own words, answered as "&Da" would be.
+bool ConsoleTalk::ask(const run::Message& m)
+{
+    const QString yes = QStringLiteral("&Da");
+    logQuestion(log_, m.console);
+    const bool answer = messages_.ask(m.console, yes) == 1;
+    logAnswer(log_, yes);
+    return answer;
+}
+
+void ConsoleTalk::notice(const run::Message& m)
+{
+    logNotice(log_, m.icon, m.console);
+    messages_.notice(m.icon, m.console);
+    logAnswer(log_, QStringLiteral("OK"));
+}
 
 void ConsoleTalk::status(quint8 value)
 {

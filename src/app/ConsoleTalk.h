@@ -6,28 +6,37 @@
 // and none is driven.
 #pragma once
 
+#include "ConsoleMessages.h"
 #include "ProgressPrinter.h"
+#include "run/Conversation.h"
 #include "run/Outcome.h"
 #include "run/Roads.h"
-#include "shell/MessagesTalk.h"
 
 #include <functional>
 
+namespace platform { class RunLog; }
+
 namespace app {
 
-class ConsoleTalk : public shell::MessagesTalk {
+class ConsoleTalk : public run::QuietTalk {
 public:
-    ConsoleTalk(platform::Workstation& ws, shell::Messages& messages, ProgressPrinter& progress)
-        : MessagesTalk(ws, messages, nullptr, Words::Console), progress_(progress)
+    // log: where the questions and notices are written as well (none: nowhere).
+    ConsoleTalk(platform::Workstation& ws, ConsoleMessages& messages, ProgressPrinter& progress,
+                platform::RunLog* log = nullptr)
+        : QuietTalk(ws), messages_(messages), progress_(progress), log_(log)
     {
     }
+    bool ask(const run::Message& m) override;
+    void notice(const run::Message& m) override;
     void status(quint8 value) override;
     void info(const QString& line) override { info_ = line; }
     void step(const QString& text) override { progress_.step(text); }
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override;
 
 private:
+    ConsoleMessages& messages_;
     ProgressPrinter& progress_;
+    platform::RunLog* log_;
     QString info_;
 };
 

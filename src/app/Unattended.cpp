@@ -329,8 +329,7 @@ platform::Workstation withSound(platform::Workstation ws, platform::Sound* sound
 struct ConsoleFrontEnd {
     ConsoleFrontEnd(platform::Workstation& bare, platform::RunLog& log, const Line& out, const Line& err)
         : logging(bare, &log), ws(withSound(logging.ws(), &silent)),
-          progress(out, terminalLine(::isatty(::fileno(runOut)))), console(err), messages(console, &log),
-          talk(ws, messages, progress)
+          progress(out, terminalLine(::isatty(::fileno(runOut)))), console(err), talk(ws, console, progress, &log)
     {
         console.beforePrint = [this] { progress.clearLine(); };
     }
@@ -341,7 +340,6 @@ struct ConsoleFrontEnd {
     platform::Workstation ws;
     ProgressPrinter progress;
     ConsoleMessages console;
-    LoggingMessages messages;
     ConsoleTalk talk;
 };
 

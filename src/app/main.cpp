@@ -6,6 +6,8 @@
 #include "AppFlows.h"
 #include "CommandLine.h"
 #include "InstanceLock.h"
+#include "LockingFlows.h"
+#include "LoggingMessages.h"
 #include "RegionalRepair.h"
 #include "LoggingWorkstation.h"
 #include "SignalEnd.h"

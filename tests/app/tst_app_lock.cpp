@@ -2,6 +2,7 @@
 // killed holder leaves nothing behind, started programs never inherit it,
 // and the window program's flows take it and let it go.
 #include "InstanceLock.h"
+#include "LockingFlows.h"
 #include "desktop/LinuxWorkstation.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedMessages.h"
