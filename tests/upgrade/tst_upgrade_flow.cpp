@@ -18,7 +18,9 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -148,6 +150,7 @@ private slots:
 
     void upgradeTypes_data();
     void upgradeTypes();
+    void toolWaitIsAStepOfTheWindow();
     void settingsRows_data();
     void settingsRows();
     void addOnFolderEmptyOrMissing_data();
@@ -335,6 +338,35 @@ void TestUpgradeFlow::settingsRows()
     // One file under setup's spelling: no second "kasa" folder.
     QVERIFY(!QFileInfo::exists(s.c("tarvel/Prog/kasa")));
     QCOMPARE(s.lost(before), QStringList());
+}
+
+// The wait for the database tool of a type 1 upgrade is a step of the
+// upgrade window: its text on the window's info line while the tool runs,
+// the window open until the tool has ended, then how it ended.
+void TestUpgradeFlow::toolWaitIsAStepOfTheWindow()
+{
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    s.env.writeScript("wine", "#!/bin/sh\nsleep 2\n");  // the tool, a while at work
+    QStringList infoLines;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<frmUPG*>(QApplication::activeModalWidget())) {
+            const QString line = w->findChild<QLabel*>("lblInf")->text();
+            if (!line.isEmpty() && (infoLines.isEmpty() || infoLines.last() != line))
+                infoLines << line;
+        }
+    });
+    watch.start(20);
+    s.upgrade(1);
+    watch.stop();
+
+    const QString waiting = QStringLiteral("ceka se kraj alata za nadogradnju baze (dastel.exe), najduze 3600 s");
+    QVERIFY2(infoLines.contains(waiting), qPrintable(infoLines.join(" | ")));
+    const QStringList texts = s.messages.texts();
+    QCOMPARE(texts.at(texts.size() - 2), kUpgraded);
+    QVERIFY2(texts.last().startsWith(kToolEnded + "2 s") || texts.last().startsWith(kToolEnded + "3 s"),
+             qPrintable(texts.last()));
 }
 
 void TestUpgradeFlow::addOnFolderEmptyOrMissing_data()
