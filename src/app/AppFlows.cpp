@@ -5,18 +5,27 @@
 #include "service/ServiceFlows.h"
 #include "upgrade/UpgradeFlows.h"
 
+using shell::Ride;
 using shell::WindowContext;
 
-bool AppFlows::showTerms(const WindowContext& ctx, bool& boolExept) { return install::showTerms(ctx, boolExept); }
-run::Outcome AppFlows::showInstall(const WindowContext& ctx) { return install::showInstall(ctx); }
-run::Outcome AppFlows::showReinstall(const WindowContext& ctx) { return upgrade::showReinstall(ctx); }
-std::optional<run::UpgradeType> AppFlows::showUpgradeType(const WindowContext& ctx, quint8& bytUpgradeType)
+bool AppFlows::showTerms(const WindowContext& ctx, bool acceptedBefore) { return install::showTerms(ctx, acceptedBefore); }
+void AppFlows::showInstall(const WindowContext& ctx, const Ride& ride) { install::showInstall(ctx, ride); }
+void AppFlows::showReinstall(const WindowContext& ctx, const Ride& ride) { upgrade::showReinstall(ctx, ride); }
+void AppFlows::showUpgrade(const WindowContext& ctx, run::UpgradeType type, const Ride& ride)
 {
-    return upgrade::showUpgradeType(ctx, bytUpgradeType);
+    upgrade::showUpgrade(ctx, type, ride);
 }
-run::Outcome AppFlows::showUpgrade(const WindowContext& ctx, run::UpgradeType type) { return upgrade::showUpgrade(ctx, type); }
+std::optional<run::UpgradeType> AppFlows::showUpgradeType(const WindowContext& ctx,
+                                                          const std::function<bool(run::UpgradeType)>& take)
+{
+    return upgrade::showUpgradeType(ctx, take);
+}
+bool AppFlows::showServicePassword(const WindowContext& ctx, const std::function<bool(const QString&)>& accepts)
+{
+    return service::showServicePassword(ctx, accepts);
+}
+void AppFlows::showSetupWait(const WindowContext& ctx, const std::function<bool()>& running)
+{
+    upgrade::showSetupWait(ctx, running);
+}
 void AppFlows::showAbout(const WindowContext& ctx) { about::showAbout(ctx); }
-void AppFlows::showService(const WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType)
-{
-    service::showService(ctx, bytMode, bytUpgradeType);
-}

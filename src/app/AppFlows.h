@@ -3,11 +3,14 @@
 #include "shell/Flows.h"
 class AppFlows : public shell::Flows {
 public:
-    bool showTerms(const shell::WindowContext& ctx, bool& boolExept) override;
-    run::Outcome showInstall(const shell::WindowContext& ctx) override;
-    run::Outcome showReinstall(const shell::WindowContext& ctx) override;
-    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx, quint8& bytUpgradeType) override;
-    run::Outcome showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type) override;
+    bool showTerms(const shell::WindowContext& ctx, bool acceptedBefore) override;
+    void showInstall(const shell::WindowContext& ctx, const shell::Ride& ride) override;
+    void showReinstall(const shell::WindowContext& ctx, const shell::Ride& ride) override;
+    void showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type, const shell::Ride& ride) override;
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx,
+                                                    const std::function<bool(run::UpgradeType)>& take) override;
+    bool showServicePassword(const shell::WindowContext& ctx,
+                             const std::function<bool(const QString&)>& accepts) override;
+    void showSetupWait(const shell::WindowContext& ctx, const std::function<bool()>& running) override;
     void showAbout(const shell::WindowContext& ctx) override;
-    void showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType) override;
 };

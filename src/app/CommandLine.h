@@ -32,9 +32,9 @@ using run::kExitToolRunning;
 using run::kExitUsage;
 
 // The bound of a type 1 or 2 upgrade's wait for the database upgrade tool
-// (--tool-wait) when none is given: one hour; at most a week.
-constexpr int kToolWaitDefaultSeconds = 3600;
-constexpr int kToolWaitMaxSeconds = 7 * 24 * 3600;
+// (--tool-wait): the core's.
+using run::kToolWaitDefaultSeconds;
+using run::kToolWaitMaxSeconds;
 
 enum class Command { Window, Install, Upgrade, Reinstall, Status, RepairRegional, Resume, Help, Version };
 

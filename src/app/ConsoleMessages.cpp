@@ -6,14 +6,14 @@
 
 namespace app {
 
-QString iconWord(shell::Icon icon)
+QString iconWord(run::Icon icon)
 {
     switch (icon) {
-    case shell::Icon::Information: return run::part(run::Part::ConsoleInformation);
-    case shell::Icon::Exclamation: return run::part(run::Part::ConsoleExclamation);
-    case shell::Icon::Critical: return run::part(run::Part::ConsoleCritical);
-    case shell::Icon::Question: return run::part(run::Part::ConsoleQuestion);
-    case shell::Icon::None: break;
+    case run::Icon::Information: return run::part(run::Part::ConsoleInformation);
+    case run::Icon::Exclamation: return run::part(run::Part::ConsoleExclamation);
+    case run::Icon::Critical: return run::part(run::Part::ConsoleCritical);
+    case run::Icon::Question: return run::part(run::Part::ConsoleQuestion);
+    case run::Icon::None: break;
     }
     return run::part(run::Part::ConsoleNotice);
 }
@@ -37,8 +37,7 @@ void ConsoleMessages::print(const QString& line)
     print_(line);
 }
 
-int ConsoleMessages::ask(QWidget*, const QString& text, const QString&, int, const QString& button1,
-                         const QString&, const QString&, bool)
+int ConsoleMessages::ask(const QString& text, const QString& button1)
 {
     shown_ << text;
     print(run::part(run::Part::ConsoleQuestion) + QStringLiteral(": ") + text);
@@ -46,7 +45,7 @@ int ConsoleMessages::ask(QWidget*, const QString& text, const QString&, int, con
     return 1;
 }
 
-void ConsoleMessages::notice(QWidget*, shell::Icon icon, const QString& text)
+void ConsoleMessages::notice(run::Icon icon, const QString& text)
 {
     shown_ << text;
     print(iconWord(icon) + QStringLiteral(": ") + text);

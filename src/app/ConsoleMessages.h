@@ -5,7 +5,7 @@
 // never read from these lines.
 #pragma once
 
-#include "shell/Messages.h"
+#include "run/Catalogue.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,17 +15,16 @@
 namespace app {
 
 // "informacija", "upozorenje", "greska", "pitanje" or "poruka" (no icon).
-QString iconWord(shell::Icon icon);
+QString iconWord(run::Icon icon);
 
-class ConsoleMessages : public shell::Messages {
+class ConsoleMessages {
 public:
     // print: where the lines go (standard error unless a test says otherwise).
     explicit ConsoleMessages(std::function<void(const QString&)> print = {});
 
-    int ask(QWidget* owner, const QString& text, const QString& caption, int icon,
-            const QString& button1, const QString& button2, const QString& button3,
-            bool beep) override;
-    void notice(QWidget* owner, shell::Icon icon, const QString& text) override;
+    // A question, answered as its first button (button1) would be: 1.
+    int ask(const QString& text, const QString& button1);
+    void notice(run::Icon icon, const QString& text);
 
     // Called before a line is printed (the progress line clears itself).
     std::function<void()> beforePrint;

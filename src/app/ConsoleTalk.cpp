@@ -1,14 +1,25 @@
 #include "ConsoleTalk.h"
 
-#include "CommandLine.h"
-#include "ToolWait.h"
-
-#include "run/GenerationRun.h"
-#include "run/Installation.h"
-#include "run/PasswordCheck.h"
-
+#include "LoggingWorkstation.h"
 
 namespace app {
+
+// In the console's own words, answered as "&Da" would be.
+bool ConsoleTalk::ask(const run::Message& m)
+{
+    const QString yes = QStringLiteral("&Da");
+    logQuestion(log_, m.console);
+    const bool answer = messages_.ask(m.console, yes) == 1;
+    logAnswer(log_, yes);
+    return answer;
+}
+
+void ConsoleTalk::notice(const run::Message& m)
+{
+    logNotice(log_, m.icon, m.console);
+    messages_.notice(m.icon, m.console);
+    logAnswer(log_, QStringLiteral("OK"));
+}
 
 void ConsoleTalk::status(quint8 value)
 {
@@ -23,28 +34,32 @@ void ConsoleTalk::restoringDatabase(const std::function<void(run::Conversation&)
 
 namespace {
 
-// "&Ok" once setup and everything it started have ended.
-std::function<void(const std::shared_ptr<platform::ProgramHandle>&)> okWhenSetupHasEnded(ConsoleTalk& talk)
-{
-    return [&talk](const std::shared_ptr<platform::ProgramHandle>& setup) {
-        if (setup && setup->started() && setup->anyRunning()) {
-            talk.step(QStringLiteral("ceka se kraj programa za instalaciju"));
-            waitForSetupEnd(setup);
-        }
-        talk.step(QStringLiteral("program za instalaciju je zavrsen: &Ok"));
-    };
-}
+// The console's working place: its own lines; the steps one after the
+// other, "&Ok" once setup and everything it started have ended.
+class ConsoleWorking : public run::Working {
+public:
+    explicit ConsoleWorking(ConsoleTalk& talk) : talk_(talk) {}
+    run::Conversation& talk() override { return talk_; }
+    void pace(run::Steps& steps) override
+    {
+        run::runToEnd(steps, [this](const std::shared_ptr<platform::ProgramHandle>& setup) {
+            if (setup && setup->started() && setup->anyRunning()) {
+                talk_.step(QStringLiteral("ceka se kraj programa za instalaciju"));
+                talk_.waitWhile([&setup] { return setup->anyRunning(); }, 100);
+            }
+            talk_.step(QStringLiteral("program za instalaciju je zavrsen: &Ok"));
+        });
+    }
+
+private:
+    ConsoleTalk& talk_;
+};
 
 }  // namespace
 
-ConsoleRoads::ConsoleRoads(platform::Workstation& ws, ConsoleTalk& talk, QString aPath, Given given,
-                           std::function<void(const QString&)> err, std::function<bool()> beforeChanges)
-    : ws_(ws),
-      talk_(talk),
-      aPath_(std::move(aPath)),
-      given_(std::move(given)),
-      err_(std::move(err)),
-      beforeChanges_(std::move(beforeChanges))
+ConsoleRoads::ConsoleRoads(ConsoleTalk& talk, Given given, std::function<void(const QString&)> err,
+                           std::function<bool()> beforeChanges)
+    : talk_(talk), given_(std::move(given)), err_(std::move(err)), beforeChanges_(std::move(beforeChanges))
 {
 }
 
@@ -64,71 +79,39 @@ bool ConsoleRoads::termsAccepted()
     return true;
 }
 
-std::optional<run::UpgradeType> ConsoleRoads::upgradeType()
+std::optional<run::UpgradeType> ConsoleRoads::upgradeType(const std::function<bool(run::UpgradeType)>& take)
 {
     talk_.step(QStringLiteral("Tip UPGRADE-a... %1").arg(run::number(given_.type)));
+    if (!take(given_.type))
+        return std::nullopt;
     return given_.type;
 }
 
-bool ConsoleRoads::servicePassword(run::UpgradeType)
+bool ConsoleRoads::servicePassword(const std::function<bool(const QString&)>& accepts)
 {
-    const service::PasswordCheck check = service::checkPassword(ws_, aPath_, given_.password);
-    if (check == service::PasswordCheck::Accepted)
+    if (accepts(given_.password))
         return true;
-    talk_.notice(run::say(check == service::PasswordCheck::Wrong ? run::Say::PasswordWrong
-                                                                 : run::Say::PasswordFileUnreadable));
     err_(QStringLiteral("greska: sifra nije prihvacena, UPGRADE je otkazan"));
     return false;
 }
 
-run::Outcome ConsoleRoads::install()
+void ConsoleRoads::working(upgrade::Run kind, run::UpgradeType, const std::function<void(run::Working&)>& ride)
 {
-    talk_.step(QStringLiteral("Instalacija..."));
-    run::Installation installation(ws_, talk_, aPath_);
-    return run::runToEnd(installation, okWhenSetupHasEnded(talk_));
+    switch (kind) {
+    case upgrade::Run::Install: talk_.step(QStringLiteral("Instalacija...")); break;
+    case upgrade::Run::Reinstall: talk_.step(QStringLiteral("Reinstalacija...")); break;
+    case upgrade::Run::Upgrade: talk_.step(QStringLiteral("Upgrade...")); break;
+    }
+    ConsoleWorking place(talk_);
+    ride(place);
 }
 
-run::Outcome ConsoleRoads::reinstall()
+void ConsoleRoads::waitForSetup(const std::function<bool()>& running)
 {
-    talk_.step(QStringLiteral("Reinstalacija..."));
-    run::GenerationRun r(ws_, talk_, aPath_, upgrade::Run::Reinstall, run::UpgradeType::Plain);
-    return run::runToEnd(r, okWhenSetupHasEnded(talk_));
+    talk_.step(QStringLiteral("ceka se kraj programa za instalaciju"));
+    talk_.waitWhile(running, 100);
 }
 
-run::Outcome ConsoleRoads::upgrade(run::UpgradeType type)
-{
-    talk_.step(QStringLiteral("Upgrade..."));
-    run::GenerationRun r(ws_, talk_, aPath_, upgrade::Run::Upgrade, type);
-    const run::Outcome outcome = run::runToEnd(r, okWhenSetupHasEnded(talk_));
-    // A script's next run must not find the database tool at work.
-    return waitForDatabaseTool(r.databaseTool(), given_.toolWaitSeconds, outcome, talk_);
-}
-
-run::Outcome finishInstallation(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
-                                const upgrade::Journal& j)
-{
-    talk.step(QStringLiteral("Instalacija..."));
-    run::Installation installation(ws, talk, aPath);
-    installation.resumeFrom(j);
-    return run::runToEnd(installation, okWhenSetupHasEnded(talk));
-}
-
-run::Outcome finishGenerations(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath,
-                               const upgrade::Journal& j)
-{
-    talk.step(j.run == upgrade::Run::Upgrade ? QStringLiteral("Upgrade...") : QStringLiteral("Reinstalacija..."));
-    run::GenerationRun r(ws, talk, aPath, j.run, run::upgradeTypeOf(j.type).value_or(run::UpgradeType::Plain));
-    r.resumeFrom(j);
-    // Finished from its journal, a type 1 or 2 upgrade waits for its tool as
-    // one started from the command line does (the default bound).
-    const run::Outcome outcome = run::runToEnd(r, okWhenSetupHasEnded(talk));
-    return waitForDatabaseTool(r.databaseTool(), kToolWaitDefaultSeconds, outcome, talk);
-}
-
-void waitForSetupEnd(const std::shared_ptr<platform::ProgramHandle>& setup)
-{
-    if (setup && setup->started())
-        shell::waitWhile([&setup] { return setup->anyRunning(); });
-}
+void ConsoleRoads::nothingInterrupted() { talk_.step(QStringLiteral("nema prekinutog pokretanja")); }
 
 }  // namespace app

@@ -2,11 +2,7 @@
 
 #include "run/Catalogue.h"
 
-#include "shell/Messages.h"
-
 #include <QFile>
-#include <QThread>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -101,103 +97,5 @@ qint64 InstanceLock::holder(const QString& lockFile)
 }
 
 // ------------------------------------------------------------------------
-
-LockingFlows::LockingFlows(shell::Flows& inner, InstanceLock& lock, shell::Messages& messages)
-    : ForwardingFlows(inner), lock_(lock), messages_(messages)
-{
-}
-
-bool LockingFlows::enter(const shell::WindowContext& ctx)
-{
-    if (depth_ == 0 && !lock_.held()) {
-        if (lock_.tryLock()) {
-            took_ = true;
-        } else if (lock_.error().isEmpty()) {
-            messages_.notice(ctx.owner, shell::Icon::Exclamation, InstanceLock::kBusyText);
-            return false;
-        }
-        // A lock file that cannot be made (an unwritable prefix) guards
-        // nothing; the flow goes on and meets the prefix's trouble itself.
-    }
-    ++depth_;
-    return true;
-}
-
-void LockingFlows::leave()
-{
-    --depth_;
-    if (depth_ == 0 && took_)
-        releaseWhenIdle();
-}
-
-void LockingFlows::releaseWhenIdle()
-{
-    // The flow of one click may open several windows one after the other
-    // (terms, then installation); the lock is let go only once the click
-    // has returned to the main menu's own event loop.
-    QTimer::singleShot(0, this, [this] {
-        if (depth_ > 0 || !took_)
-            return;
-        if (QThread::currentThread()->loopLevel() > 1) {
-            QTimer::singleShot(50, this, [this] { releaseWhenIdle(); });
-            return;
-        }
-        took_ = false;
-        lock_.unlock();
-    });
-}
-
-bool LockingFlows::showTerms(const shell::WindowContext& ctx, bool& boolExept)
-{
-    if (!enter(ctx))
-        return false;
-    const bool accepted = inner_.showTerms(ctx, boolExept);
-    leave();
-    return accepted;
-}
-
-run::Outcome LockingFlows::showInstall(const shell::WindowContext& ctx)
-{
-    if (!enter(ctx))
-        return run::Outcome::Refused;
-    const run::Outcome outcome = inner_.showInstall(ctx);
-    leave();
-    return outcome;
-}
-
-run::Outcome LockingFlows::showReinstall(const shell::WindowContext& ctx)
-{
-    if (!enter(ctx))
-        return run::Outcome::Refused;
-    const run::Outcome outcome = inner_.showReinstall(ctx);
-    leave();
-    return outcome;
-}
-
-std::optional<run::UpgradeType> LockingFlows::showUpgradeType(const shell::WindowContext& ctx, quint8& bytUpgradeType)
-{
-    if (!enter(ctx))
-        return std::nullopt;
-    const std::optional<run::UpgradeType> type = inner_.showUpgradeType(ctx, bytUpgradeType);
-    leave();
-    return type;
-}
-
-run::Outcome LockingFlows::showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type)
-{
-    if (!enter(ctx))
-        return run::Outcome::Refused;
-    const run::Outcome outcome = inner_.showUpgrade(ctx, type);
-    leave();
-    return outcome;
-}
-
-void LockingFlows::showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType)
-{
-    if (!enter(ctx))
-        return;
-    inner_.showService(ctx, bytMode, bytUpgradeType);
-    leave();
-}
 
 }  // namespace app

@@ -5,12 +5,7 @@
 // database tool) never inherit it.
 #pragma once
 
-#include "shell/Flows.h"
-
-#include <QObject>
 #include <QString>
-
-namespace shell { class Messages; }
 
 namespace app {
 
@@ -52,37 +47,6 @@ private:
     QString file_;
     QString error_;
     int fd_ = -1;
-};
-
-// The window program's table of windows with the lock around each flow: the
-// first window of a flow takes the lock, and it is let go when the main
-// menu's click has returned to the idle main menu. A flow that finds the lock
-// held elsewhere is refused with kBusyText and comes back as called off, so
-// the main menu stops (no terms accepted, no upgrade type); the shared values
-// it was handed stay as they were. The about window changes nothing and is
-// opened without the lock.
-class LockingFlows : public QObject, public shell::ForwardingFlows {
-    Q_OBJECT
-public:
-    LockingFlows(shell::Flows& inner, InstanceLock& lock, shell::Messages& messages);
-
-    bool showTerms(const shell::WindowContext& ctx, bool& boolExept) override;
-    run::Outcome showInstall(const shell::WindowContext& ctx) override;
-    run::Outcome showReinstall(const shell::WindowContext& ctx) override;
-    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx, quint8& bytUpgradeType) override;
-    run::Outcome showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type) override;
-    void showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType) override;
-
-private:
-    // The refusal's box is owned by ctx.owner.
-    bool enter(const shell::WindowContext& ctx);
-    void leave();
-    void releaseWhenIdle();
-
-    InstanceLock& lock_;
-    shell::Messages& messages_;
-    int depth_ = 0;
-    bool took_ = false;
 };
 
 }  // namespace app

@@ -385,33 +385,26 @@ void LoggingPrograms::poll()
 
 // --------------------------------------------------------------- messages ---
 
-LoggingMessages::LoggingMessages(shell::Messages& inner, RunLog* log) : inner_(inner), log_(log) {}
-
-int LoggingMessages::ask(QWidget* owner, const QString& text, const QString& caption, int icon,
-                         const QString& button1, const QString& button2, const QString& button3,
-                         bool beep)
+void logQuestion(RunLog* log, const QString& text)
 {
-    if (log_) {
-        log_->write(QStringLiteral("pitanje: ") + text);
-        log_->flush();
-    }
-    const int answer = inner_.ask(owner, text, caption, icon, button1, button2, button3, beep);
-    if (log_) {
-        const QString button = answer == 1 ? button1 : answer == 2 ? button2 : answer == 3 ? button3 : QString();
-        log_->write(QStringLiteral("odgovor: ") + (button.isEmpty() ? QString::number(answer) : button));
-    }
-    return answer;
+    if (!log)
+        return;
+    log->write(QStringLiteral("pitanje: ") + text);
+    log->flush();
 }
 
-void LoggingMessages::notice(QWidget* owner, shell::Icon icon, const QString& text)
+void logAnswer(RunLog* log, const QString& answer)
 {
-    if (log_) {
-        log_->write(iconWord(icon) + QStringLiteral(": ") + text);
-        log_->flush();
-    }
-    inner_.notice(owner, icon, text);
-    if (log_)
-        log_->write(QStringLiteral("odgovor: OK"));
+    if (log)
+        log->write(QStringLiteral("odgovor: ") + answer);
+}
+
+void logNotice(RunLog* log, run::Icon icon, const QString& text)
+{
+    if (!log)
+        return;
+    log->write(iconWord(icon) + QStringLiteral(": ") + text);
+    log->flush();
 }
 
 // ------------------------------------------------------------------ trees ---

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/Forwarding.h"
-#include "shell/Messages.h"
+#include "run/Catalogue.h"
 
 #include <QList>
 #include <QObject>
@@ -145,20 +145,11 @@ private:
     QTimer* timer_ = nullptr;
 };
 
-// The message seam with every box and its answer written to the log. The log
-// is flushed before a box waits for its answer.
-class LoggingMessages : public shell::Messages {
-public:
-    LoggingMessages(shell::Messages& inner, platform::RunLog* log);
-    int ask(QWidget* owner, const QString& text, const QString& caption, int icon,
-            const QString& button1, const QString& button2, const QString& button3,
-            bool beep) override;
-    void notice(QWidget* owner, shell::Icon icon, const QString& text) override;
-
-private:
-    shell::Messages& inner_;
-    platform::RunLog* log_;
-};
+// The lines a question and a notice leave in the run log, as both front
+// ends write them: the log is flushed before a box waits for its answer.
+void logQuestion(platform::RunLog* log, const QString& text);
+void logAnswer(platform::RunLog* log, const QString& answer);
+void logNotice(platform::RunLog* log, run::Icon icon, const QString& text);
 
 // The bundle: a copy of the inner workstation with files, registry, colours
 // and programs replaced by their logging forms.

@@ -9,7 +9,6 @@
 #include "SignalEnd.h"
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
-#include "run/Resume.h"
 #include "run/Generations.h"
 #include "run/Medium.h"
 #include "run/Roads.h"
@@ -158,40 +157,14 @@ QString readPassword(const CommandLine& cl, QString* error)
 
 namespace {
 
-// What a run without windows does when it meets an interrupted one: the
-// console's wait, and the run finished forward by its steps.
-run::ResumeFront consoleFront(platform::Workstation& ws, ConsoleTalk& talk, const QString& aPath)
-{
-    run::ResumeFront front;
-    front.waitWhile = [&talk](const std::function<bool()>& stillRunning) {
-        talk.step(QStringLiteral("ceka se kraj programa za instalaciju"));
-        shell::waitWhile(stillRunning);
-    };
-    front.finishInstallation = [&ws, &talk, aPath](const upgrade::Journal& j) {
-        return finishInstallation(ws, talk, aPath, j);
-    };
-    front.finishGenerations = [&ws, &talk, aPath](const upgrade::Journal& j) {
-        return finishGenerations(ws, talk, aPath, j);
-    };
-    return front;
-}
-
 run::Road roadOf(Command command)
 {
     switch (command) {
     case Command::Install: return run::Road::Install;
     case Command::Reinstall: return run::Road::Reinstall;
+    case Command::Resume: return run::Road::Resume;
     default: return run::Road::Upgrade;
     }
-}
-
-// `resume` asks for nothing beyond the interrupted run: without one, it is done.
-run::Outcome resumeOnly(const std::optional<run::Outcome>& resumed, ConsoleTalk& talk)
-{
-    if (resumed)
-        return *resumed;
-    talk.step(QStringLiteral("nema prekinutog pokretanja"));
-    return run::Outcome::Done;
 }
 
 }  // namespace
@@ -270,30 +243,17 @@ Given givenBy(const CommandLine& cl, const QString& password)
     given.acceptTerms = cl.acceptTerms;
     given.type = run::upgradeTypeOf(cl.type).value_or(run::UpgradeType::Plain);
     given.password = password;
-    given.toolWaitSeconds = cl.toolWaitSeconds;
     return given;
 }
 
-// An interrupted run comes first, and the command asked for is not started
-// on top of it; then the command's road.
+// The command's road in the core, an interrupted run first.
 run::Outcome commandOutcome(const CommandLine& cl, platform::Workstation& ws, ConsoleTalk& talk,
-                            const QString& aPath, Given given, bool prefixThere, PrefixEntry& entry,
+                            const QString& aPath, const Given& given, PrefixEntry& entry,
                             const std::function<void(const QString&)>& err)
 {
-    const run::Road road = roadOf(cl.command);
-    const upgrade::Interrupted found = prefixThere ? upgrade::findInterrupted(ws) : upgrade::Interrupted{};
-    std::optional<run::Outcome> outcome;
-    if (found.kind != upgrade::Interrupted::Kind::None) {
-        outcome = run::resumeInterrupted(ws, talk, consoleFront(ws, talk, aPath));
-        if (outcome && cl.command != Command::Resume)
-            talk.notice(run::afterResume(road, given.type, found.journal ? &*found.journal : nullptr, *outcome));
-    }
-    if (cl.command == Command::Resume)
-        return resumeOnly(outcome, talk);
-    if (outcome)
-        return *outcome;
-    ConsoleRoads roads(ws, talk, aPath, std::move(given), err, [&entry] { return entry.enter(); });
-    return run::travel(road, ws, roads);
+    ConsoleRoads roads(talk, given, err, [&entry] { return entry.enter(); });
+    const run::RoadSettings settings{.aPath = aPath, .toolWaitSeconds = cl.toolWaitSeconds, .commandType = given.type};
+    return run::travelCommand(roadOf(cl.command), ws, roads, settings);
 }
 
 using Line = std::function<void(const QString&)>;
@@ -363,8 +323,7 @@ platform::Workstation withSound(platform::Workstation ws, platform::Sound* sound
 struct ConsoleFrontEnd {
     ConsoleFrontEnd(platform::Workstation& bare, platform::RunLog& log, const Line& out, const Line& err)
         : logging(bare, &log), ws(withSound(logging.ws(), &silent)),
-          progress(out, terminalLine(::isatty(::fileno(runOut)))), console(err), messages(console, &log),
-          talk(ws, messages, progress)
+          progress(out, terminalLine(::isatty(::fileno(runOut)))), console(err), talk(ws, console, progress, &log)
     {
         console.beforePrint = [this] { progress.clearLine(); };
     }
@@ -375,7 +334,6 @@ struct ConsoleFrontEnd {
     platform::Workstation ws;
     ProgressPrinter progress;
     ConsoleMessages console;
-    LoggingMessages messages;
     ConsoleTalk talk;
 };
 
@@ -431,7 +389,7 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
     const QString aPath = run::medium::aPathOf(
         front.ws.paths->toWindows(programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir));
     const int code = exitCodeOf(
-        commandOutcome(cl, front.ws, front.talk, aPath, givenBy(cl, password), prefixThere, entry, err),
+        commandOutcome(cl, front.ws, front.talk, aPath, givenBy(cl, password), entry, err),
         front.logging);
     tellEnd(front.progress, out, log, what, code);
     return code;

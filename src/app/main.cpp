@@ -6,6 +6,8 @@
 #include "AppFlows.h"
 #include "CommandLine.h"
 #include "InstanceLock.h"
+#include "LockingFlows.h"
+#include "LoggingMessages.h"
 #include "RegionalRepair.h"
 #include "LoggingWorkstation.h"
 #include "SignalEnd.h"
@@ -132,7 +134,7 @@ int runMainMenu(int& argc, char** argv)
     // before the main menu takes a click, under the same lock as a flow.
     QTimer::singleShot(0, &main, [&main, &lock] {
         if (lock.tryLock()) {
-            upgrade::resumeInterrupted(main.context());
+            main.resumeInterrupted();
             lock.unlock();
         }
     });

@@ -2,12 +2,15 @@
 
 namespace engine {
 
-StepPacer::StepPacer(QObject* parent, run::Steps& run, int steps, StepTimer::Disarm when, Moves moves)
-    : QObject(parent), run_(run), moves_(std::move(moves))
+StepPacer::StepPacer(QObject* parent, int steps, StepTimer::Disarm when, Moves moves)
+    : QObject(parent), moves_(std::move(moves))
 {
     // Any timer runs the step whose turn it is: the run keeps the cursor.
     for (int i = 0; i < steps; ++i)
-        timers_.push_back(new StepTimer(this, when, [this] { paced(run_.advance()); }, i == 0));
+        timers_.push_back(new StepTimer(this, when, [this] {
+            if (run_)
+                paced(run_->advance());
+        }, i == 0));
 }
 
 void StepPacer::paced(run::Next next)
@@ -16,7 +19,7 @@ void StepPacer::paced(run::Next next)
     case run::Next::Go:
         if (moves_.beforeGo)
             moves_.beforeGo();
-        timer(run_.nextStep())->arm();
+        timer(run_->nextStep())->arm();
         return;
     case run::Next::OfferOk:
         moves_.offerOk();
@@ -29,7 +32,9 @@ void StepPacer::paced(run::Next next)
 
 bool StepPacer::afterOkUnderWay() const
 {
-    const StepTimer* after = timer(run_.stepAfterOk());
+    if (!run_)
+        return false;
+    const StepTimer* after = timer(run_->stepAfterOk());
     return after->armed() || after->running();
 }
 

@@ -24,8 +24,13 @@ public:
     };
 
     // `steps` timers, disarmed before or after their step as `when` says;
-    // the first is armed at once (the run's first step one interval later).
-    StepPacer(QObject* parent, run::Steps& run, int steps, StepTimer::Disarm when, Moves moves);
+    // the first is armed at once (the run's first step one interval later,
+    // once the window paces a run).
+    StepPacer(QObject* parent, int steps, StepTimer::Disarm when, Moves moves);
+
+    // The run whose steps the timers run from now on (null: none; a timer
+    // that fires then does nothing).
+    void setRun(run::Steps* run) { run_ = run; }
 
     // What the run said: Go arms the timer of its next step, OfferOk and End
     // are the window's.
@@ -37,7 +42,7 @@ public:
     bool afterOkUnderWay() const;
 
 private:
-    run::Steps& run_;
+    run::Steps* run_ = nullptr;
     Moves moves_;
     std::vector<StepTimer*> timers_;
 };

@@ -7,26 +7,17 @@
 
 namespace install {
 
-bool showTerms(const shell::WindowContext& ctx, bool& boolExept)
+bool showTerms(const shell::WindowContext& ctx, bool acceptedBefore)
 {
-    auto terms = std::make_unique<frmUslov>(ctx, boolExept, ctx.owner);
+    auto terms = std::make_unique<frmUslov>(ctx, acceptedBefore, ctx.owner);
     terms->exec();
     return terms->termsAccepted();
 }
 
-run::Outcome showInstall(const shell::WindowContext& ctx)
+void showInstall(const shell::WindowContext& ctx, const shell::Ride& ride)
 {
     auto window = std::make_unique<frmIns1>(ctx, ctx.owner);
-    window->exec();
-    return window->outcome();
-}
-
-run::Outcome finishInterrupted(const shell::WindowContext& ctx, const upgrade::Journal& j)
-{
-    auto window = std::make_unique<frmIns1>(ctx, ctx.owner);
-    window->resumeFrom(j);
-    window->exec();
-    return window->outcome();
+    ride(*window);
 }
 
 }  // namespace install

@@ -16,8 +16,7 @@ frmIns1::frmIns1(const shell::WindowContext& ctx, QWidget* owner)
     : WorkingWindow(owner),
       ctx_(ctx),
       ui(std::make_unique<Ui::frmIns1>()),
-      talk_(ctx.ws, ctx.messages, this),
-      run_(ctx.ws, talk_, ctx.APath)
+      talk_(ctx.ws, ctx.messages, this)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -40,7 +39,7 @@ frmIns1::frmIns1(const shell::WindowContext& ctx, QWidget* owner)
     connect(ui->Command1, &QPushButton::clicked, this, &frmIns1::Command1_Click);
 
     // Install, WORK and WIII: whichever step the run says comes next.
-    pacer_ = new engine::StepPacer(this, run_, 3, engine::StepTimer::Disarm::AfterStep,
+    pacer_ = new engine::StepPacer(this, 3, engine::StepTimer::Disarm::AfterStep,
                                    {.offerOk = [this] { offerOk(); }, .end = [this] { closeWindow(); }, .beforeGo = {}});
 }
 
@@ -48,7 +47,14 @@ frmIns1::~frmIns1() = default;
 
 const engine::StepTimer* frmIns1::stepTimer(int index) const { return pacer_->timer(index); }
 
-void frmIns1::resumeFrom(const upgrade::Journal& j) { run_.resumeFrom(j); }
+void frmIns1::pace(run::Steps& steps)
+{
+    run_ = &steps;
+    pacer_->setRun(run_);
+    exec();
+    pacer_->setRun(nullptr);
+    run_ = nullptr;
+}
 
 // Neither Esc nor the window manager ends the installation: its own steps
 // close the window.
@@ -73,7 +79,7 @@ void frmIns1::offerOk()
 {
     stepText_->clear();
     const int room = ui->Command1->x() - kGap - ui->lblInf->x();
-    engine::offerOk(ui->Picture1, ui->Command1, ui->lblInf, run_.prompt(),
+    engine::offerOk(ui->Picture1, ui->Command1, ui->lblInf, run_->prompt(),
                     {.fit = engine::InfoFit::Wrapped, .wrapWidth = room});
     const int bottom = std::max(ui->lblInf->geometry().bottom(), ui->Command1->geometry().bottom()) + 1 + kGap;
     if (bottom > height())
@@ -83,10 +89,11 @@ void frmIns1::offerOk()
 
 void frmIns1::Command1_Click()
 {
-    if (!waitingForOk_ || closing())
+    if (!waitingForOk_ || closing() || !run_)
         return;
     waitingForOk_ = false;
     // The next step's timer is armed once the security tools are listed.
     engine::takeOk(ui->Picture1, ui->Command1, ui->lblInf, nullptr, engine::InfoFit::Wrapped);
-    pacer_->paced(run_.okGiven());
+    if (run_)
+        pacer_->paced(run_->okGiven());
 }

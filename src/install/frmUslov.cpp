@@ -13,8 +13,8 @@
 #include <QPrintPreviewDialog>
 #include <QScreen>
 
-frmUslov::frmUslov(const shell::WindowContext& ctx, bool& boolExept, QWidget* owner)
-    : QDialog(owner), ctx_(ctx), boolExept_(boolExept), ui(std::make_unique<Ui::frmUslov>()), printer_(QPrinter::HighResolution)
+frmUslov::frmUslov(const shell::WindowContext& ctx, bool acceptedBefore, QWidget* owner)
+    : QDialog(owner), ctx_(ctx), boolExept_(acceptedBefore), ui(std::make_unique<Ui::frmUslov>()), printer_(QPrinter::HighResolution)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -16,11 +16,12 @@ namespace install { class TermsView; }
 class frmUslov : public QDialog {
     Q_OBJECT
 public:
-    // boolExept: the main window's flag, which "&Potvrdi" writes.
-    frmUslov(const shell::WindowContext& ctx, bool& boolExept, QWidget* owner = nullptr);
+    // acceptedBefore: the window's last answer, which "&Potvrdi" replaces and
+    // a close by the close box keeps.
+    frmUslov(const shell::WindowContext& ctx, bool acceptedBefore, QWidget* owner = nullptr);
     ~frmUslov() override;
 
-    // What the flag holds now: the terms are accepted.
+    // The answer now: the terms are accepted.
     bool termsAccepted() const { return boolExept_; }
 
     // The pop-up print menu and its items (for tests).
@@ -51,7 +52,7 @@ private:
     void Form_Load();
 
     shell::WindowContext ctx_;
-    bool& boolExept_;
+    bool boolExept_;
     std::unique_ptr<Ui::frmUslov> ui;
     QMenu* mnuPrint_ = nullptr;
     QPrinter printer_;

@@ -45,6 +45,7 @@ QList<Entry> makeEntries()
                         "(pokrenite komandu sa --accept-terms).")},
         {Say::PasswordWrong, I::Critical, B::Ok, QStringLiteral("POGRESNA SIFRA !\nPristup zabranjen !"), {}},
         {Say::PasswordFileUnreadable, I::Critical, B::Ok, QStringLiteral("Fajl sa sifrom nije moguce procitati !"), {}},
+        {Say::ServiceSetupNotStarted, I::Critical, B::Ok, QStringLiteral("%1"), {}},
         {Say::ResumedNothingLeft, I::Information, B::Ok,
          QStringLiteral("Prekinuti posao je dovrsen; trazeno je time vec uradjeno."),
          QStringLiteral("Prekinuti posao je dovrsen; trazena komanda (%1) je time vec uradjena i nije ponovo "

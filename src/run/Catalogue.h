@@ -38,6 +38,7 @@ enum class Say {
     TermsNotAccepted,      // the command line's installation without --accept-terms
     PasswordWrong,         // the service password is wrong
     PasswordFileUnreadable,  // the medium's password file cannot be read
+    ServiceSetupNotStarted,  // the service entry could not start the package's setup program
     ResumedNothingLeft,    // an interrupted run finished what the command asked for
     ResumedCommandAgain,   // an interrupted run was dealt with: the command is to be given again
     LocaleNotGenerated,    // the locale of the package's programs is not generated: the run goes on

@@ -6,6 +6,7 @@
 #include "run/Setup.h"
 #include "run/Shortcut.h"
 #include "PackageLocale.h"
+#include "ToolWait.h"
 
 #include <QCoreApplication>
 
@@ -24,8 +25,8 @@ const QString kNewBase = QStringLiteral("c:\\tarvel\\baza");
 }  // namespace
 
 GenerationRun::GenerationRun(platform::Workstation& ws, Conversation& talk, QString aPath, Run run,
-                             UpgradeType type)
-    : JournalledRun(ws, talk, std::move(aPath)), run_(run), type_(type)
+                             UpgradeType type, int toolWaitSeconds)
+    : JournalledRun(ws, talk, std::move(aPath)), run_(run), type_(type), toolWaitSeconds_(toolWaitSeconds)
 {
 }
 
@@ -69,13 +70,13 @@ GenerationRun::Next GenerationRun::advance()
         cursor_ = next == Next::Go ? 1 : -1;  // a resumed run goes on with the carry-over
         return next;
     }
-    case 1: {
-        const Next next = carryOver();
-        cursor_ = 2;
-        return next;
-    }
-    default:
+    case 1:
+        cursor_ = 2;  // before the step: its ending may move on to awaitTool
+        return carryOver();
+    case 2:
         return removeOldest();
+    default:
+        return awaitTool();
     }
 }
 
@@ -560,8 +561,19 @@ GenerationRun::Next GenerationRun::ending()
     }
     const Outcome o = outcome_;
     end(o);
-    if (type_ != UpgradeType::Plain)
-        databaseTool_ = ws_.programs->start(kDastel, {});  // the database upgrade tool; not awaited here
+    if (type_ == UpgradeType::Plain)
+        return Next::End;
+    databaseTool_ = ws_.programs->start(kDastel, {});  // the database upgrade tool
+    if (!databaseTool_ || !databaseTool_->started())
+        return Next::End;
+    cursor_ = kAwaitTool;
+    return Next::Go;
+}
+
+GenerationRun::Next GenerationRun::awaitTool()
+{
+    outcome_ = waitForDatabaseTool(databaseTool_, toolWaitSeconds_, outcome_, talk_);
+    cursor_ = -1;
     return Next::End;
 }
 

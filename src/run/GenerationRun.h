@@ -14,7 +14,10 @@
 //                bitmaps over from C:\1tarvel and copies the add-ons; then
 //                C:\3tarvel is listed (Go: removeOldest follows) or the run
 //                ends (End)
-//   removeOldest (Brisi) C:\3tarvel removed; the run ends
+//   removeOldest (Brisi) C:\3tarvel removed; the run ends, or, where the
+//                ending of a type 1 or 2 upgrade started the database tool,
+//   awaitTool    (Brisi again) the wait for that tool, within its bound
+//                (ToolWait.h); the run ends
 #pragma once
 
 #include "JournalledRun.h"
@@ -32,14 +35,19 @@ class GenerationRun : public JournalledRun {
 public:
     using Next = run::Next;
 
-    // type: the upgrade type; Plain for a reinstallation.
-    GenerationRun(platform::Workstation& ws, Conversation& talk, QString aPath, upgrade::Run run, UpgradeType type);
+    // type: the upgrade type; Plain for a reinstallation. toolWaitSeconds:
+    // the bound of the wait for the database tool (0: no wait).
+    GenerationRun(platform::Workstation& ws, Conversation& talk, QString aPath, upgrade::Run run, UpgradeType type,
+                  int toolWaitSeconds = kToolWaitDefaultSeconds);
     ~GenerationRun();
 
     // The steps in their order: begin ("&Ok" offered), setupEnded at its
-    // press, carryOver, removeOldest; a resumed run begins at carryOver.
+    // press, carryOver, removeOldest, awaitTool; a resumed run begins at
+    // carryOver.
     Next advance() override;
     Next okGiven() override;
+    // The tool's wait goes on the removal's timer.
+    int nextStep() const override { return cursor_ < kAwaitTool ? cursor_ : kAwaitTool - 1; }
     int stepAfterOk() const override { return 1; }
 
     // Each step by itself, for the tests of one step.
@@ -47,6 +55,7 @@ public:
     void setupEnded();
     Next carryOver();
     Next removeOldest();
+    Next awaitTool();
 
     // Instead of a new run, finishes the interrupted one that `j` records
     // (setup had ended with the package folder): carryOver follows.
@@ -54,7 +63,7 @@ public:
 
     upgrade::Run run() const { return run_; }
     // The database upgrade tool the ending of a type 1 or 2 upgrade started
-    // (and did not wait for); null when none was started.
+    // (awaitTool waits for it); null when none was started.
     std::shared_ptr<platform::ProgramHandle> databaseTool() const { return databaseTool_; }
     const upgrade::Rotation& rotation() const { return rotation_; }
     // What could not be carried over, by kind ("baza: 3").
@@ -98,6 +107,8 @@ private:
 
     const upgrade::Run run_;
     const UpgradeType type_;
+    const int toolWaitSeconds_;
+    static constexpr int kAwaitTool = 3;  // the cursor of awaitTool
     std::shared_ptr<platform::ProgramHandle> databaseTool_;
     upgrade::Rotation rotation_;
     QStringList missing_;

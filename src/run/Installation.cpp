@@ -267,7 +267,8 @@ bool installForward(platform::Workstation& ws, const upgrade::Journal& j)
     return j.setupPid > 0 && Module1::FolderExists(ws, kPackage);
 }
 
-Resume resumeInstallation(platform::Workstation& ws, Conversation& talk, const upgrade::Journal& j)
+Resume resumeInstallation(platform::Workstation& ws, const std::function<void(const Message&)>& notice,
+                          const upgrade::Journal& j)
 {
     if (installForward(ws, j))
         return Resume::Forward;
@@ -276,7 +277,7 @@ Resume resumeInstallation(platform::Workstation& ws, Conversation& talk, const u
     // What stayed is not this run's own (or cannot be told apart): the line
     // says what to do with it, and the journal has nothing left to do.
     upgrade::removeJournal(*ws.paths);
-    talk.notice(say(whole ? Say::InterruptedUndone : Say::InterruptedLeft,
+    notice(say(whole ? Say::InterruptedUndone : Say::InterruptedLeft,
                     {part(Part::InstallUndone) + QLatin1Char('\n') + line}));
     return Resume::TakenBack;
 }

@@ -17,6 +17,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace run {
@@ -85,6 +86,7 @@ bool installSetupRunning(platform::Workstation& ws, const upgrade::Journal& j);
 // True when the run is to be finished: its setup made the package folder.
 bool installForward(platform::Workstation& ws, const upgrade::Journal& j);
 QString interruptedInstallMessage(const upgrade::Journal& j, bool setupRunning, bool forward);
-Resume resumeInstallation(platform::Workstation& ws, Conversation& talk, const upgrade::Journal& j);
+Resume resumeInstallation(platform::Workstation& ws, const std::function<void(const Message&)>& notice,
+                          const upgrade::Journal& j);
 
 }  // namespace run

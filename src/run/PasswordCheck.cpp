@@ -51,4 +51,14 @@ PasswordCheck checkPassword(platform::Workstation& ws, const QString& aPath, con
     return encodable && bytes == *expected ? PasswordCheck::Accepted : PasswordCheck::Wrong;
 }
 
+bool passwordAccepted(platform::Workstation& ws, const QString& aPath, const QString& typed,
+                      const std::function<void(const run::Message&)>& tell)
+{
+    const PasswordCheck check = checkPassword(ws, aPath, typed);
+    if (check == PasswordCheck::Accepted)
+        return true;
+    tell(run::say(check == PasswordCheck::Wrong ? run::Say::PasswordWrong : run::Say::PasswordFileUnreadable));
+    return false;
+}
+
 }  // namespace service

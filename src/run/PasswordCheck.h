@@ -2,11 +2,13 @@
 // one rule for the password window and the command line.
 #pragma once
 
+#include "Catalogue.h"
 #include "platform/Platform.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace service {
@@ -21,5 +23,10 @@ enum class PasswordCheck { Accepted, Wrong, FileUnreadable };
 // Compared in the workstation's code page, exactly: case kept, nothing
 // trimmed. A typed character that the code page cannot hold never matches.
 PasswordCheck checkPassword(platform::Workstation& ws, const QString& aPath, const QString& typed);
+
+// The roads' word on a typed password: true when accepted; otherwise `tell`
+// is given why (PasswordWrong, PasswordFileUnreadable).
+bool passwordAccepted(platform::Workstation& ws, const QString& aPath, const QString& typed,
+                      const std::function<void(const run::Message&)>& tell);
 
 }  // namespace service

@@ -1,7 +1,14 @@
 #include "Roads.h"
 
 #include "GenerationNames.h"
+#include "GenerationRun.h"
+#include "Installation.h"
+#include "Interrupted.h"
 #include "Module1.h"
+#include "PasswordCheck.h"
+#include "Resume.h"
+#include "Runs.h"
+#include "Setup.h"
 
 namespace run {
 
@@ -27,6 +34,8 @@ QString commandWord(Road road)
     case Road::Reinstall: return QStringLiteral("reinstall");
     case Road::MenuUpgrade:
     case Road::Upgrade: return QStringLiteral("upgrade");
+    case Road::Resume: return QStringLiteral("resume");
+    case Road::Service: break;
     }
     return {};
 }
@@ -47,7 +56,15 @@ Outcome refused(RoadFront& front, Say id)
     return Outcome::Refused;
 }
 
-Outcome installRoad(Road road, platform::Workstation& ws, RoadFront& front)
+// The password typed or given, checked against the medium's; a refusal says why.
+std::function<bool(const QString&)> passwordCheck(platform::Workstation& ws, RoadFront& front, const QString& aPath)
+{
+    return [&ws, &front, aPath](const QString& typed) {
+        return service::passwordAccepted(ws, aPath, typed, [&front](const Message& m) { front.notice(m); });
+    };
+}
+
+Outcome installRoad(Road road, platform::Workstation& ws, RoadFront& front, const RoadSettings& s)
 {
     if (road == Road::Install && installed(ws))
         return refused(front, Say::AlreadyInstalled);
@@ -61,15 +78,17 @@ Outcome installRoad(Road road, platform::Workstation& ws, RoadFront& front)
         return Outcome::CalledOff;
     if (!front.beforeChanges())
         return Outcome::Refused;
-    return reinstall ? front.reinstall() : front.install();
+    return reinstall ? runReinstallation(ws, front, s) : runInstallation(ws, front, s);
 }
 
-Outcome upgradeRoad(platform::Workstation& ws, RoadFront& front)
+Outcome upgradeRoad(platform::Workstation& ws, RoadFront& front, const RoadSettings& s)
 {
     if (!installed(ws))
         return refused(front, Say::NotInstalled);
-    const std::optional<UpgradeType> type = front.upgradeType();
-    if (!type || (needsServicePassword(*type) && !front.servicePassword(*type)))
+    const auto accepts = passwordCheck(ws, front, s.aPath);
+    const std::optional<UpgradeType> type = front.upgradeType(
+        [&front, &accepts](UpgradeType t) { return !needsServicePassword(t) || front.servicePassword(accepts); });
+    if (!type)
         return Outcome::CalledOff;
     if (!front.ask(say(Say::ConfirmUpgrade)))
         return Outcome::CalledOff;
@@ -78,22 +97,73 @@ Outcome upgradeRoad(platform::Workstation& ws, RoadFront& front)
         return refused(front, Say::NotInstalledAnymore);
     if (!front.beforeChanges())
         return Outcome::Refused;
-    return front.upgrade(*type);
+    return runUpgrade(ws, front, s, *type);
+}
+
+// "Za Servisere": the service password, then the package's setup program
+// started and left to run (the password window closes once it is started,
+// or once it is told that it could not be).
+Outcome serviceRoad(platform::Workstation& ws, RoadFront& front, const RoadSettings& s)
+{
+    const auto check = passwordCheck(ws, front, s.aPath);
+    bool started = false;
+    const bool accepted = front.servicePassword([&](const QString& typed) {
+        if (!check(typed))
+            return false;
+        std::shared_ptr<platform::ProgramHandle> setup = shell::setup::start(ws, s.aPath);
+        started = setup && setup->started();
+        if (started)
+            front.keepSetup(std::move(setup));
+        else
+            front.notice(say(Say::ServiceSetupNotStarted, {shell::setup::messageFor(shell::setup::WaitResult::NotStarted)}));
+        return true;
+    });
+    if (!accepted)
+        return Outcome::CalledOff;
+    return started ? Outcome::Done : Outcome::SetupFailed;
 }
 
 }  // namespace
 
-Outcome travel(Road road, platform::Workstation& ws, RoadFront& front)
+Outcome travel(Road road, platform::Workstation& ws, RoadFront& front, const RoadSettings& settings)
 {
+    if (road == Road::Service)
+        return serviceRoad(ws, front, settings);
+    if (road == Road::Resume)
+        return travelCommand(road, ws, front, settings);
     front.begins(road);
     switch (road) {
     case Road::MenuInstall:
     case Road::Install:
-    case Road::Reinstall: return installRoad(road, ws, front);
+    case Road::Reinstall: return installRoad(road, ws, front, settings);
     case Road::MenuUpgrade:
-    case Road::Upgrade: return upgradeRoad(ws, front);
+    case Road::Upgrade: return upgradeRoad(ws, front, settings);
+    case Road::Resume:
+    case Road::Service: break;
     }
     return Outcome::Refused;
+}
+
+Outcome travelCommand(Road road, platform::Workstation& ws, RoadFront& front, const RoadSettings& settings)
+{
+    const upgrade::Interrupted found =
+        ws.paths->prefixExists() ? upgrade::findInterrupted(ws) : upgrade::Interrupted{};
+    std::optional<Outcome> outcome;
+    if (found.kind != upgrade::Interrupted::Kind::None) {
+        outcome = resumeInterrupted(ws, front, settings.aPath, found);
+        if (outcome && road != Road::Resume)
+            front.notice(afterResume(road, settings.commandType, found.journal ? &*found.journal : nullptr, *outcome));
+    }
+    if (road == Road::Resume) {
+        // `resume` asks for nothing beyond the interrupted run: without one, it is done.
+        if (outcome)
+            return *outcome;
+        front.nothingInterrupted();
+        return Outcome::Done;
+    }
+    if (outcome)
+        return *outcome;
+    return travel(road, ws, front, settings);
 }
 
 Message afterResume(Road road, UpgradeType type, const upgrade::Journal* resumed, Outcome outcome)
@@ -108,6 +178,8 @@ Message afterResume(Road road, UpgradeType type, const upgrade::Journal* resumed
         case Road::Reinstall: same = resumed->run == upgrade::Run::Reinstall; break;
         case Road::MenuUpgrade:
         case Road::Upgrade: same = resumed->run == upgrade::Run::Upgrade && resumed->type == number(type); break;
+        case Road::Resume:
+        case Road::Service: break;
         }
     }
     const QString command = QStringLiteral("_Start ") + commandWord(road);

@@ -4,11 +4,10 @@
 
 namespace service {
 
-void showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType, QWidget* owner)
+bool showServicePassword(const shell::WindowContext& ctx, const std::function<bool(const QString&)>& accepts)
 {
-    frmServis dlg(ctx, bytUpgradeType, owner);
-    dlg.bytMode = bytMode;
-    dlg.exec();
+    frmServis dlg(ctx, accepts, ctx.owner);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 }  // namespace service

@@ -1,12 +1,13 @@
-// The service password window as the main menu and the upgrade type window open it.
+// The service password window as the roads open it.
 #pragma once
 #include "shell/WindowContext.h"
 
-#include <QtGlobal>
-class QWidget;
+#include <QString>
+
+#include <functional>
+
 namespace service {
-// Shows frmServis modally, owned by `owner` (ctx.owner, the main window, when
-// null), with bytMode set; in mode 1 its cancel writes 255 into bytUpgradeType.
-void showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType,
-                 QWidget* owner = nullptr);
+// Shows frmServis modally, owned by ctx.owner: true once `accepts` has taken
+// the password typed, false when cancelled.
+bool showServicePassword(const shell::WindowContext& ctx, const std::function<bool(const QString&)>& accepts);
 }  // namespace service

@@ -1,13 +1,9 @@
 #include "frmServis.h"
 #include "ui_frmServis.h"
 
-#include "run/PasswordCheck.h"
-#include "run/Catalogue.h"
 #include "ServiceArt.h"
+#include "run/PasswordCheck.h"
 #include "platform/Platform.h"
-#include "shell/Messages.h"
-#include "shell/Module1.h"
-#include "run/Setup.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -33,19 +29,10 @@ public:
     }
 };
 
-// Keeps the handle of a setup program started from here for as long as the
-// main window lives, so that nothing ends it when the password window goes.
-class StartedSetup : public QObject {
-public:
-    StartedSetup(QObject* owner, std::shared_ptr<platform::ProgramHandle> h)
-        : QObject(owner), handle(std::move(h)) {}
-    std::shared_ptr<platform::ProgramHandle> handle;
-};
-
 }  // namespace
 
-frmServis::frmServis(const shell::WindowContext& ctx, quint8& bytUpgradeType, QWidget* owner)
-    : QDialog(owner ? owner : ctx.owner), ctx_(ctx), bytUpgradeType_(bytUpgradeType), ui(std::make_unique<Ui::frmServis>())
+frmServis::frmServis(const shell::WindowContext& ctx, std::function<bool(const QString&)> accepts, QWidget* owner)
+    : QDialog(owner ? owner : ctx.owner), ctx_(ctx), accepts_(std::move(accepts)), ui(std::make_unique<Ui::frmServis>())
 {
     ui->setupUi(this);
     // Fixed single border, no minimise, maximise or close box, no system menu.
@@ -78,42 +65,14 @@ void frmServis::Command1_Click()
 {
     if (ui->Text1->text().isEmpty())
         return;
-
-    switch (service::checkPassword(ctx_.ws, ctx_.APath, ui->Text1->text())) {
-    case service::PasswordCheck::Accepted:
-        break;
-    case service::PasswordCheck::FileUnreadable:
-        ctx_.messages.notice(this, shell::Icon::Critical, run::say(run::Say::PasswordFileUnreadable).text);
-        ui->Text1->setFocus(Qt::OtherFocusReason);
-        return;
-    case service::PasswordCheck::Wrong:
-        ctx_.messages.notice(this, shell::Icon::Critical, run::say(run::Say::PasswordWrong).text);
+    if (accepts_ && !accepts_(ui->Text1->text())) {
         ui->Text1->setFocus(Qt::OtherFocusReason);
         return;
     }
-
-    if (bytMode == 0)
-        startSetup();
     accept();
 }
 
-void frmServis::startSetup()
-{
-    auto handle = shell::setup::start(ctx_.ws, ctx_.APath);
-    if (!handle || !handle->started()) {
-        ctx_.messages.notice(this, shell::Icon::Critical,
-                             shell::setup::messageFor(shell::setup::WaitResult::NotStarted));
-        return;
-    }
-    new StartedSetup(ctx_.owner, std::move(handle));
-}
-
-void frmServis::reject()
-{
-    if (bytMode == 1)
-        bytUpgradeType_ = 255;
-    QDialog::reject();
-}
+void frmServis::reject() { QDialog::reject(); }
 
 bool frmServis::eventFilter(QObject* watched, QEvent* event)
 {

@@ -1,6 +1,8 @@
 // The service password window: asks a service technician for the password
-// before setup is started from the main menu (bytMode 0) or before a
-// protected upgrade type goes on (bytMode 1).
+// when a road asks it (the service entry before setup is started, a
+// protected upgrade type before it goes on). What was typed goes to the
+// road's `accepts`, which checks it and says why it refuses it; the window
+// stays open until it takes one or the user cancels.
 #pragma once
 
 #include "shell/WindowContext.h"
@@ -9,6 +11,7 @@
 #include <QByteArray>
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 namespace Ui { class frmServis; }
@@ -16,15 +19,10 @@ namespace Ui { class frmServis; }
 class frmServis : public QDialog {
     Q_OBJECT
 public:
-    // owner: the window that opens it (ctx.owner, the main window, when
-    // null). bytUpgradeType: the main window's byte, which a cancel in mode 1
-    // sets to 255.
-    frmServis(const shell::WindowContext& ctx, quint8& bytUpgradeType, QWidget* owner = nullptr);
+    // owner: the window that opens it (ctx.owner, the main window, when null).
+    frmServis(const shell::WindowContext& ctx, std::function<bool(const QString&)> accepts,
+              QWidget* owner = nullptr);
     ~frmServis() override;
-
-    // 0 = service entry, 1 = protected upgrade type. The opener sets it right
-    // before it shows the window.
-    quint8 bytMode = 0;
 
     // The expected password in code-page bytes, read afresh from the medium's
     // "Info.ini" at every call; the default password when the medium has no
@@ -40,9 +38,8 @@ protected:
 
 private:
     void Command1_Click();
-    void startSetup();
 
     shell::WindowContext ctx_;
-    quint8& bytUpgradeType_;
+    std::function<bool(const QString&)> accepts_;
     std::unique_ptr<Ui::frmServis> ui;
 };

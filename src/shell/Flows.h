@@ -8,31 +8,40 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 namespace shell {
 
+// What a working window is opened for: the core makes its run with the
+// window's conversation and has the window pace it.
+using Ride = std::function<void(run::Working&)>;
+
 class Flows {
 public:
     virtual ~Flows() = default;
-    // Each shows its window modally, owned by ctx.owner (the main window),
-    // and returns when it has closed (the window is destroyed before
-    // returning). What the main menu goes on with comes back as a result.
-    // The windows that write a value the main window shares are handed
-    // that value: the terms window boolExept, the upgrade type window and
-    // the service password window bytUpgradeType.
-    // frmUslov: true when the terms were accepted (what boolExept holds
-    // once it has closed).
-    virtual bool showTerms(const WindowContext& ctx, bool& boolExept) = 0;
-    // The working windows return how their run ended.
-    virtual run::Outcome showInstall(const WindowContext& ctx) = 0;      // frmIns1
-    virtual run::Outcome showReinstall(const WindowContext& ctx) = 0;    // frmREI
-    // frmUpgType (and frmServis for the types that need the service
-    // password): the type chosen, or nothing when the upgrade was called off.
-    virtual std::optional<run::UpgradeType> showUpgradeType(const WindowContext& ctx, quint8& bytUpgradeType) = 0;
-    virtual run::Outcome showUpgrade(const WindowContext& ctx, run::UpgradeType type) = 0;  // frmUPG with that type
-    virtual void showAbout(const WindowContext& ctx) = 0;        // frmAbout
-    virtual void showService(const WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType) = 0;  // frmServis
+    // Each shows its window modally, owned by ctx.owner, and returns when it
+    // has closed (the window is destroyed before returning). What the road
+    // goes on with comes back as a result.
+    // frmUslov: true when the terms were accepted. acceptedBefore: its last
+    // answer, which a close by the close box keeps.
+    virtual bool showTerms(const WindowContext& ctx, bool acceptedBefore) = 0;
+    // The working windows: `ride` is called with the window, which paces the
+    // run the core makes there.
+    virtual void showInstall(const WindowContext& ctx, const Ride& ride) = 0;    // frmIns1
+    virtual void showReinstall(const WindowContext& ctx, const Ride& ride) = 0;  // frmREI
+    virtual void showUpgrade(const WindowContext& ctx, run::UpgradeType type, const Ride& ride) = 0;  // frmUPG
+    // frmUpgType: the type chosen, once `take` (the road's word on it, which
+    // asks the service password where the type needs it) has taken it; nothing
+    // when the upgrade was called off.
+    virtual std::optional<run::UpgradeType> showUpgradeType(const WindowContext& ctx,
+                                                            const std::function<bool(run::UpgradeType)>& take) = 0;
+    // frmServis: true once `accepts` has taken the password typed, false when cancelled.
+    virtual bool showServicePassword(const WindowContext& ctx, const std::function<bool(const QString&)>& accepts) = 0;
+    // The working window shown while an interrupted run's setup still runs:
+    // returns once `running` says false.
+    virtual void showSetupWait(const WindowContext& ctx, const std::function<bool()>& running) = 0;
+    virtual void showAbout(const WindowContext& ctx) = 0;  // frmAbout
 };
 
 // A table that passes every entry on to an inner one, for wrappers that
@@ -40,19 +49,30 @@ public:
 class ForwardingFlows : public Flows {
 public:
     explicit ForwardingFlows(Flows& inner) : inner_(inner) {}
-    bool showTerms(const WindowContext& ctx, bool& boolExept) override { return inner_.showTerms(ctx, boolExept); }
-    run::Outcome showInstall(const WindowContext& ctx) override { return inner_.showInstall(ctx); }
-    run::Outcome showReinstall(const WindowContext& ctx) override { return inner_.showReinstall(ctx); }
-    std::optional<run::UpgradeType> showUpgradeType(const WindowContext& ctx, quint8& bytUpgradeType) override
+    bool showTerms(const WindowContext& ctx, bool acceptedBefore) override
     {
-        return inner_.showUpgradeType(ctx, bytUpgradeType);
+        return inner_.showTerms(ctx, acceptedBefore);
     }
-    run::Outcome showUpgrade(const WindowContext& ctx, run::UpgradeType type) override { return inner_.showUpgrade(ctx, type); }
+    void showInstall(const WindowContext& ctx, const Ride& ride) override { inner_.showInstall(ctx, ride); }
+    void showReinstall(const WindowContext& ctx, const Ride& ride) override { inner_.showReinstall(ctx, ride); }
+    void showUpgrade(const WindowContext& ctx, run::UpgradeType type, const Ride& ride) override
+    {
+        inner_.showUpgrade(ctx, type, ride);
+    }
+    std::optional<run::UpgradeType> showUpgradeType(const WindowContext& ctx,
+                                                    const std::function<bool(run::UpgradeType)>& take) override
+    {
+        return inner_.showUpgradeType(ctx, take);
+    }
+    bool showServicePassword(const WindowContext& ctx, const std::function<bool(const QString&)>& accepts) override
+    {
+        return inner_.showServicePassword(ctx, accepts);
+    }
+    void showSetupWait(const WindowContext& ctx, const std::function<bool()>& running) override
+    {
+        inner_.showSetupWait(ctx, running);
+    }
     void showAbout(const WindowContext& ctx) override { inner_.showAbout(ctx); }
-    void showService(const WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType) override
-    {
-        inner_.showService(ctx, bytMode, bytUpgradeType);
-    }
 
 protected:
     Flows& inner_;

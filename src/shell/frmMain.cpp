@@ -5,10 +5,12 @@
 #include "Messages.h"
 #include "Module1.h"
 #include "run/Medium.h"
+#include "run/Resume.h"
 #include "run/Roads.h"
 #include "platform/Platform.h"
 #include "ui_frmMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
 #include <QMouseEvent>
@@ -60,6 +62,67 @@ const QString frmMain::N1 = run::say(run::Say::NotInstalled).text;
 const QString frmMain::N2 = run::say(run::Say::NotInstalledAnymore).text;
 const QString frmMain::webAddress = shell::kWebAddress;
 
+// Keeps the handle of a setup program started from the service entry for as
+// long as the main window lives, so that nothing ends it when the password
+// window goes.
+class StartedSetup : public QObject {
+public:
+    StartedSetup(QObject* owner, std::shared_ptr<platform::ProgramHandle> h) : QObject(owner), handle(std::move(h)) {}
+    std::shared_ptr<platform::ProgramHandle> handle;
+};
+
+// The main menu's side of the core's roads: its message boxes and the
+// windows of the Flows table, each shown modally and destroyed when it
+// returns. A box or window opened while another window of the road is up
+// (the password window over the type window) is owned by that window.
+class frmMain::Roads final : public run::RoadFront {
+public:
+    explicit Roads(frmMain& main) : m_(main) {}
+    bool ask(const run::Message& m) override { return Module1::AskYesNo(m_.messages_, owner(), m.text); }
+    void notice(const run::Message& m) override { m_.messages_.notice(owner(), m.icon, m.text); }
+    void begins(run::Road) override {}
+    bool termsAccepted() override
+    {
+        boolExept = m_.flows_.showTerms(m_.context(), boolExept);
+        return boolExept;
+    }
+    std::optional<run::UpgradeType> upgradeType(const std::function<bool(run::UpgradeType)>& take) override
+    {
+        return m_.flows_.showUpgradeType(m_.context(), take);
+    }
+    bool servicePassword(const std::function<bool(const QString&)>& accepts) override
+    {
+        shell::WindowContext ctx = m_.context();
+        ctx.owner = owner();
+        return m_.flows_.showServicePassword(ctx, accepts);
+    }
+    bool beforeChanges() override { return true; }
+    void working(upgrade::Run kind, run::UpgradeType type, const std::function<void(run::Working&)>& ride) override
+    {
+        switch (kind) {
+        case upgrade::Run::Install: m_.flows_.showInstall(m_.context(), ride); return;
+        case upgrade::Run::Reinstall: m_.flows_.showReinstall(m_.context(), ride); return;
+        case upgrade::Run::Upgrade: m_.flows_.showUpgrade(m_.context(), type, ride); return;
+        }
+    }
+    void waitForSetup(const std::function<bool()>& running) override { m_.flows_.showSetupWait(m_.context(), running); }
+    void keepSetup(std::shared_ptr<platform::ProgramHandle> setup) override { new StartedSetup(&m_, std::move(setup)); }
+
+    run::RoadSettings settings() const { return {.aPath = m_.APath}; }
+
+private:
+    QWidget* owner() const
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal ? modal : &m_;
+    }
+
+    frmMain& m_;
+    // The terms window's last answer: its close box keeps it.
+    bool boolExept = false;
+};
+
+
 frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Flows& flows,
                  const QString& programDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -69,7 +132,8 @@ frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Fl
       messages_(messages),
       flows_(flows),
       programDir_(programDir),
-      ui(std::make_unique<Ui::frmMain>())
+      ui(std::make_unique<Ui::frmMain>()),
+      roads_(std::make_unique<Roads>(*this))
 {
     endProgram = [] { QCoreApplication::exit(0); };
 
@@ -248,45 +312,21 @@ void frmMain::surface_MouseMove()
     boolHover = false;
 }
 
-// The main menu's side of the core's roads: its message boxes and the
-// windows of the Flows table, each shown modally and destroyed when it returns.
-class frmMain::Roads final : public run::RoadFront {
-public:
-    explicit Roads(frmMain& main) : m_(main) {}
-    bool ask(const run::Message& m) override { return Module1::AskYesNo(m_.messages_, &m_, m.text); }
-    void notice(const run::Message& m) override { m_.messages_.notice(&m_, m.icon, m.text); }
-    void begins(run::Road) override {}
-    bool termsAccepted() override { return m_.flows_.showTerms(m_.context(), m_.boolExept); }
-    std::optional<run::UpgradeType> upgradeType() override
-    {
-        return m_.flows_.showUpgradeType(m_.context(), m_.bytUpgradeType);
-    }
-    // The type window asks it in its own password window before it closes:
-    // a type that needs it comes back only with the password accepted.
-    bool servicePassword(run::UpgradeType) override { return true; }
-    bool beforeChanges() override { return true; }
-    run::Outcome install() override { return m_.flows_.showInstall(m_.context()); }
-    run::Outcome reinstall() override { return m_.flows_.showReinstall(m_.context()); }
-    run::Outcome upgrade(run::UpgradeType type) override { return m_.flows_.showUpgrade(m_.context(), type); }
-
-private:
-    frmMain& m_;
-};
+std::optional<run::Outcome> frmMain::resumeInterrupted()
+{
+    return run::resumeInterrupted(ws_, *roads_, APath);
+}
 
 void frmMain::lblT_Click(int index)
 {
     Module1::PlayWave(ws_, APath + QStringLiteral("\\") + QStringLiteral("click.wav"));
     switch (index) {
-    case 0: {  // Instalacija: a first installation, or a reinstallation
-        Roads roads(*this);
-        run::travel(run::Road::MenuInstall, ws_, roads);
+    case 0:  // Instalacija: a first installation, or a reinstallation
+        run::travel(run::Road::MenuInstall, ws_, *roads_, roads_->settings());
         return;
-    }
-    case 1: {  // Upgrade
-        Roads roads(*this);
-        run::travel(run::Road::MenuUpgrade, ws_, roads);
+    case 1:  // Upgrade
+        run::travel(run::Road::MenuUpgrade, ws_, *roads_, roads_->settings());
         return;
-    }
     case 2:  // O Programu
         flows_.showAbout(context());
         return;
@@ -294,8 +334,8 @@ void frmMain::lblT_Click(int index)
         if (endProgram)
             endProgram();
         return;
-    case 4:  // Za Servisere
-        flows_.showService(context(), 0, bytUpgradeType);
+    case 4:  // Za Servisere: the service password, then setup
+        run::travel(run::Road::Service, ws_, *roads_, roads_->settings());
         return;
     default:
         return;

@@ -1,18 +1,21 @@
-// The main menu. It holds the values that the other windows share (APath,
-// boolExept, bytUpgradeType). The windows it opens are given what they need
-// (context(): the workstation, the message seam, APath and the main window
-// as their owner), and the windows that write a shared value are handed that
-// value. Its "Instalacija" and "Upgrade" are the run core's roads: the menu
-// only answers them (its boxes, the windows of the Flows table).
+// The main menu. It holds APath, which the windows it opens are given with
+// what else they need (context(): the workstation, the message seam, APath
+// and the main window as their owner). Its "Instalacija", "Upgrade" and "Za
+// Servisere" are the run core's roads, and so is the resume of an
+// interrupted run: the menu only answers them (its boxes, the windows of the
+// Flows table), and what the windows answer comes back to the road as a
+// result; no window writes a value of the main window.
 #pragma once
 
 #include "WindowContext.h"
+#include "run/Outcome.h"
 
 #include <QPixmap>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform { struct Workstation; }
 namespace shell { class Messages; class Flows; }
@@ -31,12 +34,6 @@ public:
     // The folder the launcher runs from, Windows form, never with a trailing
     // backslash ("D:" for a drive root).
     QString APath;
-    // The terms were accepted (written only by the terms window).
-    bool boolExept = false;
-    // 0 Instalacija, 1 Dodaci, 2 Razvoj, 255 upgrade called off (written
-    // only by the upgrade type window and the service password window).
-    quint8 bytUpgradeType = 0;
-
     platform::Workstation& ws() const { return ws_; }
     shell::Messages& messages() const { return messages_; }
     // What the windows opened from here are given, this window as their owner.
@@ -44,6 +41,11 @@ public:
 
     // Members of the menu (public for the flows' tests).
     void Ucitavanje();
+
+    // At the start, before the menu takes a click: an interrupted run is
+    // finished or put back (run::resumeInterrupted). How it ended, or
+    // nothing when there was none.
+    std::optional<run::Outcome> resumeInterrupted();
 
     // What "Izlaz" does: ends the program at once. Defaults to quitting the
     // application's event loop; tests put their own here.
@@ -82,4 +84,5 @@ private:
     bool boolHover = false;
     int highlighted_ = -1;
     bool ignoreRelease_ = false;  // the entry drawn highlighted, -1 none
+    std::unique_ptr<Roads> roads_;
 };

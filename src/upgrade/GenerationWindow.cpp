@@ -12,12 +12,11 @@
 
 namespace upgrade {
 
-GenerationWindow::GenerationWindow(const shell::WindowContext& ctx, Run run, run::UpgradeType type)
+GenerationWindow::GenerationWindow(const shell::WindowContext& ctx)
     : WorkingWindow(ctx.owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::MSWindowsFixedSizeDialogHint),
       ctx_(ctx),
-      talk_(ctx.ws, ctx.messages, this),
-      run_(ctx.ws, talk_, ctx.APath, run, type)
+      talk_(ctx.ws, ctx.messages, this)
 {
     setWindowIcon(art::windowIcon());
     talk_.onStatus = [this](quint8 v) { Status(v); };
@@ -30,7 +29,7 @@ GenerationWindow::GenerationWindow(const shell::WindowContext& ctx, Run run, run
     // DOO, wrk and Brisi: whichever step the run says comes next. The
     // carry-over and the removal show the progress box (a resumed run goes
     // on with the carry-over, as after "&Ok").
-    pacer_ = new engine::StepPacer(this, run_, 3, engine::StepTimer::Disarm::BeforeStep,
+    pacer_ = new engine::StepPacer(this, 3, engine::StepTimer::Disarm::BeforeStep,
                                    {.offerOk = [this] { offerOk(); },
                                     .end = [this] { finish(); },
                                     .beforeGo = [this] { Picture1->show(); }});
@@ -72,24 +71,31 @@ void GenerationWindow::info(const QString& line)
     lblInf->setText(line);
 }
 
-void GenerationWindow::resumeFrom(const Journal& j) { run_.resumeFrom(j); }
+void GenerationWindow::pace(run::Steps& steps)
+{
+    run_ = &steps;
+    pacer_->setRun(run_);
+    exec();
+    pacer_->setRun(nullptr);
+    run_ = nullptr;
+}
 
 void GenerationWindow::offerOk()
 {
     // The form gives lblInf its size; the button waits without the focus.
     stepText_->clear();
-    engine::offerOk(Picture1, Command1, lblInf, run_.prompt(), {.fit = engine::InfoFit::AsLaidOut, .focusOk = false});
+    engine::offerOk(Picture1, Command1, lblInf, run_->prompt(), {.fit = engine::InfoFit::AsLaidOut, .focusOk = false});
     emit okOffered();
 }
 
 void GenerationWindow::Command1_Click()
 {
-    if (!Command1 || Command1->isHidden())
+    if (!Command1 || Command1->isHidden() || !run_)
         return;
     // The step the press leads to is not already on its way.
     if (pacer_->afterOkUnderWay())
         return;
-    const run::Next next = run_.okGiven();
+    const run::Next next = run_->okGiven();
     engine::takeOk(Picture1, Command1, lblInf, nullptr, engine::InfoFit::AsLaidOut);
     pacer_->paced(next);
 }

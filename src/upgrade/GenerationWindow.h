@@ -1,8 +1,9 @@
 // What frmUPG and frmREI share: the layout's working parts (lblInf, the
 // progress box, "&Ok") and the step timers that pace the run core's
-// upgrade or reinstallation (run::GenerationRun): Timer1 (DOO), the "&Ok"
-// click, Timer2 (wrk) and Timer3 (Brisi), each running whichever step the
-// run says comes next. Its side of the run's conversation is the working
+// upgrade or reinstallation (the steps the core made with the window's
+// conversation and hands to pace): Timer1 (DOO), the "&Ok" click, Timer2
+// (wrk) and Timer3 (Brisi), each running whichever step the run says comes
+// next. Its side of the run's conversation is the working
 // windows' one (engine::WindowTalk): its bar, its info line, the scanner,
 // the old-database window and the message boxes.
 #pragma once
@@ -10,7 +11,7 @@
 #include "engine/StepText.h"
 #include "engine/WindowTalk.h"
 #include "engine/WorkingWindow.h"
-#include "run/GenerationRun.h"
+#include "run/Roads.h"
 #include "shell/WindowContext.h"
 
 #include <memory>
@@ -23,23 +24,19 @@ namespace platform { class ProgramHandle; }
 
 namespace upgrade {
 
-class GenerationWindow : public engine::WorkingWindow {
+class GenerationWindow : public engine::WorkingWindow, public run::Working {
     Q_OBJECT
 public:
     ~GenerationWindow() override;
 
-    // The package's setup program as DOO started it (null before).
-    std::shared_ptr<platform::ProgramHandle> setupHandle() const { return run_.setupProgram(); }
-    // Which renames the rotation made.
-    const Rotation& rotation() const { return run_.rotation(); }
-    // How the run ended (once the window has closed).
-    run::Outcome outcome() const { return run_.outcome(); }
+    // The run's conversation: this window.
+    run::Conversation& talk() override { return talk_; }
+    // Shows the window modally and paces `steps` until they end.
+    void pace(run::Steps& steps) override;
 
-    // Instead of a new run, finishes the interrupted one that the journal
-    // describes, from the first step it does not mark as done (the journal
-    // says that setup had ended with the package folder). Called before the
-    // window is shown.
-    void resumeFrom(const Journal& j);
+    // The package's setup program as DOO started it (null before, and when
+    // the window paces no run).
+    std::shared_ptr<platform::ProgramHandle> setupHandle() const { return run_ ? run_->setupProgram() : nullptr; }
 
 public slots:
     // "&Ok": setup has finished. Hides the button, empties lblInf, shows the
@@ -54,16 +51,14 @@ signals:
     void statusShown(quint8 v);
 
 protected:
-    // type: the upgrade type (Plain for a reinstallation).
     // The window is owned by ctx.owner.
-    GenerationWindow(const shell::WindowContext& ctx, Run run, run::UpgradeType type);
+    explicit GenerationWindow(const shell::WindowContext& ctx);
 
     // Called by the window's constructor once its controls exist.
     void takeControls(QLabel* lblInf, QFrame* picture1, QLabel* label2, QPushButton* command1,
                       QLabel* image1, QLabel* label1);
 
     void Status(quint8 v);
-    const run::GenerationRun& generationRun() const { return run_; }
 
     QLabel* lblInf = nullptr;
     QFrame* Picture1 = nullptr;
@@ -78,7 +73,7 @@ private:
     std::unique_ptr<engine::StepText> stepText_;
     // Made before the run, which talks through it from its first step.
     engine::WindowTalk talk_;
-    run::GenerationRun run_;
+    run::Steps* run_ = nullptr;  // while pace runs
     engine::StepPacer* pacer_ = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include "ui_frmREI.h"
 
 frmREI::frmREI(const shell::WindowContext& ctx)
-    : GenerationWindow(ctx, upgrade::Run::Reinstall, run::UpgradeType::Plain), ui(std::make_unique<Ui::frmREI>())
+    : GenerationWindow(ctx), ui(std::make_unique<Ui::frmREI>())
 {
     ui->setupUi(this);
     takeControls(ui->lblInf, ui->Picture1, ui->Label2, ui->Command1, ui->Image1, ui->Label1);

@@ -1,18 +1,17 @@
 #include "frmUpgType.h"
 
 #include "Art.h"
-#include "service/ServiceFlows.h"
 #include "run/Roads.h"
 #include "ui_frmUpgType.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 
-frmUpgType::frmUpgType(const shell::WindowContext& ctx, quint8& bytUpgradeType, QWidget* owner)
+frmUpgType::frmUpgType(const shell::WindowContext& ctx, std::function<bool(run::UpgradeType)> take, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       ctx_(ctx),
-      bytUpgradeType_(bytUpgradeType),
+      take_(std::move(take)),
       ui(std::make_unique<Ui::frmUpgType>())
 {
     ui->setupUi(this);
@@ -46,17 +45,13 @@ void frmUpgType::Command1_Click()
         return;
     clicked_ = true;
 
-    quint8 t = 0;
-    if (ui->Option1_0->isChecked())
-        t = 0;
+    run::UpgradeType t = run::UpgradeType::Plain;
     if (ui->Option1_1->isChecked())
-        t = 1;
+        t = run::UpgradeType::AddOns;
     if (ui->Option1_2->isChecked())
-        t = 2;
-    bytUpgradeType_ = t;
-
-    if (run::needsServicePassword(run::UpgradeType(t)))
-        service::showService(ctx_, 1, bytUpgradeType_, this);  // its cancel writes 255
+        t = run::UpgradeType::Development;
+    if (!take_ || take_(t))
+        chosen_ = t;
 
     closing_ = true;
     accept();

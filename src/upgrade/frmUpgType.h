@@ -1,7 +1,8 @@
-// The choice of the upgrade type: "Instalacija", "Dodaci" or "Razvoj".
-// Writes the main window's bytUpgradeType (handed to it) every time it
-// closes; the two types with add-ons first ask for the service password
-// (frmServis in mode 1), whose cancel turns the value into 255.
+// The choice of the upgrade type: "Instalacija", "Dodaci" or "Razvoj". At
+// its "&OK" the type chosen is handed to the road's `take` before the window
+// closes (for the types with add-ons the road asks the service password
+// then, in the password window over this one); a type it does not take
+// means the upgrade is called off.
 #pragma once
 
 #include "run/Roads.h"
@@ -9,6 +10,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,12 +20,13 @@ namespace Ui { class frmUpgType; }
 class frmUpgType : public QDialog {
     Q_OBJECT
 public:
-    frmUpgType(const shell::WindowContext& ctx, quint8& bytUpgradeType, QWidget* owner = nullptr);
+    frmUpgType(const shell::WindowContext& ctx, std::function<bool(run::UpgradeType)> take,
+               QWidget* owner = nullptr);
     ~frmUpgType() override;
 
-    // What bytUpgradeType holds now as a type: nothing when the upgrade was
-    // called off (255).
-    std::optional<run::UpgradeType> chosen() const { return run::upgradeTypeOf(bytUpgradeType_); }
+    // The type chosen and taken, once the window has closed: nothing when the
+    // upgrade was called off.
+    std::optional<run::UpgradeType> chosen() const { return chosen_; }
 
 public slots:
     // "&OK": also Enter, Esc and the window manager's close.
@@ -35,7 +38,8 @@ protected:
 
 private:
     shell::WindowContext ctx_;
-    quint8& bytUpgradeType_;
+    std::function<bool(run::UpgradeType)> take_;
+    std::optional<run::UpgradeType> chosen_;
     std::unique_ptr<Ui::frmUpgType> ui;
     QButtonGroup* group_ = nullptr;
     bool clicked_ = false;

@@ -44,7 +44,7 @@ void tst_app_console::questionsAnsweredYes()
 {
     QStringList printed;
     app::ConsoleMessages m([&](const QString& l) { printed << l; });
-    QCOMPARE(m.ask(nullptr, "Da li ste sigurni?\n\nStvarno?", QString(), 4, "&Da", "&Ne", QString(), true), 1);
+    QCOMPARE(m.ask("Da li ste sigurni?\n\nStvarno?", "&Da"), 1);
     QCOMPARE(printed, (QStringList{"pitanje: Da li ste sigurni?\n\nStvarno?", "odgovor: &Da"}));
 }
 
@@ -53,11 +53,11 @@ void tst_app_console::noticesOnStandardError_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
-    QTest::newRow("information") << int(shell::Icon::Information) << "Tarvel 04 je uspesno reinstaliran !"
+    QTest::newRow("information") << int(run::Icon::Information) << "Tarvel 04 je uspesno reinstaliran !"
                                  << "informacija: Tarvel 04 je uspesno reinstaliran !";
-    QTest::newRow("warning, multi-line kept") << int(shell::Icon::Exclamation) << "a\nb"
+    QTest::newRow("warning, multi-line kept") << int(run::Icon::Exclamation) << "a\nb"
                                               << "upozorenje: a\nb";
-    QTest::newRow("error") << int(shell::Icon::Critical) << "POGRESNA SIFRA !\nPristup zabranjen !"
+    QTest::newRow("error") << int(run::Icon::Critical) << "POGRESNA SIFRA !\nPristup zabranjen !"
                            << "greska: POGRESNA SIFRA !\nPristup zabranjen !";
 }
 
@@ -70,7 +70,7 @@ void tst_app_console::noticesOnStandardError()
     int cleared = 0;
     app::ConsoleMessages m([&](const QString& l) { printed << l; });
     m.beforePrint = [&] { ++cleared; };
-    m.notice(nullptr, shell::Icon(icon), text);
+    m.notice(run::Icon(icon), text);
     QCOMPARE(printed, QStringList{line});
     QCOMPARE(cleared, 1);
     QCOMPARE(m.shown(), QStringList{text});

@@ -2,6 +2,7 @@
 // killed holder leaves nothing behind, started programs never inherit it,
 // and the window program's flows take it and let it go.
 #include "InstanceLock.h"
+#include "LockingFlows.h"
 #include "desktop/LinuxWorkstation.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedMessages.h"
@@ -33,17 +34,23 @@ public:
     explicit RecordingFlows(InstanceLock& lock) : lock_(lock) {}
     QStringList calls;
     QList<bool> heldDuring;
-    bool showTerms(const shell::WindowContext&, bool&) override { note("terms"); return true; }
-    run::Outcome showInstall(const shell::WindowContext&) override { return note("install"), run::Outcome::Done; }
-    run::Outcome showReinstall(const shell::WindowContext&) override { return note("reinstall"), run::Outcome::Done; }
-    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext&, quint8&) override
+    bool showTerms(const shell::WindowContext&, bool) override { note("terms"); return true; }
+    void showInstall(const shell::WindowContext&, const shell::Ride&) override { note("install"); }
+    void showReinstall(const shell::WindowContext&, const shell::Ride&) override { note("reinstall"); }
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext&,
+                                                    const std::function<bool(run::UpgradeType)>&) override
     {
         note("type");
         return run::UpgradeType::AddOns;
     }
-    run::Outcome showUpgrade(const shell::WindowContext&, run::UpgradeType) override { return note("upgrade"), run::Outcome::Done; }
+    void showUpgrade(const shell::WindowContext&, run::UpgradeType, const shell::Ride&) override { note("upgrade"); }
+    bool showServicePassword(const shell::WindowContext&, const std::function<bool(const QString&)>&) override
+    {
+        note("service");
+        return true;
+    }
+    void showSetupWait(const shell::WindowContext&, const std::function<bool()>&) override { note("setupWait"); }
     void showAbout(const shell::WindowContext&) override { note("about"); }
-    void showService(const shell::WindowContext&, quint8, quint8&) override { note("service"); }
 
 private:
     void note(const QString& what)
@@ -176,21 +183,22 @@ void tst_app_lock::flowsRefusedWhileHeld()
     RecordingFlows inner(lock);
     app::LockingFlows flows(inner, lock, messages);
     frmMain main(lw.ws(), messages, inner, env.root());
-    main.boolExept = true;
-    main.bytUpgradeType = 0;
-    // The refusal comes back as the window's result; the main window's
-    // fields are not the lock's to write.
+    // The refusal comes back as the window's result: the road stops.
+    bool ran = false;
+    const shell::Ride ride = [&ran](run::Working&) { ran = true; };
     if (entry == 0) {
-        QVERIFY(!flows.showTerms(main.context(), main.boolExept));  // the main menu stops: nothing accepted
+        QVERIFY(!flows.showTerms(main.context(), true));  // nothing accepted
+        flows.showInstall(main.context(), ride);
     } else if (entry == 1) {
-        QVERIFY(!flows.showUpgradeType(main.context(), main.bytUpgradeType));  // called off
+        QVERIFY(!flows.showUpgradeType(main.context(), [](run::UpgradeType) { return true; }));  // called off
+        flows.showUpgrade(main.context(), run::UpgradeType::Plain, ride);
     } else {
-        flows.showService(main.context(), 0, main.bytUpgradeType);
+        QVERIFY(!flows.showServicePassword(main.context(), [](const QString&) { return true; }));
     }
     QVERIFY(inner.calls.isEmpty());
-    QVERIFY(main.boolExept);
-    QCOMPARE(main.bytUpgradeType, quint8(0));
-    QCOMPARE(messages.texts(), QStringList{InstanceLock::kBusyText});
+    QVERIFY(!ran);
+    QCOMPARE(messages.texts().first(), InstanceLock::kBusyText);
+    QCOMPARE(messages.texts().count(InstanceLock::kBusyText), messages.texts().size());
     QCOMPARE(messages.shown.first().icon, int(shell::Icon::Exclamation));
     killChild(child);
 }
@@ -205,8 +213,8 @@ void tst_app_lock::flowHoldsItAndLetsGo()
     app::LockingFlows flows(inner, lock, messages);
     frmMain main(lw.ws(), messages, inner, env.root());
 
-    flows.showTerms(main.context(), main.boolExept);
-    flows.showInstall(main.context());
+    flows.showTerms(main.context(), false);
+    flows.showInstall(main.context(), [](run::Working&) {});
     flows.showAbout(main.context());
     QCOMPARE(inner.calls, (QStringList{"terms", "install", "about"}));
     QCOMPARE(inner.heldDuring.mid(0, 2), (QList<bool>{true, true}));
@@ -233,12 +241,12 @@ void tst_app_lock::heldAcrossTheQuestionBetweenWindows()
     bool heldDuringQuestion = false;
     bool heldAfterClick = true;
     QTimer::singleShot(0, [&] {
-        flows.showTerms(main.context(), main.boolExept);
+        flows.showTerms(main.context(), false);
         QEventLoop question;
         QTimer::singleShot(300, &question, &QEventLoop::quit);
         question.exec();
         heldDuringQuestion = lock.held();
-        flows.showReinstall(main.context());
+        flows.showReinstall(main.context(), [](run::Working&) {});
         // Back in the menu's loop: let go soon after.
         QTimer::singleShot(300, [&] {
             heldAfterClick = lock.held();

@@ -1,5 +1,6 @@
 // The run log and the logging workstation: what a change leaves in the log,
 // how a loop is counted, buffering and rotation.
+#include "LoggingMessages.h"
 #include "LoggingWorkstation.h"
 #include "desktop/LinuxWorkstation.h"
 #include "platform/RunLog.h"

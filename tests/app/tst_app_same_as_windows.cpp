@@ -241,8 +241,14 @@ void tst_app_same_as_windows::upgrade()
         main.show();
         QTest::mouseClick(main.findChild<QLabel*>("lblT_1"), Qt::LeftButton);
         QCOMPARE(op.seen, type == 0 ? (QStringList{"frmUpgType", "Ok"}) : (QStringList{"frmUpgType", "frmServis", "Ok"}));
-        QCOMPARE(messages.texts(), (QStringList{frmMain::Q2, "Tarvel 04 je uspesno UPGRADE-ovan !"}));
-        QTest::qWait(500);  // the database tool of the types 1 and 2 runs on its own
+        // The types 1 and 2 end, as on the command line, with the wait for
+        // the database tool and how it ended.
+        const QStringList texts = messages.texts();
+        QCOMPARE(texts.mid(0, 2), (QStringList{frmMain::Q2, "Tarvel 04 je uspesno UPGRADE-ovan !"}));
+        QCOMPARE(texts.size(), type == 0 ? 2 : 3);
+        if (type != 0)
+            QVERIFY2(texts.last().startsWith("Alat za nadogradnju baze (dastel.exe) je zavrsio rad posle "),
+                     qPrintable(texts.last()));
         window = stateOf(env);
     }
 

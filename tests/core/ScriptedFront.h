@@ -5,8 +5,7 @@
 
 #include "platform/Platform.h"
 #include "run/Conversation.h"
-#include "run/GenerationRun.h"
-#include "run/Installation.h"
+#include "run/PasswordCheck.h"
 #include "run/Roads.h"
 #include "run/Steps.h"
 #include "run/TreeScan.h"
@@ -86,6 +85,14 @@ struct Talk : run::Conversation {
     }
 };
 
+// The console's pace: the steps one after the other.
+struct Working : run::Working {
+    explicit Working(Talk& t) : t_(t) {}
+    run::Conversation& talk() override { return t_; }
+    void pace(run::Steps& steps) override { run::runToEnd(steps, awaitSetup); }
+    Talk& t_;
+};
+
 struct Roads : run::RoadFront {
     Roads(platform::Workstation& w, Talk& t, QString a) : ws(w), talk(t), aPath(std::move(a)) {}
 
@@ -94,31 +101,45 @@ struct Roads : run::RoadFront {
     QString aPath;
     bool terms = true;
     std::optional<run::UpgradeType> type = run::UpgradeType::Plain;
-    bool passwordAccepted = true;
+    bool passwordGiven = true;  // false: the password window is cancelled
+    std::optional<QString> password;  // what is typed; nothing: the medium's own
     QStringList asked;  // what the road asked of the front end beyond questions
+    QList<upgrade::Run> runs;  // the runs it was given to pace, in order
+    std::shared_ptr<platform::ProgramHandle> kept;
 
     bool ask(const run::Message& m) override { return talk.ask(m); }
     void notice(const run::Message& m) override { talk.notice(m); }
     void begins(run::Road) override {}
     bool termsAccepted() override { return asked << "terms", terms; }
-    std::optional<run::UpgradeType> upgradeType() override { return asked << "type", type; }
-    bool servicePassword(run::UpgradeType) override { return asked << "password", passwordAccepted; }
+    std::optional<run::UpgradeType> upgradeType(const std::function<bool(run::UpgradeType)>& take) override
+    {
+        asked << "type";
+        if (!type || !take(*type))
+            return std::nullopt;
+        return type;
+    }
+    bool servicePassword(const std::function<bool(const QString&)>& accepts) override
+    {
+        asked << "password";
+        if (!passwordGiven)
+            return false;
+        return accepts(password ? *password : mediumPassword());
+    }
     bool beforeChanges() override { return asked << "changes", true; }
-    run::Outcome install() override
+    void working(upgrade::Run kind, run::UpgradeType, const std::function<void(run::Working&)>& ride) override
     {
-        run::Installation r(ws, talk, aPath);
-        return run::runToEnd(r, awaitSetup);
+        runs << kind;
+        Working place(talk);
+        ride(place);
     }
-    run::Outcome reinstall() override
+    void waitForSetup(const std::function<bool()>& running) override { scripted::waitWhile(running); }
+    void keepSetup(std::shared_ptr<platform::ProgramHandle> setup) override { kept = std::move(setup); }
+
+    QString mediumPassword() const
     {
-        run::GenerationRun r(ws, talk, aPath, upgrade::Run::Reinstall, run::UpgradeType::Plain);
-        return run::runToEnd(r, awaitSetup);
+        return platform::codepage::decode(service::GetPassword(ws, aPath).value_or(QByteArray()));
     }
-    run::Outcome upgrade(run::UpgradeType t) override
-    {
-        run::GenerationRun r(ws, talk, aPath, upgrade::Run::Upgrade, t);
-        return run::runToEnd(r, awaitSetup);
-    }
+    run::RoadSettings settings() const { return {.aPath = aPath}; }
 };
 
 }  // namespace scripted

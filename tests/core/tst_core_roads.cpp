@@ -62,7 +62,7 @@ struct Box {
     // A first installation, its words forgotten.
     bool install()
     {
-        const Outcome o = run::travel(Road::Install, ws, roads);
+        const Outcome o = run::travel(Road::Install, ws, roads, roads.settings());
         talk.clear();
         roads.asked.clear();
         return o == Outcome::Done;
@@ -118,6 +118,8 @@ class tst_core_roads : public QObject {
 private slots:
     void roads_data();
     void roads();
+    void service_data();
+    void service();
     void resume_data();
     void resume();
     void afterResume_data();
@@ -134,7 +136,7 @@ void tst_core_roads::roads_data()
     QTest::addColumn<bool>("installed");
     QTest::addColumn<bool>("terms");
     QTest::addColumn<std::optional<UpgradeType>>("type");
-    QTest::addColumn<bool>("password");
+    QTest::addColumn<QString>("password");   // typed ("": the medium's own; "-": the window cancelled)
     QTest::addColumn<QList<Say>>("no");      // the questions answered No
     QTest::addColumn<QList<Say>>("said");    // every id the core said, in order
     QTest::addColumn<QStringList>("asked");  // what the road asked of the front end
@@ -142,48 +144,53 @@ void tst_core_roads::roads_data()
 
     using L = QList<Say>;
     const std::optional<UpgradeType> plain = UpgradeType::Plain;
-    QTest::newRow("menu install") << Road::MenuInstall << false << true << plain << true << L{}
+    QTest::newRow("menu install") << Road::MenuInstall << false << true << plain << "" << L{}
                                   << L{Say::ConfirmInstall} << QStringList{"terms", "changes"} << Outcome::Done;
     QTest::newRow("menu install, question refused")
-        << Road::MenuInstall << false << true << plain << true << L{Say::ConfirmInstall} << L{Say::ConfirmInstall}
+        << Road::MenuInstall << false << true << plain << "" << L{Say::ConfirmInstall} << L{Say::ConfirmInstall}
         << QStringList{} << Outcome::CalledOff;
-    QTest::newRow("menu install, terms refused") << Road::MenuInstall << false << false << plain << true << L{}
+    QTest::newRow("menu install, terms refused") << Road::MenuInstall << false << false << plain << "" << L{}
                                                  << L{Say::ConfirmInstall} << QStringList{"terms"}
                                                  << Outcome::CalledOff;
     QTest::newRow("menu install over the package")
-        << Road::MenuInstall << true << true << plain << true << L{}
+        << Road::MenuInstall << true << true << plain << "" << L{}
         << L{Say::ConfirmInstall, Say::ConfirmReinstall, Say::Done} << QStringList{"terms", "changes"}
         << Outcome::Done;
     QTest::newRow("menu install over the package, reinstall refused")
-        << Road::MenuInstall << true << true << plain << true << L{Say::ConfirmReinstall}
+        << Road::MenuInstall << true << true << plain << "" << L{Say::ConfirmReinstall}
         << L{Say::ConfirmInstall, Say::ConfirmReinstall} << QStringList{"terms"} << Outcome::CalledOff;
-    QTest::newRow("install over the package") << Road::Install << true << true << plain << true << L{}
+    QTest::newRow("install over the package") << Road::Install << true << true << plain << "" << L{}
                                               << L{Say::AlreadyInstalled} << QStringList{} << Outcome::Refused;
-    QTest::newRow("reinstall without the package") << Road::Reinstall << false << true << plain << true << L{}
+    QTest::newRow("reinstall without the package") << Road::Reinstall << false << true << plain << "" << L{}
                                                    << L{Say::NotInstalled} << QStringList{} << Outcome::Refused;
-    QTest::newRow("reinstall") << Road::Reinstall << true << true << plain << true << L{}
+    QTest::newRow("reinstall") << Road::Reinstall << true << true << plain << "" << L{}
                                << L{Say::ConfirmInstall, Say::ConfirmReinstall, Say::Done}
                                << QStringList{"terms", "changes"} << Outcome::Done;
-    QTest::newRow("upgrade without the package") << Road::Upgrade << false << true << plain << true << L{}
+    QTest::newRow("upgrade without the package") << Road::Upgrade << false << true << plain << "" << L{}
                                                  << L{Say::NotInstalled} << QStringList{} << Outcome::Refused;
-    QTest::newRow("menu upgrade, type 0") << Road::MenuUpgrade << true << true << plain << true << L{}
+    QTest::newRow("menu upgrade, type 0") << Road::MenuUpgrade << true << true << plain << "" << L{}
                                           << L{Say::ConfirmUpgrade, Say::Done} << QStringList{"type", "changes"}
                                           << Outcome::Done;
+    // Types 1 and 2 end with the wait for the database tool (the stand-in
+    // Wine ends at once).
     QTest::newRow("upgrade, type 1") << Road::Upgrade << true << true
-                                     << std::optional<UpgradeType>(UpgradeType::AddOns) << true << L{}
-                                     << L{Say::ConfirmUpgrade, Say::Done}
+                                     << std::optional<UpgradeType>(UpgradeType::AddOns) << "" << L{}
+                                     << L{Say::ConfirmUpgrade, Say::Done, Say::DatabaseToolEnded}
                                      << QStringList{"type", "password", "changes"} << Outcome::Done;
-    QTest::newRow("upgrade, type 2") << Road::Upgrade << true << true
-                                     << std::optional<UpgradeType>(UpgradeType::Development) << true << L{}
-                                     << L{Say::ConfirmUpgrade, Say::Done}
-                                     << QStringList{"type", "password", "changes"} << Outcome::Done;
-    QTest::newRow("upgrade, type 2, password refused")
-        << Road::Upgrade << true << true << std::optional<UpgradeType>(UpgradeType::Development) << false << L{}
+    QTest::newRow("menu upgrade, type 2") << Road::MenuUpgrade << true << true
+                                          << std::optional<UpgradeType>(UpgradeType::Development) << "" << L{}
+                                          << L{Say::ConfirmUpgrade, Say::Done, Say::DatabaseToolEnded}
+                                          << QStringList{"type", "password", "changes"} << Outcome::Done;
+    QTest::newRow("upgrade, type 2, password window cancelled")
+        << Road::Upgrade << true << true << std::optional<UpgradeType>(UpgradeType::Development) << "-" << L{}
         << L{} << QStringList{"type", "password"} << Outcome::CalledOff;
+    QTest::newRow("upgrade, type 1, wrong password")
+        << Road::Upgrade << true << true << std::optional<UpgradeType>(UpgradeType::AddOns) << "pogresna" << L{}
+        << L{Say::PasswordWrong} << QStringList{"type", "password"} << Outcome::CalledOff;
     QTest::newRow("upgrade, type window called off")
-        << Road::MenuUpgrade << true << true << std::optional<UpgradeType>() << true << L{} << L{}
+        << Road::MenuUpgrade << true << true << std::optional<UpgradeType>() << "" << L{} << L{}
         << QStringList{"type"} << Outcome::CalledOff;
-    QTest::newRow("upgrade, question refused") << Road::Upgrade << true << true << plain << true
+    QTest::newRow("upgrade, question refused") << Road::Upgrade << true << true << plain << ""
                                                << L{Say::ConfirmUpgrade} << L{Say::ConfirmUpgrade}
                                                << QStringList{"type"} << Outcome::CalledOff;
 }
@@ -198,14 +205,16 @@ void tst_core_roads::roads()
         QVERIFY(b.install());
     QFETCH(bool, terms);
     QFETCH(std::optional<UpgradeType>, type);
-    QFETCH(bool, password);
+    QFETCH(QString, password);
     b.roads.terms = terms;
     b.roads.type = type;
-    b.roads.passwordAccepted = password;
+    b.roads.passwordGiven = password != "-";
+    if (!password.isEmpty() && password != "-")
+        b.roads.password = password;
     for (Say id : no)
         b.talk.answers.insert(id, false);
 
-    const Outcome outcome = run::travel(road, b.ws, b.roads);
+    const Outcome outcome = run::travel(road, b.ws, b.roads, b.roads.settings());
     QFETCH(QList<Say>, said);
     QCOMPARE(ids(b.talk.said), ids(said));
     QTEST(b.roads.asked, "asked");
@@ -218,6 +227,43 @@ void tst_core_roads::roads()
     // Nothing of a run is left behind when it was not started.
     if (!b.roads.asked.contains("changes"))
         QCOMPARE(QFileInfo::exists(b.c("tarvel")), installed);
+}
+
+// "Za Servisere": the password, then setup started and kept. A wrong
+// password and a cancel start nothing.
+void tst_core_roads::service_data()
+{
+    QTest::addColumn<QString>("password");  // typed ("": the medium's own; "-": the window cancelled)
+    QTest::addColumn<bool>("withSetup");    // the medium has its setup program
+    QTest::addColumn<QList<Say>>("said");
+    QTest::addColumn<Outcome>("outcome");
+
+    using L = QList<Say>;
+    QTest::newRow("wrong password") << "pogresna" << true << L{Say::PasswordWrong} << Outcome::CalledOff;
+    QTest::newRow("cancelled") << "-" << true << L{} << Outcome::CalledOff;
+    QTest::newRow("a medium without its setup program")
+        << "" << false << L{Say::ServiceSetupNotStarted} << Outcome::SetupFailed;
+}
+
+void tst_core_roads::service()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, withSetup);
+    Box b;
+    if (!withSetup) {
+        QVERIFY(QDir().mkpath(b.env.root() + "/medium"));
+        b.roads.aPath = b.ws.paths->toWindows(b.env.root() + "/medium");
+    }
+    b.roads.passwordGiven = password != "-";
+    if (!password.isEmpty() && password != "-")
+        b.roads.password = password;
+
+    QTEST(run::travel(Road::Service, b.ws, b.roads, b.roads.settings()), "outcome");
+    QFETCH(QList<Say>, said);
+    QCOMPARE(ids(b.talk.said), ids(said));
+    QCOMPARE(b.roads.asked, QStringList{"password"});
+    QVERIFY(!b.roads.kept);
+    QVERIFY(b.roads.runs.isEmpty());
 }
 
 void tst_core_roads::resume_data()
@@ -256,7 +302,7 @@ void tst_core_roads::resume()
     };
     bool killed = false;
     try {
-        run::travel(road, b.ws, b.roads);
+        run::travel(road, b.ws, b.roads, b.roads.settings());
     } catch (const Killed&) {
         killed = true;
     }
@@ -266,19 +312,7 @@ void tst_core_roads::resume()
 
     // A later start: the core finishes it or puts it back.
     b.talk.clear();
-    run::ResumeFront front;
-    front.waitWhile = scripted::waitWhile;
-    front.finishInstallation = [&b](const upgrade::Journal& j) {
-        run::Installation r(b.ws, b.talk, b.aPath);
-        r.resumeFrom(j);
-        return run::runToEnd(r, scripted::awaitSetup);
-    };
-    front.finishGenerations = [&b](const upgrade::Journal& j) {
-        run::GenerationRun r(b.ws, b.talk, b.aPath, j.run, run::upgradeTypeOf(j.type).value());
-        r.resumeFrom(j);
-        return run::runToEnd(r, scripted::awaitSetup);
-    };
-    const std::optional<Outcome> outcome = run::resumeInterrupted(b.ws, b.talk, front);
+    const std::optional<Outcome> outcome = run::resumeInterrupted(b.ws, b.roads, b.aPath);
     QVERIFY(outcome);
     QTEST(*outcome, "outcome");
     QFETCH(QList<Say>, said);
@@ -291,7 +325,7 @@ void tst_core_roads::resume()
         QVERIFY2(b.talk.texts.first().contains(run::part(run::Part::InstallNeverRan)), qPrintable(b.talk.texts.first()));
     // Nothing is left to resume at the next start.
     b.talk.clear();
-    QVERIFY(!run::resumeInterrupted(b.ws, b.talk, front));
+    QVERIFY(!run::resumeInterrupted(b.ws, b.roads, b.aPath));
 }
 
 void tst_core_roads::afterResume_data()
@@ -350,7 +384,7 @@ void tst_core_roads::doneWithProblemsIsNoSuccess()
     QVERIFY(TestEnv::writeFile(b.c("3tarvel/Prog/stari.ini"), "x"));
     scripted::Roads roads(ws, b.talk, b.aPath);
 
-    const Outcome outcome = run::travel(Road::Reinstall, ws, roads);
+    const Outcome outcome = run::travel(Road::Reinstall, ws, roads, roads.settings());
     QCOMPARE(outcome, Outcome::DoneWithProblems);
     QVERIFY(b.talk.said.contains(Say::OldestLeft));
     QCOMPARE(b.talk.said.last(), Say::DoneWithProblems);
@@ -385,7 +419,7 @@ void tst_core_roads::notCarriedNamesTheOldestOnlyWhenThere()
     ws.files = &files;
     scripted::Roads roads(ws, b.talk, b.aPath);
 
-    QCOMPARE(run::travel(Road::Upgrade, ws, roads), Outcome::NotAllCarried);
+    QCOMPARE(run::travel(Road::Upgrade, ws, roads, roads.settings()), Outcome::NotAllCarried);
     QCOMPARE(b.talk.said.last(), Say::NotAllCarried);
     QCOMPARE(QFileInfo(b.c("3tarvel")).isDir(), generations);
     QCOMPARE(b.talk.texts.last().contains(run::part(run::Part::OldestNotRemoved)), generations);

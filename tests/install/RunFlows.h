@@ -10,26 +10,35 @@
 class InstallOnlyFlows : public shell::Flows {
 public:
     QStringList calls;
-    bool showTerms(const shell::WindowContext& ctx, bool& boolExept) override
+    bool showTerms(const shell::WindowContext& ctx, bool acceptedBefore) override
     {
         calls << QStringLiteral("terms");
-        return install::showTerms(ctx, boolExept);
+        return install::showTerms(ctx, acceptedBefore);
     }
-    run::Outcome showInstall(const shell::WindowContext& ctx) override
+    void showInstall(const shell::WindowContext& ctx, const shell::Ride& ride) override
     {
         calls << QStringLiteral("install");
-        return install::showInstall(ctx);
+        install::showInstall(ctx, ride);
     }
-    run::Outcome showReinstall(const shell::WindowContext&) override { return calls << QStringLiteral("reinstall"), run::Outcome::Done; }
-    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext&, quint8&) override
+    void showReinstall(const shell::WindowContext&, const shell::Ride&) override { calls << QStringLiteral("reinstall"); }
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext&,
+                                                    const std::function<bool(run::UpgradeType)>&) override
     {
         calls << QStringLiteral("upgradeType");
         return std::nullopt;
     }
-    run::Outcome showUpgrade(const shell::WindowContext&, run::UpgradeType) override
+    void showUpgrade(const shell::WindowContext&, run::UpgradeType, const shell::Ride&) override
     {
-        return calls << QStringLiteral("upgrade"), run::Outcome::Done;
+        calls << QStringLiteral("upgrade");
+    }
+    bool showServicePassword(const shell::WindowContext&, const std::function<bool(const QString&)>&) override
+    {
+        calls << QStringLiteral("service");
+        return false;
+    }
+    void showSetupWait(const shell::WindowContext&, const std::function<bool()>&) override
+    {
+        calls << QStringLiteral("setupWait");
     }
     void showAbout(const shell::WindowContext&) override { calls << QStringLiteral("about"); }
-    void showService(const shell::WindowContext&, quint8, quint8&) override { calls << QStringLiteral("service"); }
 };

@@ -10,6 +10,8 @@
 #include "install/frmFinish.h"
 #include "install/frmIns1.h"
 #include "install/frmUslov.h"
+#include "install/InstallFlows.h"
+#include "run/Installation.h"
 #include "about/AboutFlows.h"
 #include "about/frmAbout.h"
 #include "shell/Messages.h"
@@ -105,9 +107,12 @@ int main(int argc, char** argv)
         }
     });
     driver.start();
-    install::showTerms(main.context(), main.boolExept);
-    if (main.boolExept)
-        install::showInstall(main.context());
+    if (install::showTerms(main.context(), false)) {
+        install::showInstall(main.context(), [&main](run::Working& w) {
+            run::Installation r(main.ws(), w.talk(), main.APath);
+            w.pace(r);
+        });
+    }
     driver.stop();
 
     // The about window, and the platform's box with a short text.

@@ -75,7 +75,7 @@ private slots:
 void tst_frmUslov::layout()
 {
     Terms t;
-    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
+    frmUslov dlg(t.main->context(), false, t.main.get());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Upozorenje !"));
     QCOMPARE(dlg.size(), QSize(401, 328));
     QVERIFY(dlg.windowFlags() & Qt::WindowCloseButtonHint);
@@ -123,8 +123,7 @@ void tst_frmUslov::boolExept()
     QFETCH(QStringList, actions);
     QFETCH(bool, expected);
     Terms t;
-    t.main->boolExept = before;
-    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
+    frmUslov dlg(t.main->context(), before, t.main.get());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     auto* check = child<QCheckBox>(&dlg, "Check1");
@@ -142,12 +141,12 @@ void tst_frmUslov::boolExept()
         else if (a == "esc") {
             QTest::keyClick(check, Qt::Key_Escape);
             QVERIFY(dlg.isVisible());
-            QCOMPARE(t.main->boolExept, before);
+            QCOMPARE(dlg.termsAccepted(), before);
             dlg.mnuPrint()->hide();
         }
     }
     QVERIFY(!dlg.isVisible());
-    QCOMPARE(t.main->boolExept, expected);
+    QCOMPARE(dlg.termsAccepted(), expected);
 }
 
 void tst_frmUslov::showTerms_isModalAndGone()
@@ -164,16 +163,16 @@ void tst_frmUslov::showTerms_isModalAndGone()
             child<QPushButton>(dlg, "Command1")->click();
         }
     });
-    install::showTerms(t.main->context(), t.main->boolExept);
+    const bool accepted = install::showTerms(t.main->context(), false);
     QVERIFY(seen.isNull());  // destroyed when the modal show returned
     QVERIFY(modal);
-    QVERIFY(t.main->boolExept);
+    QVERIFY(accepted);
 }
 
 void tst_frmUslov::escOpensMenuAndKeepsWindow()
 {
     Terms t;
-    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
+    frmUslov dlg(t.main->context(), false, t.main.get());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QTest::keyClick(&dlg, Qt::Key_Escape);
@@ -184,13 +183,13 @@ void tst_frmUslov::escOpensMenuAndKeepsWindow()
     QCOMPARE(dlg.mnuPrint()->pos(), expected);
     dlg.mnuPrint()->hide();
     QVERIFY(dlg.isVisible());
-    QCOMPARE(t.main->boolExept, false);
+    QCOMPARE(dlg.termsAccepted(), false);
 }
 
 void tst_frmUslov::printMenu()
 {
     Terms t;
-    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
+    frmUslov dlg(t.main->context(), false, t.main.get());
     QMenu* menu = dlg.mnuPrint();
     QCOMPARE(menu->objectName(), QStringLiteral("mnuPrint"));
     QCOMPARE(menu->title(), QStringLiteral("Print"));
@@ -219,7 +218,7 @@ void tst_frmUslov::printMenu()
 void tst_frmUslov::documentShownInCodePage()
 {
     Terms t;
-    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
+    frmUslov dlg(t.main->context(), false, t.main.get());
     const QString text = dlg.wIE()->toPlainText();
     QVERIFY2(text.contains(QString::fromUtf8("Uslovi korišćenja")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("sopstvenu odgovornost")));
@@ -227,21 +226,21 @@ void tst_frmUslov::documentShownInCodePage()
     // A charset named in the file wins over the code page.
     Terms utf(QByteArray("<html><head><meta charset=\"utf-8\"></head><body>") +
               QString::fromUtf8("Čačak").toUtf8() + "</body></html>");
-    frmUslov dlg2(utf.main->context(), utf.main->boolExept, utf.main.get());
+    frmUslov dlg2(utf.main->context(), false, utf.main.get());
     QVERIFY(dlg2.wIE()->toPlainText().contains(QString::fromUtf8("Čačak")));
 }
 
 void tst_frmUslov::missingDocument()
 {
     Terms t(QByteArray(), false);
-    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
+    frmUslov dlg(t.main->context(), false, t.main.get());
     QCOMPARE(dlg.wIE()->toPlainText(), QStringLiteral("Dokument Upozorenje.htm nije pronadjen."));
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QTest::mouseClick(child<QCheckBox>(&dlg, "Check1"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(&dlg, "Command1"), Qt::LeftButton);
     QVERIFY(!dlg.isVisible());
-    QVERIFY(t.main->boolExept);
+    QVERIFY(dlg.termsAccepted());
     QVERIFY(t.messages.shown.isEmpty());
 }
 
@@ -279,7 +278,7 @@ void tst_frmUslov::inputThatIsNoDocument()
             QVERIFY(TestEnv::writeFile(path, QByteArray(17 << 20, 'x')));
     }
     frmMain main(s.ws, messages, flows, s.mediumUnix());
-    frmUslov dlg(main.context(), main.boolExept, &main);
+    frmUslov dlg(main.context(), false, &main);
     QCOMPARE(dlg.wIE()->toPlainText(), QStringLiteral("Dokument Upozorenje.htm nije pronadjen."));
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
@@ -309,7 +308,7 @@ void tst_frmUslov::offline()
     TestEnv::writeFile(t.s.mediumUnix() + "/slika.png", "png");
     TestEnv::writeFile(t.s.mediumUnix() + "/Uputstvo/a.png", "png");
     TestEnv::writeFile(t.s.env.root() + "/izvan.png", "png");
-    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
+    frmUslov dlg(t.main->context(), false, t.main.get());
     url.replace(QStringLiteral("%M"), t.s.mediumUnix());
     QCOMPARE(dlg.wIE()->allowed(QUrl(url)), allowed);
     const QVariant loaded = dlg.wIE()->loadResource(QTextDocument::ImageResource, QUrl(url));
@@ -321,7 +320,7 @@ void tst_frmUslov::offline_refusesRemoteImages()
     Terms t("<html><body><p>Tekst</p><img src=\"http://example.com/a.png\">"
             "<img src=\"slika.png\"><a href=\"http://example.com/\">veza</a></body></html>");
     TestEnv::writeFile(t.s.mediumUnix() + "/slika.png", "nije slika");
-    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
+    frmUslov dlg(t.main->context(), false, t.main.get());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QVERIFY(dlg.wIE()->toPlainText().contains(QStringLiteral("Tekst")));
@@ -344,7 +343,7 @@ void tst_frmUslov::printToPdf()
 {
     QFETCH(bool, withDoc);
     Terms t(kTerms, withDoc);
-    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
+    frmUslov dlg(t.main->context(), false, t.main.get());
     const QString pdf = t.s.env.root() + "/uslovi.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -358,7 +357,7 @@ void tst_frmUslov::printToPdf()
 void tst_frmUslov::printCommandUsesTheOnePrinter()
 {
     Terms t;
-    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
+    frmUslov dlg(t.main->context(), false, t.main.get());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     const QString pdf = t.s.env.root() + "/stampa.pdf";
@@ -383,7 +382,7 @@ void tst_frmUslov::printCommandUsesTheOnePrinter()
 void tst_frmUslov::previewOpensAndCloses()
 {
     Terms t;
-    frmUslov dlg(t.main->context(), t.main->boolExept, t.main.get());
+    frmUslov dlg(t.main->context(), false, t.main.get());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     bool sawPreview = false;

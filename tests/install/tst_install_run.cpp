@@ -7,6 +7,7 @@
 #include "engine/StepTimer.h"
 #include "install/frmFinish.h"
 #include "install/frmIns1.h"
+#include "run/Installation.h"
 #include "install/frmUslov.h"
 #include "install/HeaderPicture.h"
 #include "run/modFonts.h"
@@ -197,7 +198,6 @@ void tst_install_run::fullInstallation()
     QCOMPARE(r.messages.shown.size(), 1);  // Q1 only
     QVERIFY(r.messages.shown.first().question);
     QCOMPARE(r.flows.calls, (QStringList{"terms", "install"}));
-    QVERIFY(r.main->boolExept);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 
     // The companion folder: the manual and the installed security tools.
@@ -317,7 +317,6 @@ void tst_install_run::termsNotAccepted()
     r.clickInstall();
     QCOMPARE(r.driver.seen, QStringList{"frmUslov"});
     QCOMPARE(r.flows.calls, QStringList{"terms"});
-    QVERIFY(!r.main->boolExept);
     QVERIFY(r.notices().isEmpty());
     QCOMPARE(fakes::listing(r.s.env.prefix()), before);
 }
@@ -560,6 +559,7 @@ void tst_install_run::longWaitShownWhileTheWindowRuns()
                                         "nekoliko desetina sekundi)");
     {
         frmIns1 w(main.context(), &main);
+        run::Installation r(s.ws, w.talk(), main.APath);  // the run's waits go to the window while it lives
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         s.ws.waits->tell(text);

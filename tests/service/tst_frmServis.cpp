@@ -1,5 +1,6 @@
-// The service password window: the password rules, both modes, and the ways
-// out of it.
+// The service password window: the password rules (the roads' check, as
+// the window is given it), the service entry's road through the main menu
+// (password, then setup), and the ways out of it.
 #include "support/MainWindowSandbox.h"
 #include "support/ScriptedMessages.h"
 #include "support/NoFlows.h"
@@ -8,6 +9,7 @@
 #include "desktop/LinuxWorkstation.h"
 #include "platform/Platform.h"
 #include "run/LumarKriptModul.h"
+#include "run/PasswordCheck.h"
 #include "service/ServiceFlows.h"
 #include "service/frmServis.h"
 #include "shell/Flows.h"
@@ -15,6 +17,7 @@
 #include "shell/frmMain.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -43,14 +46,48 @@ QByteArray infoFile(const QString& password, const QByteArray& key = kKey)
     return LumarKriptModul::Encrypt(cp(password), key) + "\r\n";
 }
 
+// The main menu's table with the real password window only.
+struct ServiceOnlyFlows : NoFlows {
+    bool showServicePassword(const shell::WindowContext& ctx,
+                             const std::function<bool(const QString&)>& accepts) override
+    {
+        return service::showServicePassword(ctx, accepts);
+    }
+};
+
 // One sandbox with a medium folder and a main window that points at it.
-struct World : MainWindowSandbox<> {
+struct World : MainWindowSandbox<ServiceOnlyFlows> {
     QString medium;
 
     World()
     {
         medium = env.root() + "/medium";
         open(medium);
+    }
+    // What a road hands the window: the roads' check, its refusals in
+    // boxes owned by the window in front.
+    std::function<bool(const QString&)> accepts()
+    {
+        return [this](const QString& typed) {
+            return service::passwordAccepted(main->ws(), main->APath, typed, [this](const run::Message& m) {
+                messages.notice(QApplication::activeModalWidget(), m.icon, m.text);
+            });
+        };
+    }
+    // "Za Servisere" clicked; `act` is done on the password window once it is up.
+    void serviceEntry(const std::function<void(frmServis&)>& act)
+    {
+        QTimer poll;
+        bool done = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<frmServis*>(QApplication::activeModalWidget()); d && !done) {
+                done = true;
+                act(*d);
+            }
+        });
+        poll.start(20);
+        QTest::mouseClick(main->findChild<QLabel*>("lblT_4"), Qt::LeftButton);
+        QVERIFY(done);
     }
     QString infoPath() const { return medium + "/Info.ini"; }
     void writeInfo(const QByteArray& data) const { QVERIFY(TestEnv::writeFile(infoPath(), data)); }
@@ -93,14 +130,12 @@ private slots:
     void mode0WrongPasswordStartsNothing();
     void cancel_data();
     void cancel();
-    void mode1CorrectKeepsType();
-    void showServiceFromUpgradeType();
 };
 
 void TestFrmServis::layout()
 {
     World w;
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
+    frmServis dlg(w.main->context(), w.accepts());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Za servisere..."));
     QCOMPARE(dlg.size(), QSize(273, 104));
     QVERIFY(!(dlg.windowFlags() & Qt::WindowCloseButtonHint));
@@ -188,9 +223,7 @@ void TestFrmServis::passwords()
     World w;
     if (hasFile)
         w.writeInfo(file);
-    w.main->bytUpgradeType = 2;
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
-    dlg.bytMode = 1;
+    frmServis dlg(w.main->context(), w.accepts());
     showActive(dlg);
     text1(dlg)->setText(typed);
     QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
@@ -206,15 +239,13 @@ void TestFrmServis::passwords()
         QCOMPARE(w.messages.shown[0].caption, shell::kAppTitle);
         QVERIFY(dlg.isVisible());
     }
-    QCOMPARE(w.main->bytUpgradeType, quint8(2));
 }
 
 void TestFrmServis::emptyBoxIsIgnored()
 {
     World w;
     w.writeInfo("\r\n");  // decodes to the empty text: nothing can be accepted
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
-    dlg.bytMode = 1;
+    frmServis dlg(w.main->context(), w.accepts());
     showActive(dlg);
     QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
     QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
@@ -223,14 +254,13 @@ void TestFrmServis::emptyBoxIsIgnored()
     // only Cancel leaves it
     QTest::mouseClick(button(dlg, "Command2"), Qt::LeftButton);
     QVERIFY(!dlg.isVisible());
-    QCOMPARE(w.main->bytUpgradeType, quint8(255));
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
 }
 
 void TestFrmServis::enterPressesOk()
 {
     World w;
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
-    dlg.bytMode = 1;
+    frmServis dlg(w.main->context(), w.accepts());
     showActive(dlg);
     QTest::keyClick(text1(dlg), Qt::Key_Return);
     QVERIFY(dlg.isVisible());
@@ -249,8 +279,7 @@ void TestFrmServis::fileReplacedBetweenAttempts()
 {
     World w;
     w.writeInfo(infoFile("prvi"));
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
-    dlg.bytMode = 1;
+    frmServis dlg(w.main->context(), w.accepts());
     showActive(dlg);
     text1(dlg)->setText("drugi");
     QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
@@ -265,8 +294,7 @@ void TestFrmServis::fileReplacedBetweenAttempts()
     // and a file that disappears brings the default back
     World w2;
     w2.writeInfo(infoFile("prvi"));
-    frmServis dlg2(w2.main->context(), w2.main->bytUpgradeType);
-    dlg2.bytMode = 1;
+    frmServis dlg2(w2.main->context(), w2.accepts());
     showActive(dlg2);
     text1(dlg2)->setText(kDefault);
     QTest::mouseClick(button(dlg2, "Command1"), Qt::LeftButton);
@@ -310,8 +338,7 @@ void TestFrmServis::unreadableFile()
         w.writeInfo(LumarKriptModul::Encrypt(cp(kDefault), kKey) + QByteArray(1 << 20, 'x'));
     }
 
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
-    dlg.bytMode = 1;
+    frmServis dlg(w.main->context(), w.accepts());
     QVERIFY(!dlg.GetPassword().has_value());
     showActive(dlg);
     text1(dlg)->setText(kDefault);
@@ -324,14 +351,13 @@ void TestFrmServis::unreadableFile()
     // Cancel still works
     QTest::mouseClick(button(dlg, "Command2"), Qt::LeftButton);
     QVERIFY(!dlg.isVisible());
-    QCOMPARE(w.main->bytUpgradeType, quint8(255));
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
 }
 
 void TestFrmServis::wrongPasswordKeepsTextAndFocus()
 {
     World w;
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
-    dlg.bytMode = 1;
+    frmServis dlg(w.main->context(), w.accepts());
     showActive(dlg);
     text1(dlg)->setText("pogresno");
     QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
@@ -349,7 +375,7 @@ void TestFrmServis::wrongPasswordKeepsTextAndFocus()
 void TestFrmServis::focusSelectsWholeText()
 {
     World w;
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
+    frmServis dlg(w.main->context(), w.accepts());
     showActive(dlg);
     QLineEdit* box = text1(dlg);
     box->setText("abcdef");
@@ -380,129 +406,78 @@ void TestFrmServis::mode0StartsSetup()
 {
     World w;
     w.writeSetup();
-    w.main->bytUpgradeType = 1;
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
-    dlg.bytMode = 0;
-    showActive(dlg);
-    text1(dlg)->setText(kDefault);
-    QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
-    QVERIFY(!dlg.isVisible());
-    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    w.main->show();
+    QPointer<frmServis> seen;
+    w.serviceEntry([&](frmServis& dlg) {
+        seen = &dlg;
+        QCOMPARE(dlg.parentWidget(), w.main.get());
+        QVERIFY(dlg.isModal());
+        text1(dlg)->setText(kDefault);
+        QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
+    });
+    QVERIFY(seen.isNull());  // gone once the road has returned
     QCOMPARE(w.messages.texts(), QStringList());
     // started with no arguments, not awaited
     QTRY_COMPARE(w.env.recorded("setup.exe"), QStringList{"--"});
-    QCOMPARE(w.main->bytUpgradeType, quint8(1));
 }
 
 void TestFrmServis::mode0SetupMissing()
 {
     World w;
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
-    dlg.bytMode = 0;
-    showActive(dlg);
-    text1(dlg)->setText(kDefault);
-    QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
+    w.serviceEntry([&](frmServis& dlg) {
+        text1(dlg)->setText(kDefault);
+        QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
+    });
     QCOMPARE(w.messages.texts(),
              QStringList{shell::setup::messageFor(shell::setup::WaitResult::NotStarted)});
     QCOMPARE(w.messages.shown[0].text, QStringLiteral("Program za instalaciju nije moguce pokrenuti !"));
-    QVERIFY(!dlg.isVisible());
+    QCOMPARE(w.messages.shown[0].icon, int(shell::Icon::Critical));
 }
 
 void TestFrmServis::mode0WrongPasswordStartsNothing()
 {
     World w;
     w.writeSetup();
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
-    dlg.bytMode = 0;
-    showActive(dlg);
-    text1(dlg)->setText(kDefault + "x");
-    QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
-    QTest::mouseClick(button(dlg, "Command2"), Qt::LeftButton);
+    w.serviceEntry([&](frmServis& dlg) {
+        text1(dlg)->setText(kDefault + "x");
+        QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
+        QVERIFY(dlg.isVisible());
+        QTest::mouseClick(button(dlg, "Command2"), Qt::LeftButton);
+    });
+    QCOMPARE(w.messages.texts(), QStringList{kWrong});
     QTest::qWait(300);
     QVERIFY(w.env.recorded("setup.exe").isEmpty());
 }
 
 void TestFrmServis::cancel_data()
 {
-    QTest::addColumn<int>("mode");
     QTest::addColumn<int>("how");  // 0 button, 1 Esc, 2 window manager close
-    QTest::addColumn<int>("before");
-    QTest::addColumn<int>("after");
-    const char* hows[] = {"button", "Esc", "close"};
-    for (int how = 0; how < 3; ++how) {
-        QTest::addRow("mode 0, %s", hows[how]) << 0 << how << 2 << 2;
-        QTest::addRow("mode 0 from 0, %s", hows[how]) << 0 << how << 0 << 0;
-        QTest::addRow("mode 1 from 1, %s", hows[how]) << 1 << how << 1 << 255;
-        QTest::addRow("mode 1 from 2, %s", hows[how]) << 1 << how << 2 << 255;
-    }
+    QTest::newRow("button") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("close") << 2;
 }
 
 void TestFrmServis::cancel()
 {
-    QFETCH(int, mode);
     QFETCH(int, how);
-    QFETCH(int, before);
-    QFETCH(int, after);
     World w;
     w.writeSetup();
-    w.main->bytUpgradeType = quint8(before);
-    frmServis dlg(w.main->context(), w.main->bytUpgradeType);
-    dlg.bytMode = quint8(mode);
-    showActive(dlg);
-    text1(dlg)->setText(kDefault);  // even with the right password typed
-    if (how == 0)
-        QTest::mouseClick(button(dlg, "Command2"), Qt::LeftButton);
-    else if (how == 1)
-        QTest::keyClick(text1(dlg), Qt::Key_Escape);
-    else
-        dlg.close();
-    QVERIFY(!dlg.isVisible());
-    QCOMPARE(dlg.result(), int(QDialog::Rejected));
-    QCOMPARE(int(w.main->bytUpgradeType), after);
+    int result = -1;
+    w.serviceEntry([&](frmServis& dlg) {
+        text1(dlg)->setText(kDefault);  // even with the right password typed
+        if (how == 0)
+            QTest::mouseClick(button(dlg, "Command2"), Qt::LeftButton);
+        else if (how == 1)
+            QTest::keyClick(text1(dlg), Qt::Key_Escape);
+        else
+            dlg.close();
+        QVERIFY(!dlg.isVisible());
+        result = dlg.result();
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(w.messages.shown.isEmpty());
     QTest::qWait(200);
     QVERIFY(w.env.recorded("setup.exe").isEmpty());
-}
-
-void TestFrmServis::mode1CorrectKeepsType()
-{
-    World w;
-    w.writeSetup();
-    for (quint8 type : {quint8(1), quint8(2)}) {
-        w.main->bytUpgradeType = type;
-        frmServis dlg(w.main->context(), w.main->bytUpgradeType);
-        dlg.bytMode = 1;
-        showActive(dlg);
-        text1(dlg)->setText(kDefault);
-        QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
-        QVERIFY(!dlg.isVisible());
-        QCOMPARE(w.main->bytUpgradeType, type);
-    }
-    QTest::qWait(200);
-    QVERIFY(w.env.recorded("setup.exe").isEmpty());  // mode 1 starts nothing
-}
-
-void TestFrmServis::showServiceFromUpgradeType()
-{
-    World w;
-    QDialog owner(w.main.get());
-    owner.show();
-    w.main->bytUpgradeType = 2;
-    bool seen = false;
-    QTimer::singleShot(0, this, [&] {
-        auto* dlg = qobject_cast<frmServis*>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        seen = true;
-        QCOMPARE(dlg->bytMode, quint8(1));
-        QCOMPARE(dlg->parentWidget(), &owner);
-        QVERIFY(dlg->isModal());
-        QTest::mouseClick(dlg->findChild<QPushButton*>("Command2"), Qt::LeftButton);
-    });
-    service::showService(w.main->context(), 1, w.main->bytUpgradeType, &owner);
-    QVERIFY(seen);
-    QCOMPARE(w.main->bytUpgradeType, quint8(255));
-    // the window is gone once the show returns
-    QVERIFY(w.main->findChildren<frmServis*>(QString(), Qt::FindChildrenRecursively).isEmpty());
 }
 
 QTEST_MAIN(TestFrmServis)

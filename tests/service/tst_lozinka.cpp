@@ -6,6 +6,7 @@
 
 #include "desktop/LinuxWorkstation.h"
 #include "service/ServiceFlows.h"
+#include "run/PasswordCheck.h"
 #include "service/frmServis.h"
 #include "shell/Flows.h"
 #include "shell/frmMain.h"
@@ -26,9 +27,10 @@ namespace {
 
 // The program's own wiring of the main menu's service entry.
 struct ServiceFlows : NoFlows {
-    void showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType) override
+    bool showServicePassword(const shell::WindowContext& ctx,
+                             const std::function<bool(const QString&)>& accepts) override
     {
-        service::showService(ctx, bytMode, bytUpgradeType);
+        return service::showServicePassword(ctx, accepts);
     }
 };
 
@@ -53,15 +55,19 @@ Run runTool(const QStringList& args, const QByteArray& input)
     return r;
 }
 
-// Whether the password window over this medium accepts the typed text.
+// Whether the password window over this medium accepts the typed text, as
+// a road hands it the roads' check.
 bool windowAccepts(const QString& medium, const QString& typed)
 {
     platform::LinuxWorkstation lw;
     ScriptedMessages messages;
     NoFlows flows;
     frmMain main(lw.ws(), messages, flows, medium);
-    frmServis dlg(main.context(), main.bytUpgradeType);
-    dlg.bytMode = 1;
+    platform::Workstation ws = lw.ws();
+    frmServis dlg(main.context(), [&](const QString& t) {
+        return service::passwordAccepted(ws, main.APath, t,
+                                         [&](const run::Message& m) { messages.notice(&dlg, m.icon, m.text); });
+    });
     dlg.show();
     dlg.findChild<QLineEdit*>("Text1")->setText(typed);
     dlg.findChild<QPushButton*>("Command1")->click();
@@ -190,7 +196,6 @@ void TestLozinka::mainMenuRunsSetupWithToolPassword()
         auto* dlg = qobject_cast<frmServis*>(QApplication::activeModalWidget());
         QVERIFY(dlg);
         ++windows;
-        QCOMPARE(dlg->bytMode, quint8(0));
         auto* box = dlg->findChild<QLineEdit*>("Text1");
         box->setText(QString::fromUtf8(TARVEL_DEFAULT_PASSWORD));  // refused: the medium has its own
         dlg->findChild<QPushButton*>("Command1")->click();

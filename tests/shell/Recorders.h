@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "support/RecordingPrograms.h"
 #include "shell/Flows.h"
+#include "run/PasswordCheck.h"
 #include "shell/frmMain.h"
 
 #include <QStringList>
@@ -23,36 +24,48 @@ public:
 class RecordingFlows : public shell::Flows {
 public:
     QStringList calls;
-    bool acceptTerms = true;          // what the terms window writes into boolExept
-    quint8 upgradeType = 0;           // what the upgrade type window writes
+    bool acceptTerms = true;          // what the terms window answers
+    int upgradeType = 0;              // the type chosen; 255: "Dodaci", its password window cancelled
     int upgradedWith = -1;            // the type the upgrade window was shown with
     std::function<void(const shell::WindowContext&)> onUpgradeType;  // extra work inside that window
 
-    bool showTerms(const shell::WindowContext&, bool& boolExept) override
+    bool showTerms(const shell::WindowContext&, bool) override
     {
         calls << QStringLiteral("terms");
-        boolExept = acceptTerms;  // as the terms window does
         return acceptTerms;
     }
-    run::Outcome showInstall(const shell::WindowContext&) override { return calls << QStringLiteral("install"), run::Outcome::Done; }
-    run::Outcome showReinstall(const shell::WindowContext&) override { return calls << QStringLiteral("reinstall"), run::Outcome::Done; }
-    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx, quint8& bytUpgradeType) override
+    void showInstall(const shell::WindowContext&, const shell::Ride&) override { calls << QStringLiteral("install"); }
+    void showReinstall(const shell::WindowContext&, const shell::Ride&) override { calls << QStringLiteral("reinstall"); }
+    // As the type window does: the type chosen goes to the road's `take`.
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx,
+                                                    const std::function<bool(run::UpgradeType)>& take) override
     {
         calls << QStringLiteral("upgradeType");
-        bytUpgradeType = upgradeType;  // as the type window does
         if (onUpgradeType)
             onUpgradeType(ctx);
-        return run::upgradeTypeOf(bytUpgradeType);
+        cancelPassword_ = upgradeType == 255;
+        const run::UpgradeType t = cancelPassword_ ? run::UpgradeType::AddOns : *run::upgradeTypeOf(upgradeType);
+        return take(t) ? std::optional(t) : std::nullopt;
     }
-    run::Outcome showUpgrade(const shell::WindowContext&, run::UpgradeType type) override
+    void showUpgrade(const shell::WindowContext&, run::UpgradeType type, const shell::Ride&) override
     {
         calls << QStringLiteral("upgrade");
         upgradedWith = run::number(type);
-        return run::Outcome::Done;
+    }
+    // As the password window does: the medium's password typed, or a cancel.
+    bool showServicePassword(const shell::WindowContext& ctx, const std::function<bool(const QString&)>& accepts) override
+    {
+        calls << QStringLiteral("password");
+        if (cancelPassword_)
+            return false;
+        return accepts(platform::codepage::decode(service::GetPassword(ctx.ws, ctx.APath).value_or(QByteArray())));
+    }
+    void showSetupWait(const shell::WindowContext&, const std::function<bool()>&) override
+    {
+        calls << QStringLiteral("setupWait");
     }
     void showAbout(const shell::WindowContext&) override { calls << QStringLiteral("about"); }
-    void showService(const shell::WindowContext&, quint8 bytMode, quint8&) override
-    {
-        calls << QStringLiteral("service:%1").arg(bytMode);
-    }
+
+private:
+    bool cancelPassword_ = false;
 };

@@ -353,7 +353,7 @@ void tst_mainmenu::entries_data()
     QTest::addColumn<bool>("installed");     // "c:\Tarvel" exists (on disk as "TARVEL")
     QTest::addColumn<QList<int>>("answers");  // to the questions, in order
     QTest::addColumn<bool>("acceptTerms");
-    QTest::addColumn<int>("upgradeType");
+    QTest::addColumn<int>("upgradeType");    // 255: "Dodaci", the password window cancelled
     QTest::addColumn<QStringList>("texts");  // every box shown, in order
     QTest::addColumn<QStringList>("calls");  // every flow window shown, in order
     QTest::addColumn<int>("ended");
@@ -379,22 +379,24 @@ void tst_mainmenu::entries_data()
                                             << QStringList{N1} << QStringList{} << 0;
     QTest::newRow("upgrade: service password cancelled")
         << 1 << true << QList<int>{} << true << 255 << QStringList{}
-        << QStringList{"upgradeType"} << 0;
+        << QStringList{"upgradeType", "password"} << 0;
     QTest::newRow("upgrade: answered no") << 1 << true << QList<int>{2} << true << 1
-                                          << QStringList{Q2} << QStringList{"upgradeType"} << 0;
+                                          << QStringList{Q2} << QStringList{"upgradeType", "password"} << 0;
     QTest::newRow("upgrade: third button is no too")
         << 1 << true << QList<int>{3} << true << 2 << QStringList{Q2}
-        << QStringList{"upgradeType"} << 0;
+        << QStringList{"upgradeType", "password"} << 0;
     QTest::newRow("upgrade: type 0") << 1 << true << QList<int>{1} << true << 0 << QStringList{Q2}
                                      << QStringList{"upgradeType", "upgrade"} << 0;
     QTest::newRow("upgrade: type 2") << 1 << true << QList<int>{1} << true << 2 << QStringList{Q2}
-                                     << QStringList{"upgradeType", "upgrade"} << 0;
+                                     << QStringList{"upgradeType", "password", "upgrade"} << 0;
     QTest::newRow("about") << 2 << false << QList<int>{} << true << 0 << QStringList{}
                            << QStringList{"about"} << 0;
     QTest::newRow("exit") << 3 << true << QList<int>{} << true << 0 << QStringList{}
                           << QStringList{} << 1;
-    QTest::newRow("service") << 4 << false << QList<int>{} << true << 0 << QStringList{}
-                             << QStringList{"service:0"} << 0;
+    // The password taken, then setup, which the stand-in programs do not start.
+    QTest::newRow("service") << 4 << false << QList<int>{} << true << 0
+                             << QStringList{"Program za instalaciju nije moguce pokrenuti !"}
+                             << QStringList{"password"} << 0;
 }
 
 void tst_mainmenu::entries()
@@ -413,7 +415,7 @@ void tst_mainmenu::entries()
         QVERIFY(QDir().mkpath(m.env.driveC() + "/TARVEL"));
     m.messages.answers = answers;
     m.flows.acceptTerms = acceptTerms;
-    m.flows.upgradeType = quint8(upgradeType);
+    m.flows.upgradeType = upgradeType;
     m.show();
     m.click(QStringLiteral("e%1").arg(entry));
 
@@ -430,7 +432,8 @@ void tst_mainmenu::entries()
             QCOMPARE(s.icon, 4);
             QCOMPARE(s.buttons, (QStringList{"&Da", "&Ne", ""}));
         } else {
-            QCOMPARE(s.icon, int(shell::Icon::Information));
+            // The service entry's setup that did not start is an error.
+            QCOMPARE(s.icon, int(entry == 4 ? shell::Icon::Critical : shell::Icon::Information));
         }
     }
 }
@@ -463,7 +466,7 @@ void tst_mainmenu::upgradeWithoutPackage()
     m.show();
     m.click("e1");
     QCOMPARE(m.texts(), (QStringList{frmMain::Q2, frmMain::N2}));
-    QCOMPARE(m.flows.calls, QStringList{"upgradeType"});
+    QCOMPARE(m.flows.calls, (QStringList{"upgradeType", "password"}));
     QCOMPARE(m.messages.shown.last().icon, int(shell::Icon::Information));
 
     // A file of the package's name counts as the package, as the directory
@@ -474,7 +477,7 @@ void tst_mainmenu::upgradeWithoutPackage()
     m.messages.answers = {1};
     m.click("e1");
     QCOMPARE(m.texts(), QStringList{frmMain::Q2});
-    QCOMPARE(m.flows.calls, (QStringList{"upgradeType", "upgradeType", "upgrade"}));
+    QCOMPARE(m.flows.calls, (QStringList{"upgradeType", "password", "upgradeType", "password", "upgrade"}));
     QCOMPARE(m.flows.upgradedWith, 1);
 }
 

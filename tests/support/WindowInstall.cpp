@@ -9,6 +9,7 @@
 #include "desktop/LinuxWorkstation.h"
 #include "platform/Wine.h"
 #include "shell/Flows.h"
+#include "support/NoFlows.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -26,14 +27,12 @@
 
 namespace {
 
-struct InstallFlowsOnly : shell::Flows {
-    bool showTerms(const shell::WindowContext& ctx, bool& boolExept) override { return install::showTerms(ctx, boolExept); }
-    run::Outcome showInstall(const shell::WindowContext& ctx) override { return install::showInstall(ctx); }
-    run::Outcome showReinstall(const shell::WindowContext&) override { return run::Outcome::CalledOff; }
-    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext&, quint8&) override { return std::nullopt; }
-    run::Outcome showUpgrade(const shell::WindowContext&, run::UpgradeType) override { return run::Outcome::CalledOff; }
-    void showAbout(const shell::WindowContext&) override {}
-    void showService(const shell::WindowContext&, quint8, quint8&) override {}
+struct InstallFlowsOnly : NoFlows {
+    bool showTerms(const shell::WindowContext& ctx, bool acceptedBefore) override
+    {
+        return install::showTerms(ctx, acceptedBefore);
+    }
+    void showInstall(const shell::WindowContext& ctx, const shell::Ride& ride) override { install::showInstall(ctx, ride); }
 };
 
 // The probe and the answers to the windows, on timers of their own.

@@ -142,29 +142,50 @@ private:
 #include "service/ServiceFlows.h"
 #include "shell/Module1.h"
 #include "upgrade/UpgradeFlows.h"
+#include "run/GenerationRun.h"
 
 namespace fixture {
+
+// What the core does in a working window it opens: the run of `kind` made
+// with the window's conversation, paced there.
+inline shell::Ride runIn(platform::Workstation& ws, const QString& aPath, upgrade::Run kind,
+                         run::UpgradeType type = run::UpgradeType::Plain)
+{
+    return [&ws, aPath, kind, type](run::Working& w) {
+        run::GenerationRun r(ws, w.talk(), aPath, kind, type);
+        w.pace(r);
+    };
+}
 
 // The main menu's table with the real upgrade and service windows; the
 // other entries are not used by these tests.
 class UpgradeOnlyFlows : public shell::Flows {
 public:
-    bool showTerms(const shell::WindowContext&, bool&) override { return false; }
-    run::Outcome showInstall(const shell::WindowContext&) override { return run::Outcome::CalledOff; }
-    run::Outcome showReinstall(const shell::WindowContext& ctx) override { return upgrade::showReinstall(ctx); }
-    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx, quint8& bytUpgradeType) override
+    bool showTerms(const shell::WindowContext&, bool) override { return false; }
+    void showInstall(const shell::WindowContext&, const shell::Ride&) override {}
+    void showReinstall(const shell::WindowContext& ctx, const shell::Ride& ride) override
     {
-        return upgrade::showUpgradeType(ctx, bytUpgradeType);
+        upgrade::showReinstall(ctx, ride);
     }
-    run::Outcome showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type) override
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx,
+                                                    const std::function<bool(run::UpgradeType)>& take) override
     {
-        return upgrade::showUpgrade(ctx, type);
+        return upgrade::showUpgradeType(ctx, take);
+    }
+    void showUpgrade(const shell::WindowContext& ctx, run::UpgradeType type, const shell::Ride& ride) override
+    {
+        upgrade::showUpgrade(ctx, type, ride);
+    }
+    bool showServicePassword(const shell::WindowContext& ctx,
+                             const std::function<bool(const QString&)>& accepts) override
+    {
+        return service::showServicePassword(ctx, accepts);
+    }
+    void showSetupWait(const shell::WindowContext& ctx, const std::function<bool()>& running) override
+    {
+        upgrade::showSetupWait(ctx, running);
     }
     void showAbout(const shell::WindowContext&) override {}
-    void showService(const shell::WindowContext& ctx, quint8 bytMode, quint8& bytUpgradeType) override
-    {
-        service::showService(ctx, bytMode, bytUpgradeType);
-    }
 };
 
 }  // namespace fixture

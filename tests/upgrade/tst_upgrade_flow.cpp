@@ -18,7 +18,9 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -30,6 +32,8 @@
 namespace {
 
 const QString kUpgraded = QStringLiteral("Tarvel 04 je uspesno UPGRADE-ovan !");
+// How the wait for the database tool of types 1 and 2 ends, after the run's message.
+const QString kToolEnded = QStringLiteral("Alat za nadogradnju baze (dastel.exe) je zavrsio rad posle ");
 const QString kReinstalled = QStringLiteral("Tarvel 04 je uspesno reinstaliran !");
 const QString kMedium = QStringLiteral(TARVEL_MEDIUM_DIR);
 
@@ -145,9 +149,8 @@ struct Session : MainWindowSandbox<fixture::UpgradeOnlyFlows, WatchedMessages> {
     void reinstall()
     {
         auto d = driver();
-        main->boolExept = true;
         if (Module1::AskYesNo(main->messages(), main.get(), frmMain::Q3))
-            upgrade::showReinstall(main->context());
+            upgrade::showReinstall(main->context(), fixture::runIn(main->ws(), main->APath, upgrade::Run::Reinstall));
     }
 };
 
@@ -159,6 +162,7 @@ private slots:
 
     void upgradeTypes_data();
     void upgradeTypes();
+    void toolWaitIsAStepOfTheWindow();
     void settingsRows_data();
     void settingsRows();
     void addOnFolderEmptyOrMissing_data();
@@ -235,11 +239,16 @@ void TestUpgradeFlow::upgradeTypes()
     s.upgrade(type);
 
     QVERIFY(s.okPressed);
-    QCOMPARE(s.messages.texts().last(), kUpgraded);
+    // Types 1 and 2 end, after the message, with the wait for the database
+    // tool, which says how it ended.
+    const QString last = s.messages.texts().last();
+    if (type == 0)
+        QCOMPARE(last, kUpgraded);
+    else
+        QVERIFY2(last.startsWith(kToolEnded), qPrintable(last));
     QCOMPARE(s.messages.shown.last().icon, int(shell::Icon::Information));
     QCOMPARE(s.messages.count(kUpgraded), 1);
     QCOMPARE(s.messages.shown.first().text, frmMain::Q2);
-    QCOMPARE(int(s.main->bytUpgradeType), type);
     QCOMPARE(s.windows.contains("frmServis"), type != 0);
     QVERIFY(s.windows.contains("frmBB"));
 
@@ -349,6 +358,35 @@ void TestUpgradeFlow::settingsRows()
     QCOMPARE(s.lost(before), QStringList());
 }
 
+// The wait for the database tool of a type 1 upgrade is a step of the
+// upgrade window: its text on the window's info line while the tool runs,
+// the window open until the tool has ended, then how it ended.
+void TestUpgradeFlow::toolWaitIsAStepOfTheWindow()
+{
+    Session s;
+    fixture::makeOldPackage(s.c("tarvel"));
+    s.env.writeScript("wine", "#!/bin/sh\nsleep 2\n");  // the tool, a while at work
+    QStringList infoLines;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* w = qobject_cast<frmUPG*>(QApplication::activeModalWidget())) {
+            const QString line = w->findChild<QLabel*>("lblInf")->text();
+            if (!line.isEmpty() && (infoLines.isEmpty() || infoLines.last() != line))
+                infoLines << line;
+        }
+    });
+    watch.start(20);
+    s.upgrade(1);
+    watch.stop();
+
+    const QString waiting = QStringLiteral("ceka se kraj alata za nadogradnju baze (dastel.exe), najduze 3600 s");
+    QVERIFY2(infoLines.contains(waiting), qPrintable(infoLines.join(" | ")));
+    const QStringList texts = s.messages.texts();
+    QCOMPARE(texts.at(texts.size() - 2), kUpgraded);
+    QVERIFY2(texts.last().startsWith(kToolEnded + "2 s") || texts.last().startsWith(kToolEnded + "3 s"),
+             qPrintable(texts.last()));
+}
+
 void TestUpgradeFlow::addOnFolderEmptyOrMissing_data()
 {
     QTest::addColumn<bool>("folderPresent");
@@ -374,7 +412,9 @@ void TestUpgradeFlow::addOnFolderEmptyOrMissing()
     s.ws.files->setCurrentFolder("z:\\tmp");
     s.upgrade(1);
 
-    QCOMPARE(s.messages.texts().last(), kUpgraded);
+    const QStringList texts = s.messages.texts();
+    QCOMPARE(texts.at(texts.size() - 2), kUpgraded);
+    QVERIFY2(texts.last().startsWith(kToolEnded), qPrintable(texts.last()));
     QCOMPARE(s.statuses, (QList<quint8>{0, 25, 50, 75, 100, 101, 0, 101}));
     QCOMPARE(s.ws.files->currentFolder().toLower(), QStringLiteral("z:\\tmp"));
     QCOMPARE(s.lost(before), QStringList());
@@ -675,7 +715,7 @@ void TestUpgradeFlow::copyFailuresReported()
     s.upgrade(1);
 
     const QStringList texts = s.messages.texts();
-    QCOMPARE(texts.size(), 1 + 5);  // the question, four reports, the ending
+    QCOMPARE(texts.size(), 1 + 6);  // the question, four reports, the ending, the database tool's end
     QVERIFY(texts[1].startsWith("Nije moguce preneti 1 (podesavanja):\nc:\\tarvel\\prog\\user.ini"));
     QVERIFY(texts[2].startsWith("Nije moguce preneti 1 (baza):\nc:\\1tarvel\\baza\\Moja.db"));
     QVERIFY(texts[3].startsWith("Nije moguce preneti 1 (bitmape):\nc:\\tarvel\\prog\\Logo.bmp"));
@@ -849,7 +889,7 @@ void TestUpgradeFlow::probeLeftKeepsTheJournal()
     QVERIFY(upgrade::loadJournal(*s.lw.ws().paths));
 
     const qsizetype shown = s.messages.shown.size();
-    QVERIFY(upgrade::resumeInterrupted(s.main->context()));
+    QVERIFY(s.main->resumeInterrupted());
     const QString found = s.messages.shown.at(shown).text;
     QVERIFY2(found.startsWith("Pronadjena je prekinuta reinstalacija Tarvel-a 04"), qPrintable(found));
     QVERIFY2(found.contains("C:\\tarvel4"), qPrintable(found));
@@ -896,7 +936,7 @@ void TestUpgradeFlow::resumeWaitsInAModalWindow()
         setup.kill();
         setup.waitForFinished();
     });
-    QVERIFY(upgrade::resumeInterrupted(s.main->context()));
+    QVERIFY(s.main->resumeInterrupted());
     QCOMPARE(modal, "SetupWait " + upgrade::SetupWait::kCaption);
     QCOMPARE(ended, 0);
     QCOMPARE(s.windows, QStringList{"upgrade::SetupWait"});
@@ -923,9 +963,10 @@ void TestUpgradeFlow::noPackage()
     const fixture::TreeSums gen1 = s.sums("1tarvel");
     auto d = s.driver();
     if (reinstallation)
-        upgrade::showReinstall(s.main->context());
+        upgrade::showReinstall(s.main->context(), fixture::runIn(s.main->ws(), s.main->APath, upgrade::Run::Reinstall));
     else
-        upgrade::showUpgrade(s.main->context(), run::UpgradeType::Plain);
+        upgrade::showUpgrade(s.main->context(), run::UpgradeType::Plain,
+                             fixture::runIn(s.main->ws(), s.main->APath, upgrade::Run::Upgrade));
     // Generation 1 without the package and without a journal is a backup
     // the user keeps: the message says where it is and what can be done.
     QCOMPARE(s.messages.texts(), QStringList{"Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !\n"
@@ -933,7 +974,7 @@ void TestUpgradeFlow::noPackage()
                                          "'Instalacija' pravi novu instalaciju, a prethodnu mozete vratiti tako "
                                          "sto cete C:\\1tarvel preimenovati u C:\\tarvel."});
     // Nor does the next start move it back.
-    QVERIFY(!upgrade::resumeInterrupted(s.main->context()));
+    QVERIFY(!s.main->resumeInterrupted());
     QVERIFY(!s.okPressed);
     QCOMPARE(s.sums("1tarvel"), gen1);
     QVERIFY(!QFileInfo::exists(s.c("tarvel")));
@@ -951,7 +992,8 @@ void TestUpgradeFlow::journalLeftByAnotherRun()
     j.begun = "2026-12-13T12:00:00";
     QVERIFY(upgrade::saveJournal(*s.ws.paths, j));
     auto d = s.driver();
-    upgrade::showUpgrade(s.main->context(), run::UpgradeType::Plain);
+    upgrade::showUpgrade(s.main->context(), run::UpgradeType::Plain,
+                         fixture::runIn(s.main->ws(), s.main->APath, upgrade::Run::Upgrade));
     QCOMPARE(s.messages.texts(), QStringList{upgrade::interruptedElsewhereMessage(upgrade::Run::Upgrade).text});
     QCOMPARE(s.sums("tarvel"), pkg);
     QVERIFY(!QFileInfo::exists(s.c("1tarvel")));
@@ -997,7 +1039,7 @@ void TestUpgradeFlow::resumeInTheWindows()
     QVERIFY(upgrade::saveJournal(*s.ws.paths, j));
 
     auto d = s.driver();
-    QVERIFY(upgrade::resumeInterrupted(s.main->context()));
+    QVERIFY(s.main->resumeInterrupted());
     const QStringList texts = s.messages.texts();
     QVERIFY2(texts.first().startsWith("Pronadjen je prekinut UPGRADE Tarvel-a 04 (zapocet 2026-12-13 12:00:00)"),
              qPrintable(texts.first()));
@@ -1021,7 +1063,7 @@ void TestUpgradeFlow::resumeInTheWindows()
     QVERIFY(!upgrade::loadJournal(*s.ws.paths));
     QCOMPARE(fixture::lostFiles(before, {s.c("1tarvel")}), QStringList());
     // Nothing more to find at the next start.
-    QVERIFY(!upgrade::resumeInterrupted(s.main->context()));
+    QVERIFY(!s.main->resumeInterrupted());
 }
 
 void TestUpgradeFlow::oneSecondSteps()

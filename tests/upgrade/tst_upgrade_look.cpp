@@ -55,7 +55,7 @@ void TestUpgradeLook::working()
     if (reinstallation)
         w = std::make_unique<frmREI>(main.context());
     else
-        w = std::make_unique<frmUPG>(main.context(), run::upgradeTypeOf(main.bytUpgradeType).value());
+        w = std::make_unique<frmUPG>(main.context());
     w->show();
 
     QCOMPARE(w->windowTitle(), reinstallation ? QStringLiteral("Reinstalacija...") : QStringLiteral("Upgrade..."));
@@ -132,9 +132,9 @@ void TestUpgradeLook::screenshots()
             });
         }
     });
-    upgrade::showUpgrade(main.context(),
-                         upgrade::showUpgradeType(main.context(), main.bytUpgradeType).value_or(run::UpgradeType::Plain));
-    upgrade::showReinstall(main.context());
+    const run::UpgradeType type = upgrade::showUpgradeType(main.context(), {}).value_or(run::UpgradeType::Plain);
+    upgrade::showUpgrade(main.context(), type, fixture::runIn(main.ws(), main.APath, upgrade::Run::Upgrade, type));
+    upgrade::showReinstall(main.context(), fixture::runIn(main.ws(), main.APath, upgrade::Run::Reinstall));
     QCOMPARE(s.messages.texts().last(), QStringLiteral("Tarvel 04 je uspesno reinstaliran !"));
 }
 

@@ -9,6 +9,7 @@
 #include "desktop/LinuxWorkstation.h"
 #include "shell/frmMain.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,19 +17,39 @@
 #include <QRadioButton>
 #include <QtTest>
 
+namespace {
+
+// The real windows, with the type the road was given recorded.
+struct TypeFlows : fixture::UpgradeOnlyFlows {
+    std::optional<run::UpgradeType> chosen;
+    std::optional<run::UpgradeType> showUpgradeType(const shell::WindowContext& ctx,
+                                                    const std::function<bool(run::UpgradeType)>& take) override
+    {
+        chosen = UpgradeOnlyFlows::showUpgradeType(ctx, take);
+        return chosen;
+    }
+};
+
+using Sandbox = MainWindowSandbox<TypeFlows>;
+
+}  // namespace
+
 class TestUpgradeType : public QObject {
     Q_OBJECT
 
 private:
     struct Run {
-        quint8 value = 0;
+        int value = 0;  // the type the road goes on with; 255: called off
         int passwordWindows = 0;
+        bool passwordOverTypeWindow = true;
     };
 
-    // Opens the window through the flow, chooses `option` and closes it by
-    // `how`; the password window, when it comes, gets `answers` one by one
-    // ("ok" the right password, "wrong" a wrong one, "cancel").
-    Run choose(frmMain& main, int option, const QString& how, const QStringList& answers)
+    // Opens the window through the main menu's "Upgrade" (the package is
+    // there; the confirmation that follows a type is answered No, so nothing
+    // runs), chooses `option` and closes it by `how`; the password window,
+    // when it comes, gets `answers` one by one ("ok" the right password,
+    // "wrong" a wrong one, "cancel").
+    Run choose(Sandbox& s, int option, const QString& how, const QStringList& answers)
     {
         Run run;
         fixture::ModalDriver driver([&](QWidget* w) {
@@ -46,6 +67,7 @@ private:
             }
             if (w->objectName() == "frmServis") {
                 ++run.passwordWindows;
+                run.passwordOverTypeWindow = run.passwordOverTypeWindow && qobject_cast<frmUpgType*>(w->parentWidget());
                 auto* text = w->findChild<QLineEdit*>("Text1");
                 for (const QString& a : answers) {
                     if (a == "cancel") {
@@ -60,9 +82,11 @@ private:
                 }
             }
         });
-        main.bytUpgradeType = 77;  // something no window writes
-        upgrade::showUpgradeType(main.context(), main.bytUpgradeType);
-        run.value = main.bytUpgradeType;
+        QDir().mkpath(s.env.driveC() + "/tarvel");
+        s.messages.answers = {2};
+        s.flows.chosen = run::UpgradeType(77);  // something no window gives
+        QTest::mouseClick(s.main->findChild<QLabel*>("lblT_1"), Qt::LeftButton);
+        run.value = s.flows.chosen ? run::number(*s.flows.chosen) : 255;
         return run;
     }
 
@@ -79,7 +103,7 @@ void TestUpgradeType::layout()
 {
     MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
     frmMain& main = s.open(s.env.root());
-    frmUpgType w(main.context(), main.bytUpgradeType, &main);
+    frmUpgType w(main.context(), {}, &main);
 
     QCOMPARE(w.windowTitle(), QStringLiteral("Tip UPGRADE-a..."));
     QCOMPARE(w.size(), QSize(313, 218));
@@ -121,13 +145,13 @@ void TestUpgradeType::closes_data()
 void TestUpgradeType::closes()
 {
     QFETCH(QString, how);
-    MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
-    frmMain& main = s.open(s.env.root());
+    Sandbox s;
+    s.open(s.env.root());
 
-    const Run run = choose(main, 0, how, {});
-    QCOMPARE(int(run.value), 0);
+    const Run run = choose(s, 0, how, {});
+    QCOMPARE(run.value, 0);
     QCOMPARE(run.passwordWindows, 0);
-    QVERIFY(s.messages.shown.isEmpty());
+    QCOMPARE(s.messages.texts(), QStringList{frmMain::Q2});  // the confirmation only
 }
 
 void TestUpgradeType::protectedTypes_data()
@@ -153,23 +177,26 @@ void TestUpgradeType::protectedTypes()
     QFETCH(int, option);
     QFETCH(QString, how);
     QFETCH(QStringList, answers);
-    MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
-    frmMain& main = s.open(s.env.root());
+    Sandbox s;
+    s.open(s.env.root());
 
-    const Run run = choose(main, option, how, answers);
-    QTEST(int(run.value), "value");
+    const Run run = choose(s, option, how, answers);
+    QTEST(run.value, "value");
     QCOMPARE(run.passwordWindows, 1);
-    QTEST(int(s.messages.shown.size()), "wrongMessages");
+    QVERIFY(run.passwordOverTypeWindow);
+    QTEST(int(s.messages.texts().count(run::say(run::Say::PasswordWrong).text)), "wrongMessages");
+    // The confirmation follows a type taken, and only that.
+    QCOMPARE(s.messages.texts().contains(frmMain::Q2), run.value != 255);
 }
 
 void TestUpgradeType::newAttemptAfterCancel()
 {
-    MainWindowSandbox<fixture::UpgradeOnlyFlows> s;
-    frmMain& main = s.open(s.env.root());
+    Sandbox s;
+    s.open(s.env.root());
 
-    QCOMPARE(int(choose(main, 1, "click", {"cancel"}).value), 255);
-    const Run again = choose(main, 0, "click", {});
-    QCOMPARE(int(again.value), 0);
+    QCOMPARE(choose(s, 1, "click", {"cancel"}).value, 255);
+    const Run again = choose(s, 0, "click", {});
+    QCOMPARE(again.value, 0);
     QCOMPARE(again.passwordWindows, 0);
 }
 
