@@ -20,7 +20,8 @@
 # Progress goes to stderr, the prefix alone to stdout, so
 #   prefix=$(scripts/qt-windows.sh)
 # works. TARVEL_CACHE moves the cache (default ~/.cache/tarvel04).
-# Takes about 100 minutes on two cores the first time.
+# The first build takes about half an hour on two idle cores (ninja -j2,
+# about 1150 steps), longer when the machine is busy.
 set -euo pipefail
 
 mode=build
@@ -60,7 +61,10 @@ qt_options=(
   -DINPUT_opengl=no
   -DFEATURE_vulkan=OFF
   -DFEATURE_icu=OFF
-  -DFEATURE_direct2d=OFF
+  # Direct2D stays on although nothing here uses its platform plugin: Gui
+  # compiles the DirectWrite font engine only with it, while PrintSupport's
+  # print engine calls into that engine whenever DirectWrite is on, and
+  # Qt6PrintSupport.dll then fails to link.
   # The windows plugin's tablet support includes wintab.h, which the Debian
   # tarball does not carry.
   -DFEATURE_tabletevent=OFF
@@ -106,8 +110,15 @@ phase_start=0
 phase() { phase_start=$(date +%s); say "== $*"; }
 phase_done() { say "   done in $(mmss $(($(date +%s) - phase_start)))"; }
 fail_with_log() { # <log> <message>
-  say "FAILED: $2 (last lines of $1 follow)"
-  tail -n 60 "$1" >&2 || true
+  # From ninja's first failed step on when there is one (the compiler's
+  # warnings after it would push the error out of the last lines).
+  if grep -q '^FAILED: ' "$1"; then
+    say "FAILED: $2 (the first failed step in $1 follows)"
+    sed -n '/^FAILED: /,$p' "$1" | head -n 60 >&2 || true
+  else
+    say "FAILED: $2 (last lines of $1 follow)"
+    tail -n 60 "$1" >&2 || true
+  fi
   exit 1
 }
 
@@ -323,6 +334,8 @@ EOF
   cat >"$work/smoke.cpp" <<'EOF'
 #include <QtTest>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -348,8 +361,17 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicks, 1);
-    QTest::keyClicks(edit, QStringLiteral("čačak"));
-    QCOMPARE(edit->text(), QStringLiteral("čačak"));
+    // keyClicks takes Latin-1 only; the rest goes in as text.
+    QTest::keyClicks(edit, QStringLiteral("Cacak "));
+    edit->insert(QStringLiteral("Čačak"));
+    QCOMPARE(edit->text(), QStringLiteral("Cacak Čačak"));
+  }
+  void fonts()
+  {
+    const QStringList families = QFontDatabase::families();
+    qInfo() << "font families:" << families.size() << families.mid(0, 5);
+    QVERIFY(!families.isEmpty());
+    QVERIFY(QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Čačak")) > 0);
   }
   void thread()
   {
@@ -371,8 +393,8 @@ EOF
     fail_with_log "$work/build.log" "smoke test build"
   fi
   exe=$work/build/smoke.exe
-  # The mingw runtime next to the program; Qt's DLLs come from WINEPATH, and
-  # Qt finds its plugins relative to Qt6Core.dll (prefix/plugins).
+  # The mingw runtime goes next to the program; Qt's DLLs come from WINEPATH,
+  # and Qt finds its plugins relative to Qt6Core.dll (prefix/plugins).
   gccdir=$(dirname "$("$CXX_NAME" -print-libgcc-file-name)")
   for f in "$gccdir/libstdc++-6.dll" "$gccdir/libgcc_s_seh-1.dll" "/usr/$TRIPLE/lib/libwinpthread-1.dll"; do
     cp "$f" "$work/build/"
@@ -380,19 +402,27 @@ EOF
   export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   WINEPATH="Z:${PREFIX//\//\\}\\bin"
   export WINEPATH
-  say "   $exe"
-  say "   WINEPREFIX=$WINEPREFIX WINEPATH=$WINEPATH"
   local wine64=wine64
   command -v wine64 >/dev/null || wine64=/usr/lib/wine/wine64
-  rc=0
-  (cd "$work/build" && xvfb-run -a "$wine64" smoke.exe -platform offscreen) >&2 || rc=$?
-  say "   offscreen: exit $rc"
-  local rc2=0
-  (cd "$work/build" && xvfb-run -a "$wine64" smoke.exe -platform windows) >&2 || rc2=$?
-  say "   windows: exit $rc2"
+  say "   $exe"
+  say "   WINEPREFIX=$WINEPREFIX WINEPATH=$WINEPATH"
+  # Wine hands the program no variable whose name starts with QT_, so they
+  # are set by cmd inside Wine. Without a console QtTest writes to the
+  # debugger (OutputDebugString) unless told to use stdout. The offscreen
+  # plugin reads fonts from files only: prefix/lib/fonts or QT_QPA_FONTDIR.
+  local env='set QT_FORCE_STDERR_LOGGING=1&& set QT_QPA_FONTDIR=Z:\usr\share\fonts\truetype\dejavu&& '
+  local platform rc failed=0
+  for platform in offscreen windows; do
+    rc=0
+    (cd "$work/build" && xvfb-run -a "$wine64" cmd /c "${env}smoke.exe -platform $platform") >&2 || rc=$?
+    say "   -platform $platform: exit $rc"
+    [ "$rc" = 0 ] || failed=1
+  done
   phase_done
-  [ "$rc" = 0 ] && [ "$rc2" = 0 ] || exit 1
-  rm -rf "$work"
+  [ "$failed" = 0 ] || { say "smoke test failed; left in $work"; exit 1; }
+  # Wine's services still write into the prefix for a few seconds.
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work" 2>/dev/null || say "   could not remove all of $work"
 }
 
 if ! built; then

@@ -345,8 +345,8 @@ void tst_medium::imageWithPassword()
 void tst_medium::imageKeepsNamesAndRunBits()
 {
     const QString image = QStringLiteral(TARVEL_IMAGE);
-    // Rock Ridge: names as written, the run bits of the launcher, of setup and
-    // of the autorun script.
+    // Rock Ridge: names as written, the run bits of the launcher, of setup, of
+    // the package's database tool and of the autorun script.
     const Result rr = run(QStringLiteral("xorriso"), {"-no_rc", "-indev", image, "-find", "/", "-type", "f", "-exec", "lsdl", "--"});
     QVERIFY2(rr.code == 0, qPrintable(rr.err));
     QMap<QString, QString> modes;  // '/path' -> "-r-xr-xr-x"
@@ -354,10 +354,12 @@ void tst_medium::imageKeepsNamesAndRunBits()
         modes.insert(line.mid(line.indexOf(QStringLiteral(" '/")) + 1), line.left(10));
     QVERIFY2(modes.size() > 20, qPrintable(rr.out));
     for (auto it = modes.cbegin(); it != modes.cend(); ++it) {
-        const bool program = it.key() == "'/_Start'" || it.key() == "'/autorun.sh'" || it.key() == "'/Tarvel/setup.exe'";
+        const bool program = it.key() == "'/_Start'" || it.key() == "'/autorun.sh'" || it.key() == "'/Tarvel/setup.exe'" ||
+                             it.key() == "'/Tarvel/dastel.exe'";
         QCOMPARE(it.value(), program ? QStringLiteral("-r-xr-xr-x") : QStringLiteral("-r--r--r--"));
     }
-    QVERIFY(modes.contains("'/_Start'") && modes.contains("'/autorun.sh'") && modes.contains("'/Tarvel/setup.exe'"));
+    QVERIFY(modes.contains("'/_Start'") && modes.contains("'/autorun.sh'") && modes.contains("'/Tarvel/setup.exe'") &&
+            modes.contains("'/Tarvel/dastel.exe'"));
     // Joliet, the names Windows sees: letter case and long names kept.
     const Result joliet = run(QStringLiteral("xorriso"),
                               {"-no_rc", "-rockridge", "off", "-joliet", "on", "-indev", image, "-find", "/", "-exec",

@@ -18,6 +18,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -365,7 +366,8 @@ void TestUpgradeFlow::toolWaitIsAStepOfTheWindow()
 {
     Session s;
     fixture::makeOldPackage(s.c("tarvel"));
-    s.env.writeScript("wine", "#!/bin/sh\nsleep 2\n");  // the tool, a while at work
+    qputenv("TARVEL_DASTEL_MS", "2000");  // the medium's tool, a while at work
+    const auto quick = qScopeGuard([] { qunsetenv("TARVEL_DASTEL_MS"); });
     QStringList infoLines;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
