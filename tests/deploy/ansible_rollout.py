@@ -24,6 +24,10 @@ program the native sample one with a short duration.
      installed; each host's medium folder is byte for byte as it was (the
      versions are compared before the copy takes its place).
 
+  7. a newer medium whose database tool works longer than tarvel04_tool_wait:
+     every host fails with exit code 4, and each tool, left running, ends by
+     itself after the play with its work done.
+
 After the first run /etc/locale.gen names the package's locale as Debian's
 file spells it ("sr_RS@latin UTF-8"), so that a later locale-gen keeps it.
 
@@ -198,7 +202,7 @@ class Rollout:
             if self.password in f.read():
                 fail("vault fajl nije sifrovan")
 
-    def play(self, medium, serial=None, extra=None, on_host=False, verbosity="-v"):
+    def play(self, medium, serial=None, extra=None, on_host=False, verbosity="-v", variables=None):
         """One ansible-playbook run. The medium is copied from the control
         machine to each host, or with on_host used where it is (a share)."""
         extra_vars = {
@@ -211,6 +215,7 @@ class Rollout:
             extra_vars["tarvel04_medium_path"] = medium
         if serial is not None:
             extra_vars["tarvel04_serial"] = serial
+        extra_vars.update(variables or {})
         env = dict(os.environ, ANSIBLE_NOCOLOR="1", ANSIBLE_FORCE_COLOR="0", ANSIBLE_RETRY_FILES_ENABLED="0",
                    ANSIBLE_HOST_KEY_CHECKING="0", ANSIBLE_LOCAL_TEMP=os.path.join(self.base, "ansible-tmp"),
                    ANSIBLE_PIPELINING="1")
@@ -350,6 +355,19 @@ class Rollout:
             folder = os.path.join(self.base, host, "medium")
             if self.sums(folder) != want or os.path.exists(folder + ".nov"):
                 fail("odbijeni stariji medijum je promenio medijum na %s" % host, out)
+
+        # 7. The database tool outlives the run that left it running.
+        v5 = self.medium("medium-5", "2.5-ci", True)
+        rc, out, hosts = self.play(v5, 3, extra={"TARVEL_DASTEL_MS": "20000"}, variables={"tarvel04_tool_wait": 2})
+        if rc == 0 or any(hosts[h]["failed"] != 1 for h in HOSTS) or "izlazni kod 4" not in out:
+            fail("alat za nadogradnju baze je trebalo da radi i posle --tool-wait: %s" % hosts, out)
+        done = [os.path.join(self.prefix(i), "drive_c", "tarvel", "Prog", "Security", "dastel.log") for i in range(3)]
+        deadline = time.monotonic() + 90
+        while time.monotonic() < deadline and not all(os.path.exists(d) for d in done):
+            time.sleep(1)
+        for i, d in enumerate(done):
+            if not os.path.exists(d) or "baza nadogradjena" not in open(d, errors="replace").read():
+                fail("alat za nadogradnju baze na %s nije zavrsio posao posle pokretanja" % HOSTS[i], out)
 
         for out in self.outputs:
             if self.password in out:

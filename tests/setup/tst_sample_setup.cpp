@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 #include <QThread>
 
 #include <functional>
@@ -490,6 +492,9 @@ void TestSampleSetup::windowsDatabaseToolUnderWine()
                 if (!windowSeen)
                     running.waitForFinished(300);
             }
+            // The display is nobody's to end while a client uses it: the
+            // test ends its server itself, as a crash of the display would.
+            ::kill(pid_t(screen->serverPid()), SIGTERM);
             screen.reset();
             sinceDisplayEnd.start();
         };

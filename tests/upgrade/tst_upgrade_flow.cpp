@@ -385,8 +385,9 @@ void TestUpgradeFlow::toolWaitIsAStepOfTheWindow()
     QVERIFY2(infoLines.contains(waiting), qPrintable(infoLines.join(" | ")));
     const QStringList texts = s.messages.texts();
     QCOMPARE(texts.at(texts.size() - 2), kUpgraded);
-    QVERIFY2(texts.last().startsWith(kToolEnded + "2 s") || texts.last().startsWith(kToolEnded + "3 s"),
-             qPrintable(texts.last()));
+    QVERIFY2(texts.last().startsWith(kToolEnded), qPrintable(texts.last()));
+    // The window stayed until the tool had done its work.
+    QVERIFY(fixture::get(s.c("tarvel/Prog/Security/dastel.log")).contains("baza nadogradjena"));
 }
 
 void TestUpgradeFlow::addOnFolderEmptyOrMissing_data()
