@@ -6,6 +6,8 @@
 // and none is driven.
 #pragma once
 
+#include "platform/EventWait.h"
+
 #include "ConsoleMessages.h"
 #include "ProgressPrinter.h"
 #include "run/Conversation.h"
@@ -31,6 +33,7 @@ public:
     void status(quint8 value) override;
     void info(const QString& line) override { info_ = line; }
     void step(const QString& text) override { progress_.step(text); }
+    void waitWhile(const std::function<bool()>& holds, int everyMs) override { platform::waitWhile(holds, everyMs); }
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override;
 
 private:

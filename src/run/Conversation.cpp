@@ -2,23 +2,7 @@
 
 #include "TreeScan.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 namespace run {
-
-void waitWhile(const std::function<bool()>& holds, int everyMs)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!holds())
-            loop.quit();
-    });
-    poll.start(everyMs);
-    if (holds())
-        loop.exec();
-}
 
 bool QuietTalk::scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
                      QList<platform::FileError>* problems)

@@ -54,11 +54,6 @@ public:
     virtual void finishWindow(const Message& ending) = 0;
 };
 
-// Waits, keeping the event loop turning, while `holds` says so (asked at once
-// and then every `everyMs`): a nested event loop woken by a timer, so window
-// events are processed between tests and the processor sleeps in between.
-void waitWhile(const std::function<bool()>& holds, int everyMs = 100);
-
 // What both front ends' conversations share: progress not shown, the
 // scanner without its window, the old database restored where the run is,
 // no finish window, waits in an event loop. Each front end overrides what it
@@ -69,7 +64,6 @@ public:
     void status(quint8) override {}
     void info(const QString&) override {}
     void step(const QString&) override {}
-    void waitWhile(const std::function<bool()>& holds, int everyMs) override { run::waitWhile(holds, everyMs); }
     bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
               QList<platform::FileError>* problems) override;
     void restoringDatabase(const std::function<void(Conversation&)>& work) override { work(*this); }

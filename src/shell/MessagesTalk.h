@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Messages.h"
+#include "platform/EventWait.h"
 #include "run/Conversation.h"
 
 class QWidget;
@@ -20,6 +21,7 @@ public:
     }
     bool ask(const run::Message& m) override;
     void notice(const run::Message& m) override;
+    void waitWhile(const std::function<bool()>& holds, int everyMs) override { platform::waitWhile(holds, everyMs); }
 
 protected:
     // The message box's owner from now on (a working window once it exists).
