@@ -56,8 +56,8 @@ public:
 
 // What both front ends' conversations share: progress not shown, the
 // scanner without its window, the old database restored where the run is,
-// no finish window, waits in an event loop. Each front end overrides what it
-// shows.
+// no finish window. Each front end overrides what it shows, and waits in its
+// own event loop (platform::waitWhile).
 class QuietTalk : public Conversation {
 public:
     explicit QuietTalk(platform::Workstation& ws) : ws_(ws) {}
