@@ -204,9 +204,9 @@ struct Window {
         w.show();
         (void)QTest::qWaitForWindowExposed(&w);
     }
-    engine::LoopView view()
+    run::LoopView view()
     {
-        engine::LoopView v;
+        run::LoopView v;
         v.status = [this](quint8 x) { pb->Status(x); };
         v.info = [this](const QString& s) { lblInf->setText(s); lblInf->adjustSize(); };
         return v;
@@ -230,15 +230,15 @@ int scanMemory(const QString& winRoot, int ko)
     platform::LinuxWorkstation lw;
     engine::StepTimer::setInterval(0);
     const long before = vmHwmKiB();
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     engine::scan(lw.ws(), nullptr, quint8(ko), winRoot, l1, l2);
     const long after = vmHwmKiB();
     // The path text itself: every folder and file path once, in bytes
     // (counted after the peak was read, one path at a time).
-    engine::ScanList f1, f2;
+    run::ScanList f1, f2;
     engine::scan(lw.ws(), nullptr, 3, winRoot, f1, f2);
     qint64 utf8 = 0, chars = 0;
-    for (const engine::ScanList* l : {&f1, &f2})
+    for (const run::ScanList* l : {&f1, &f2})
         for (qsizetype i = 0; i < l->size(); ++i) {
             const QString s = l->at(i);
             utf8 += s.toUtf8().size();
@@ -323,10 +323,10 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             const double cpu0 = selfCpu();
-            engine::ScanList l1, l2;
+            run::ScanList l1, l2;
             engine::scan(ws, &win.w, 1, "c:\\src", l1, l2);
             ws.files->makeFolder("c:\\dst");
-            const auto failures = engine::replicate(ws, l1, l2, "c:\\dst\\", "c:\\dst\\", win.view());
+            const auto failures = run::replicate(ws, l1, l2, "c:\\dst\\", "c:\\dst\\", win.view());
             ours.add(double(t.nsecsElapsed()) / 1e9, selfCpu() - cpu0);
             if (!failures.isEmpty() || l2.size() != 2 * nFiles) {
                 std::fprintf(stderr, "replication failed: %lld failures\n", (long long)failures.size());
@@ -345,7 +345,7 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             const double cpu0 = selfCpu();
-            engine::ScanList l1, l2;
+            run::ScanList l1, l2;
             engine::scan(ws, &win.w, 3, "c:\\src", l1, l2);
             ours.add(double(t.nsecsElapsed()) / 1e9, selfCpu() - cpu0);
             ref.addTool(runTool({"find", (c + "/src").toStdString()}));
@@ -359,12 +359,12 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             const double cpu0 = selfCpu();
-            engine::ScanList l1, l2;
+            run::ScanList l1, l2;
             engine::scan(ws, &win.w, 3, "c:\\del", l1, l2);
             QElapsedTimer tl;
             tl.start();
             const double cpuL = selfCpu();
-            const auto failures = engine::removeTree(ws, l1, l2, win.view());
+            const auto failures = run::removeTree(ws, l1, l2, win.view());
             ws.files->removeFolder("c:\\del");
             loopOnly.add(double(tl.nsecsElapsed()) / 1e9, selfCpu() - cpuL);
             ours.add(double(t.nsecsElapsed()) / 1e9, selfCpu() - cpu0);
@@ -400,12 +400,12 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             const double cpu0 = selfCpu();
-            engine::ScanList l1, l2;
+            run::ScanList l1, l2;
             engine::scan(ws, &win.w, 1, "c:\\big", l1, l2);
             ws.files->makeFolder("c:\\bigdst");
             gap.start();
             probe.start(5);
-            const auto failures = engine::replicate(ws, l1, l2, "c:\\bigdst\\", "c:\\bigdst\\", win.view());
+            const auto failures = run::replicate(ws, l1, l2, "c:\\bigdst\\", "c:\\bigdst\\", win.view());
             probe.stop();
             worst = std::max(worst, gap.nsecsElapsed());
             ours.add(double(t.nsecsElapsed()) / 1e9, selfCpu() - cpu0);
@@ -444,7 +444,7 @@ int main(int argc, char** argv)
             t.start();
             NoMessages none;
             shell::MessagesTalk talk(ws, none, nullptr);
-            shell::setup::waitForPackageFolder(ws, handle, talk);
+            run::setup::waitForPackageFolder(ws, handle, talk);
             const double wall = double(t.nsecsElapsed()) / 1e9;
             getrusage(RUSAGE_SELF, &b);
             auto sec = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };

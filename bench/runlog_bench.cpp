@@ -77,13 +77,13 @@ int main(int argc, char** argv)
     const int folders = makeTree(c + "/src", files);
     ::sync();
 
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     engine::scan(lw.ws(), nullptr, 1, "c:\\src", l1, l2);
     std::printf("Run log cost in the replication loop: %d folders, %d files, %d runs per side, interleaved\n",
                 folders, files, runs);
     std::fflush(stdout);
 
-    engine::LoopView view;
+    run::LoopView view;
     view.status = [](quint8) {};
     view.info = [](const QString&) {};
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
             app::LoggingWorkstation logging(lw.ws(), &log);
             t.start();
             logging.ws().files->makeFolder("c:\\dst");
-            const auto failures = engine::replicate(logging.ws(), l1, l2, "c:\\dst\\", "c:\\dst\\", view);
+            const auto failures = run::replicate(logging.ws(), l1, l2, "c:\\dst\\", "c:\\dst\\", view);
             log.flushAll();
             logged.push_back(double(t.nsecsElapsed()) / 1e9);
             if (!failures.isEmpty())
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         } else {
             t.start();
             lw.ws().files->makeFolder("c:\\dst");
-            const auto failures = engine::replicate(lw.ws(), l1, l2, "c:\\dst\\", "c:\\dst\\", view);
+            const auto failures = run::replicate(lw.ws(), l1, l2, "c:\\dst\\", "c:\\dst\\", view);
             bare.push_back(double(t.nsecsElapsed()) / 1e9);
             if (!failures.isEmpty())
                 return 1;

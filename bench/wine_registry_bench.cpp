@@ -35,7 +35,7 @@ Figures perValue(const QString& prefix)
     const int before = wine::startCount();
     QElapsedTimer t;
     t.start();
-    for (const install::RegionalValue& v : install::kRegionalValues) {
+    for (const run::RegionalValue& v : run::kRegionalValues) {
         const QString key = QStringLiteral("HKCU\\Control Panel\\International");
         const QString name = QString::fromLatin1(v.name);
         const wine::Result add = wine::run(prefix, {"reg", "add", key, "/v", name, "/t", "REG_SZ", "/d",
@@ -56,7 +56,7 @@ Figures together(const QString& prefix)
     LinuxPaths paths(prefix);
     WineRegistry registry(paths);
     QList<NamedValue> values;
-    for (const install::RegionalValue& v : install::kRegionalValues)
+    for (const run::RegionalValue& v : run::kRegionalValues)
         values.append({QString::fromLatin1(v.name), {REG_SZ, QByteArray(v.data)}});
     const int before = wine::startCount();
     QElapsedTimer t;

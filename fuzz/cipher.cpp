@@ -58,7 +58,7 @@ void passwordFile(const QString& password)
     const QByteArray data = f.readAll();
     const qsizetype end = data.indexOf('\r');
     FUZZ_CHECK(end >= 0 && data.mid(end) == "\r\n", fuzz::shown(data));
-    const QByteArray back = LumarKriptModul::Decrypt(data.left(end), service::cipherKey());
+    const QByteArray back = LumarKriptModul::Decrypt(data.left(end), run::cipherKey());
     FUZZ_CHECK(back == bytes, fuzz::shown(password) + " -> " + fuzz::shown(back));
 }
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzedDataProvider in(data, size);
     const int mode = in.ConsumeIntegralInRange(0, 3);
     const QByteArray key = mode == 1 ? QByteArray::fromStdString(in.ConsumeRandomLengthString(16))
-                                     : service::cipherKey();
+                                     : run::cipherKey();
     const QByteArray rest = QByteArray::fromStdString(in.ConsumeRemainingBytesAsString());
     switch (mode) {
     case 0: {  // any cipher line: a result, never more than one byte per group

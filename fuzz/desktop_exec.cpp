@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             argv << word(in);
     }
     // A word that held only a NUL is empty, which the line carries as "".
-    const QStringList back = readBack(shell::execValue(argv));
+    const QStringList back = readBack(run::execValue(argv));
     FUZZ_CHECK(back == argv, fuzz::shown(argv.join(QChar(0x2423))) + " -> " + fuzz::shown(back.join(QChar(0x2423))));
     return 0;
 }

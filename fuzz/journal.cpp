@@ -6,7 +6,7 @@
 
 namespace {
 
-using upgrade::Journal;
+using run::Journal;
 
 bool same(const Journal& a, const Journal& b)
 {

@@ -11,7 +11,7 @@
 
 namespace {
 
-namespace installed = shell::installed;
+namespace installed = run::installed;
 namespace regional = platform::regional;
 
 bool same(const installed::Record& a, const installed::Record& b)

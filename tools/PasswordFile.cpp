@@ -94,7 +94,7 @@ bool write(const QString& target, const QString& password, QString* error, QStri
     if (warning && (password.front().isSpace() || password.back().isSpace()))
         *warning = QStringLiteral("sifra pocinje ili se zavrsava razmakom; razmak je deo sifre.");
 
-    const QByteArray key = service::cipherKey();
+    const QByteArray key = run::cipherKey();
     const QByteArray line = LumarKriptModul::Encrypt(bytes, key);
     if (LumarKriptModul::Decrypt(line, key) != bytes)
         return fail(error, QStringLiteral("provera sifrovanja nije uspela; nista nije zapisano."));

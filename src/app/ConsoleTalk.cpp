@@ -95,12 +95,12 @@ bool ConsoleRoads::servicePassword(const std::function<bool(const QString&)>& ac
     return false;
 }
 
-void ConsoleRoads::working(upgrade::Run kind, run::UpgradeType, const std::function<void(run::Working&)>& ride)
+void ConsoleRoads::working(run::Run kind, run::UpgradeType, const std::function<void(run::Working&)>& ride)
 {
     switch (kind) {
-    case upgrade::Run::Install: talk_.step(QStringLiteral("Instalacija...")); break;
-    case upgrade::Run::Reinstall: talk_.step(QStringLiteral("Reinstalacija...")); break;
-    case upgrade::Run::Upgrade: talk_.step(QStringLiteral("Upgrade...")); break;
+    case run::Run::Install: talk_.step(QStringLiteral("Instalacija...")); break;
+    case run::Run::Reinstall: talk_.step(QStringLiteral("Reinstalacija...")); break;
+    case run::Run::Upgrade: talk_.step(QStringLiteral("Upgrade...")); break;
     }
     ConsoleWorking place(talk_);
     ride(place);

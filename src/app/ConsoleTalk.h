@@ -64,7 +64,7 @@ public:
     std::optional<run::UpgradeType> upgradeType(const std::function<bool(run::UpgradeType)>& take) override;
     bool servicePassword(const std::function<bool(const QString&)>& accepts) override;
     bool beforeChanges() override { return !beforeChanges_ || beforeChanges_(); }
-    void working(upgrade::Run kind, run::UpgradeType type, const std::function<void(run::Working&)>& ride) override;
+    void working(run::Run kind, run::UpgradeType type, const std::function<void(run::Working&)>& ride) override;
     void waitForSetup(const std::function<bool()>& running) override;
     void keepSetup(std::shared_ptr<platform::ProgramHandle>) override {}
     void nothingInterrupted() override;

@@ -98,7 +98,7 @@ platform::Workstation install(const platform::Workstation& ws)
         out.trees = &walk;
         return out;
     }
-    upgrade::journalObserver() = [at](const QString& line) {
+    run::journalObserver() = [at](const QString& line) {
         if (line.startsWith(at))
             act();
     };

@@ -51,8 +51,8 @@ int moveToPackageLocale(platform::Workstation& bare, platform::RunLog& log, cons
     LoggingWorkstation logging(bare, &log);
     platform::Workstation ws = logging.ws();
     QList<platform::FileError> failures;
-    install::WriteRegionalFormats(ws, &failures);
-    const QStringList shortcuts = shell::remakePackageShortcuts(ws);
+    run::WriteRegionalFormats(ws, &failures);
+    const QStringList shortcuts = run::remakePackageShortcuts(ws);
     if (!failures.isEmpty()) {
         for (const platform::FileError& e : failures)
             err(QStringLiteral("greska: ") + e.path + QStringLiteral(" - ") + e.reason);
@@ -82,7 +82,7 @@ int writeBack(platform::Workstation& bare, platform::RunLog& log, const platform
 {
     // Written through the logging workstation, so the log names each change.
     LoggingWorkstation logging(bare, &log);
-    const QStringList shortcuts = shell::remakePackageShortcuts(logging.ws());
+    const QStringList shortcuts = run::remakePackageShortcuts(logging.ws());
     const QString remade =
         shortcuts.isEmpty() ? QString() : QLatin1Char(' ') + kShortcutsRemade.arg(shortcuts.join(QStringLiteral(", ")));
     QString why;

@@ -63,7 +63,7 @@ void endOnSignals(std::function<void(const QString&)> note)
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         // A file half-copied is finished first: the byte stays in the pipe,
         // and the notifier fires again at the next event pass.
-        if (engine::passingWithinFile())
+        if (run::passingWithinFile())
             return;
         unsigned char byte = 0;
         if (::read(pipeFds[0], &byte, 1) != 1)

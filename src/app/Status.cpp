@@ -89,7 +89,7 @@ Report gather(platform::Workstation& ws, const QString& mediumUnixDir)
     }
 
     r.mediumFolder = run::medium::aPathOf(ws.paths->toWindows(mediumUnixDir));
-    r.mediumVersion = shell::installed::mediumVersion(*ws.files, r.mediumFolder);
+    r.mediumVersion = run::installed::mediumVersion(*ws.files, r.mediumFolder);
     r.runLog = platform::RunLog::defaultFile(ws);
     // The package's locale, its code page and whether the host has it
     // generated do not depend on a prefix: a host Wine never ran on has them.
@@ -97,13 +97,13 @@ Report gather(platform::Workstation& ws, const QString& mediumUnixDir)
     if (!r.prefixExists || !r.error.isEmpty())
         return r;
 
-    r.installed = ws.files->isFolder(upgrade::kPackage);
+    r.installed = ws.files->isFolder(run::kPackage);
     if (r.installed) {
-        r.packageFolder = ws.paths->toUnix(upgrade::kPackage);
+        r.packageFolder = ws.paths->toUnix(run::kPackage);
         r.programsRunning = ws.programs->processesUsing(r.packageFolder);
     }
-    r.record = shell::installed::read(r.prefix);
-    const QString gens[] = {upgrade::kGen1, upgrade::kGen2, upgrade::kGen3};
+    r.record = run::installed::read(r.prefix);
+    const QString gens[] = {run::kGen1, run::kGen2, run::kGen3};
     for (int i = 0; i < 3; ++i)
         if (ws.files->isFolder(gens[i]))
             r.generations << i + 1;
@@ -165,7 +165,7 @@ QString text(const Report& r)
     row(QStringLiteral("medijum"), r.mediumFolder);
     row(QStringLiteral("verzija na medijumu"), r.mediumVersion.value_or(QStringLiteral("nepoznata")));
     if (r.error.isEmpty()) {
-        row(QStringLiteral("instaliran"), r.installed ? yes + QStringLiteral(" (") + upgrade::kPackage + QLatin1Char(')') : no);
+        row(QStringLiteral("instaliran"), r.installed ? yes + QStringLiteral(" (") + run::kPackage + QLatin1Char(')') : no);
         QString installed = QStringLiteral("nepoznata");
         if (r.record) {
             installed = r.record->version;

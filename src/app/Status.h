@@ -38,7 +38,7 @@ struct Report {
     QString packageFolder;   // its Unix path when installed
     QString mediumFolder;    // the medium's folder (Windows form)
     std::optional<QString> mediumVersion;
-    std::optional<shell::installed::Record> record;
+    std::optional<run::installed::Record> record;
     QList<int> generations;  // 1, 2, 3: c:\1tarvel ... present
 
     bool journalPresent = false;

@@ -22,7 +22,7 @@ void WindowTalk::step(const QString& text)
         onStep(text);
 }
 
-bool WindowTalk::scan(quint8 KO, const QString& root, ScanList& list1, ScanList& list2,
+bool WindowTalk::scan(quint8 KO, const QString& root, run::ScanList& list1, run::ScanList& list2,
                       QList<platform::FileError>* problems)
 {
     // The scanner's window, owned by the working window.

@@ -29,7 +29,7 @@ public:
     void status(quint8 value) override;
     void info(const QString& line) override;
     void step(const QString& text) override;
-    bool scan(quint8 KO, const QString& root, ScanList& list1, ScanList& list2,
+    bool scan(quint8 KO, const QString& root, run::ScanList& list1, run::ScanList& list2,
               QList<platform::FileError>* problems) override;
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override;
     void finishWindow(const run::Message& ending) override;

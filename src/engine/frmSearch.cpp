@@ -16,7 +16,7 @@
 namespace engine {
 
 bool scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& Putanj,
-          ScanList& list1, ScanList& list2, QList<platform::FileError>* problems)
+          run::ScanList& list1, run::ScanList& list2, QList<platform::FileError>* problems)
 {
     auto* w = new frmSearch(ws, list1, list2, owner);
     w->KO = KO;
@@ -32,7 +32,7 @@ bool scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& P
 
 }  // namespace engine
 
-frmSearch::frmSearch(platform::Workstation& ws, engine::ScanList& list1, engine::ScanList& list2,
+frmSearch::frmSearch(platform::Workstation& ws, run::ScanList& list1, run::ScanList& list2,
                      QWidget* owner)
     : WorkingWindow(owner), ws_(ws), recv1_(list1), recv2_(list2), ui(std::make_unique<Ui::frmSearch>()),
       tree_(std::make_shared<platform::ScannedTree>())
@@ -57,7 +57,7 @@ frmSearch::~frmSearch() = default;
 
 void frmSearch::NADJI()
 {
-    rootListed_ = ws_.trees && ws_.trees->scan(engine::scanPrefix(Putanj), *tree_,
+    rootListed_ = ws_.trees && ws_.trees->scan(run::scanPrefix(Putanj), *tree_,
                                                [] { QCoreApplication::processEvents(); });
     if (rootListed_)
         ADclip();
@@ -66,7 +66,7 @@ void frmSearch::NADJI()
 
 void frmSearch::ADclip()
 {
-    engine::handOver(KO, tree_, tree_->folderCount(), tree_->fileCount(), recv1_, recv2_);
+    run::handOver(KO, tree_, tree_->folderCount(), tree_->fileCount(), recv1_, recv2_);
     if (ws_.clipboard)
         ws_.clipboard->setText(QString());
 }

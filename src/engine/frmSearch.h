@@ -18,7 +18,7 @@ class frmSearch : public engine::WorkingWindow {
     Q_OBJECT
 public:
     // list1/list2: the receiver's lists, appended to, never cleared.
-    frmSearch(platform::Workstation& ws, engine::ScanList& list1, engine::ScanList& list2,
+    frmSearch(platform::Workstation& ws, run::ScanList& list1, run::ScanList& list2,
               QWidget* owner = nullptr);
     ~frmSearch() override;
 
@@ -45,8 +45,8 @@ private:
     void ADclip();
 
     platform::Workstation& ws_;
-    engine::ScanList& recv1_;
-    engine::ScanList& recv2_;
+    run::ScanList& recv1_;
+    run::ScanList& recv2_;
     std::unique_ptr<Ui::frmSearch> ui;
     engine::StepTimer* Timer1 = nullptr;
     // The scanner's own List1 (folders) and List2 (files): the tree.
@@ -60,6 +60,6 @@ namespace engine {
 // root could be listed (false: nothing was handed over). What the scan could
 // not enter (folders it could not open or list) is appended to `problems`.
 bool scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& Putanj,
-          ScanList& list1, ScanList& list2, QList<platform::FileError>* problems = nullptr);
+          run::ScanList& list1, run::ScanList& list2, QList<platform::FileError>* problems = nullptr);
 
 }  // namespace engine

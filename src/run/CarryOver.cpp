@@ -3,7 +3,7 @@
 #include "Catalogue.h"
 #include "FolderChecks.h"
 
-namespace upgrade {
+namespace run {
 
 using platform::FileError;
 using platform::Files;
@@ -56,4 +56,4 @@ QString addOnFolder(const QString& name)
     return QStringLiteral("c:\\tarvel\\prog\\");
 }
 
-}  // namespace upgrade
+}  // namespace run

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace upgrade {
+namespace run {
 
 // The six settings files carried over from generation 1, in their order.
 struct SettingsRow {
@@ -30,4 +30,4 @@ void KK(const platform::Files& files, const QString& A, const QString& txt, cons
 // go to "c:\tarvel\prog\security\", all others to "c:\tarvel\prog\".
 QString addOnFolder(const QString& name);
 
-}  // namespace upgrade
+}  // namespace run

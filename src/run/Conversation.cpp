@@ -4,10 +4,10 @@
 
 namespace run {
 
-bool QuietTalk::scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
+bool QuietTalk::scan(quint8 KO, const QString& root, run::ScanList& list1, run::ScanList& list2,
                      QList<platform::FileError>* problems)
 {
-    return engine::scanQuietly(ws_, KO, root, list1, list2, problems);
+    return run::scanQuietly(ws_, KO, root, list1, list2, problems);
 }
 
 WaitsHeard::WaitsHeard(platform::Workstation& ws, Conversation& talk)

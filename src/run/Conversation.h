@@ -41,7 +41,7 @@ public:
     // The scanner: appends the tree under `root` to list1 and list2 in the
     // form KO asks for. False when the root could not be listed. What it
     // could not enter is appended to `problems`.
-    virtual bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
+    virtual bool scan(quint8 KO, const QString& root, run::ScanList& list1, run::ScanList& list2,
                       QList<platform::FileError>* problems) = 0;
 
     // The old database is restored under a working window of its own: the
@@ -64,7 +64,7 @@ public:
     void status(quint8) override {}
     void info(const QString&) override {}
     void step(const QString&) override {}
-    bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
+    bool scan(quint8 KO, const QString& root, run::ScanList& list1, run::ScanList& list2,
               QList<platform::FileError>* problems) override;
     void restoringDatabase(const std::function<void(Conversation&)>& work) override { work(*this); }
     // Without a finish window its closing words are a notice.

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 
-namespace upgrade {
+namespace run {
 
 using platform::Files;
 
@@ -60,4 +60,4 @@ std::optional<run::Message> shortOfSpace(const Files& files, const QString& aPat
     return run::say(run::Say::ShortOfSpace, {runWord(run), sizeText(need), sizeText(*free)});
 }
 
-}  // namespace upgrade
+}  // namespace run

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace upgrade {
+namespace run {
 
 // Names of everything on drive C's top level (hidden ones included).
 QStringList topLevelOfC(const platform::Files& files);
@@ -29,4 +29,4 @@ quint64 bytesNeeded(const platform::Files& files, const QString& aPath, Run run)
 std::optional<run::Message> shortOfSpace(const platform::Files& files, const QString& aPath, Run run);
 QString sizeText(quint64 bytes);
 
-}  // namespace upgrade
+}  // namespace run

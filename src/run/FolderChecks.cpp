@@ -1,6 +1,6 @@
 #include "FolderChecks.h"
 
-namespace upgrade {
+namespace run {
 
 using platform::Files;
 
@@ -47,4 +47,4 @@ bool isSymLink(const Files& files, const QString& winPath)
     return false;
 }
 
-}  // namespace upgrade
+}  // namespace run

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace upgrade {
+namespace run {
 
 // Everything still inside a folder (hidden entries included), as Windows
 // paths, parents before their contents; symbolic links are not followed.
@@ -20,4 +20,4 @@ bool isSymLink(const platform::Files& files, const QString& winPath);
 // found, which is not the same as nothing there.
 bool cannotList(const platform::Files& files, const QString& folder);
 
-}  // namespace upgrade
+}  // namespace run

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace upgrade {
+namespace run {
 
 inline const QString kPackage = QStringLiteral("c:\\tarvel");
 inline const QString kGen1 = QStringLiteral("c:\\1tarvel");
@@ -12,4 +12,4 @@ inline const QString kGen2 = QStringLiteral("c:\\2tarvel");
 inline const QString kGen3 = QStringLiteral("c:\\3tarvel");
 inline const QString kProbe = QStringLiteral("c:\\tarvel4");
 
-}  // namespace upgrade
+}  // namespace run

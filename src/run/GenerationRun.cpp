@@ -13,8 +13,8 @@
 namespace run {
 
 using platform::FileError;
-using upgrade::Run;
-namespace step = upgrade::step;
+using run::Run;
+namespace step = run::step;
 
 namespace {
 
@@ -37,7 +37,7 @@ QString GenerationRun::prompt() const
     return part(run_ == Run::Upgrade ? Part::PromptUpgrade : Part::PromptReinstall);
 }
 
-void GenerationRun::resumeFrom(const upgrade::Journal& j)
+void GenerationRun::resumeFrom(const run::Journal& j)
 {
     keepJournal(j);
     rotation_ = {};
@@ -99,17 +99,17 @@ GenerationRun::Next GenerationRun::begin()
     if (!startJournal())
         return Next::End;
 
-    const upgrade::InUseCheck inUse = upgrade::ProveraDaLiJePokrenut(ws_);
+    const run::InUseCheck inUse = run::ProveraDaLiJePokrenut(ws_);
     if (!inUse.free()) {
         // The package left under the probe's name: the journal stays, so
         // that the next start puts it back and names this run.
-        if (inUse.verdict == upgrade::InUseCheck::Verdict::ProbeNotBack) {
+        if (inUse.verdict == run::InUseCheck::Verdict::ProbeNotBack) {
             journal_.reset();
             outcome_ = Outcome::FailedAfterChanges;
         } else {
             end(Outcome::Refused);
         }
-        talk_.notice(upgrade::inUseCheckMessage(inUse, run_));
+        talk_.notice(run::inUseCheckMessage(inUse, run_));
         return Next::End;
     }
     // With all three generations present nothing would rotate, and the run
@@ -117,9 +117,9 @@ GenerationRun::Next GenerationRun::begin()
     // is what an earlier run left (one that did not carry everything keeps
     // it): it goes now, as it would have gone then.
     bool removedSome = false;
-    if (upgrade::threeGenerations(*ws_.files) && !removeLeftOldest(&removedSome)) {
+    if (run::threeGenerations(*ws_.files) && !removeLeftOldest(&removedSome)) {
         // Part of it may be gone: then the run did change the workstation.
-        refuse(upgrade::threeGenerationsMessage(run_));
+        refuse(run::threeGenerationsMessage(run_));
         outcome_ = removedSome ? Outcome::FailedAfterChanges : Outcome::Refused;
         return Next::End;
     }
@@ -133,31 +133,31 @@ bool GenerationRun::refusedBeforeJournal()
     platform::Files& files = *ws_.files;
     // An interrupted run (its journal) is finished or put back at the
     // launcher's start; a new run never starts on top of it.
-    const upgrade::Interrupted found = upgrade::findInterrupted(ws_);
-    using Kind = upgrade::Interrupted::Kind;
+    const run::Interrupted found = run::findInterrupted(ws_);
+    using Kind = run::Interrupted::Kind;
     if (found.kind == Kind::Journal || found.kind == Kind::Damaged) {
-        refuse(upgrade::interruptedElsewhereMessage(run_));
+        refuse(run::interruptedElsewhereMessage(run_));
         return true;
     }
-    if (!Module1::FolderExists(ws_, upgrade::kPackage)) {
+    if (!Module1::FolderExists(ws_, run::kPackage)) {
         const QString kept =
-            files.exists(upgrade::kGen1) ? QLatin1Char('\n') + part(Part::PackageMissingKeptOne) : QString();
+            files.exists(run::kGen1) ? QLatin1Char('\n') + part(Part::PackageMissingKeptOne) : QString();
         refuse(say(Say::PackageMissing, {kept}));
         return true;
     }
-    if (files.exists(upgrade::kProbe) || files.isFolder(upgrade::kProbe)) {
-        refuse(upgrade::probeLeftMessage(run_));
+    if (files.exists(run::kProbe) || files.isFolder(run::kProbe)) {
+        refuse(run::probeLeftMessage(run_));
         return true;
     }
-    if (const std::optional<Message> shortOfSpace = upgrade::shortOfSpace(files, aPath_, run_)) {
+    if (const std::optional<Message> shortOfSpace = run::shortOfSpace(files, aPath_, run_)) {
         refuse(*shortOfSpace);
         return true;
     }
     // Data an earlier upgrade did not carry is never removed with the
     // oldest generation: the user takes it first, and nothing moves.
-    const QString kept = upgrade::notCarriedInTheWay(files);
+    const QString kept = run::notCarriedInTheWay(files);
     if (!kept.isEmpty()) {
-        refuse(upgrade::notCarriedInTheWayMessage(run_, kept));
+        refuse(run::notCarriedInTheWayMessage(run_, kept));
         return true;
     }
     return false;
@@ -168,19 +168,19 @@ bool GenerationRun::refusedBeforeJournal()
 // says whether anything of it went.
 bool GenerationRun::removeLeftOldest(bool* removedSome)
 {
-    if (upgrade::isSymLink(*ws_.files, upgrade::kGen3)) {
+    if (run::isSymLink(*ws_.files, run::kGen3)) {
         QString error;
-        *removedSome = ws_.files->deleteFile(upgrade::kGen3, &error);
+        *removedSome = ws_.files->deleteFile(run::kGen3, &error);
         return *removedSome || removeOldestFolder();
     }
     OldestList1.clear();
     OldestList2.clear();
-    talk_.scan(run_ == Run::Upgrade ? 2 : 3, upgrade::kGen3, OldestList1, OldestList2, nullptr);
-    engine::LoopView view;
+    talk_.scan(run_ == Run::Upgrade ? 2 : 3, run::kGen3, OldestList1, OldestList2, nullptr);
+    run::LoopView view;
     view.status = [](quint8) {};  // the progress box belongs to the carry-over
     view.info = [this](const QString& s) { talk_.info(s); };
     const qsizetype listed = OldestList1.size() + OldestList2.size();
-    *removedSome = engine::removeTree(ws_, OldestList1, OldestList2, view).size() < listed;
+    *removedSome = run::removeTree(ws_, OldestList1, OldestList2, view).size() < listed;
     OldestList1.clear();
     OldestList2.clear();
     talk_.info(QString());
@@ -190,16 +190,16 @@ bool GenerationRun::removeLeftOldest(bool* removedSome)
 // The folder c:\3tarvel itself, its entries gone; the user is told what stayed.
 bool GenerationRun::removeOldestFolder()
 {
-    const upgrade::OldestRemoval r = upgrade::removeOldestFolder(ws_);
+    const run::OldestRemoval r = run::removeOldestFolder(ws_);
     if (!r.gone)
-        talk_.notice(upgrade::oldestLeftMessage(r));
+        talk_.notice(run::oldestLeftMessage(r));
     return r.gone;
 }
 
 // The journal exists before the first rename.
 bool GenerationRun::startJournal()
 {
-    upgrade::Journal j;
+    run::Journal j;
     j.run = run_;
     j.type = run_ == Run::Upgrade ? number(type_) : 0;
     return beginJournal(j);
@@ -209,7 +209,7 @@ GenerationRun::Next GenerationRun::rotateGenerations()
 {
     platform::Files& files = *ws_.files;
     QString packageError;
-    rotation_ = upgrade::rotate(files, journal_.get(), &packageError);
+    rotation_ = run::rotate(files, journal_.get(), &packageError);
     if (rotation_.movedPackage) {
         journal_->rotated();
         return handOff();
@@ -218,7 +218,7 @@ GenerationRun::Next GenerationRun::rotateGenerations()
     const bool back = putBackNow();
     end(back ? Outcome::Refused : Outcome::FailedAfterChanges);
     talk_.notice(say(Say::RotationFailed,
-                     {upgrade::runWord(run_), packageError.isEmpty() ? QString() : packageError + QLatin1Char('\n'),
+                     {run::runWord(run_), packageError.isEmpty() ? QString() : packageError + QLatin1Char('\n'),
                       part(back ? Part::RotationNothingChanged : Part::RotationNotBack)}));
     return Next::End;
 }
@@ -228,7 +228,7 @@ GenerationRun::Next GenerationRun::rotateGenerations()
 // all of it could go back, the journal stays for the next start.
 bool GenerationRun::putBackNow()
 {
-    const upgrade::PutBack r = upgrade::putBack(ws_, *journal_);
+    const run::PutBack r = run::putBack(ws_, *journal_);
     journal_.reset();
     rotation_ = {};
     return r.ok;
@@ -237,15 +237,15 @@ bool GenerationRun::putBackNow()
 GenerationRun::Next GenerationRun::handOff()
 {
     platform::Files& files = *ws_.files;
-    const QStringList before = upgrade::topLevelOfC(files);
-    const shell::setup::WaitResult r = runSetup();
-    if (r == shell::setup::WaitResult::FolderAppeared)
+    const QStringList before = run::topLevelOfC(files);
+    const run::setup::WaitResult r = runSetup();
+    if (r == run::setup::WaitResult::FolderAppeared)
         return Next::OfferOk;
 
-    QString text = shell::setup::messageFor(r, setup_);
+    QString text = run::setup::messageFor(r, setup_);
     // Setup created nothing: the previous package goes back in place.
-    if (!Module1::FolderExists(ws_, upgrade::kPackage) && putBackNow()) {
-        const QStringList left = upgrade::newTopLevel(before, upgrade::topLevelOfC(files));
+    if (!Module1::FolderExists(ws_, run::kPackage) && putBackNow()) {
+        const QStringList left = run::newTopLevel(before, run::topLevelOfC(files));
         text += QLatin1Char('\n') + (left.isEmpty() ? part(Part::SetupNothingChanged)
                                                     : part(Part::SetupLeftOnC).arg(left.join(QStringLiteral(", "))));
         end(Outcome::SetupFailed);
@@ -286,18 +286,18 @@ void GenerationRun::tell(const QString& what, const QList<FileError>& failures, 
         missing_ << QStringLiteral("%1: %2").arg(what, QString::number(failures.size()));
     else
         problems_ = true;
-    talk_.notice(upgrade::failureMessage(userData ? Say::NotCarried : Say::AddOnsNotCopied, what, failures,
+    talk_.notice(run::failureMessage(userData ? Say::NotCarried : Say::AddOnsNotCopied, what, failures,
                                          part(userData ? Part::KeptInOne : Part::AddOnsStayed)));
 }
 
 int GenerationRun::restoreSettings()
 {
     QList<FileError> failures;
-    for (const upgrade::SettingsRow& row : upgrade::settingsRows()) {
+    for (const run::SettingsRow& row : run::settingsRows()) {
         if (!modFonts::FileExists(ws_, row.backup)) {
             // The file setup installed stays as it is; unless the user's
             // folder cannot be read, which hides whether the file is there.
-            if (upgrade::cannotList(*ws_.files, row.backup.left(row.backup.lastIndexOf(QLatin1Char('\\')))))
+            if (run::cannotList(*ws_.files, row.backup.left(row.backup.lastIndexOf(QLatin1Char('\\')))))
                 failures << FileError{row.backup, part(Part::FolderUnreadable)};
             continue;
         }
@@ -319,7 +319,7 @@ QList<FileError> GenerationRun::restoreDatabase(Conversation& talk)
     // deleting its files would leave the package with no database at all.
     if (!files.isFolder(kOldBase))
         return {};
-    engine::ScanList List1, List2;
+    run::ScanList List1, List2;
     // A folder of the old database that the scan could not enter did not
     // reach the new one: it is named with the copies that failed, whatever
     // else the database holds.
@@ -337,12 +337,12 @@ QList<FileError> GenerationRun::restoreDatabase(Conversation& talk)
         if (!files.isFolder(kNewBase) && !files.makeFolder(kNewBase, &error)) {
             failures << FileError{kNewBase, error};
         } else {
-            engine::LoopView view;
+            run::LoopView view;
             view.status = [&talk](quint8 v) { talk.status(v); };
             view.passesAround = false;
             view.resetBefore = true;
             // A folder that setup created already still receives its files.
-            failures += engine::replicate(ws_, List1, List2, QStringLiteral("C:\\tarvel\\baza\\"),
+            failures += run::replicate(ws_, List1, List2, QStringLiteral("C:\\tarvel\\baza\\"),
                                           QStringLiteral("c:\\tarvel\\baza\\"), view);
         }
     }
@@ -361,9 +361,9 @@ int GenerationRun::copyPairs()
         const QString& to = List1.at(qsizetype{2} * k + 1);
         talk_.info(from);
         QString error;
-        if (!ws_.files->copyFile(from, to, &error, engine::passWithinFile))
+        if (!ws_.files->copyFile(from, to, &error, run::passWithinFile))
             failures << FileError{to, error};
-        talk_.status(engine::shownValue(k + 1, pairs));
+        talk_.status(run::shownValue(k + 1, pairs));
     }
     talk_.status(101);
     tell(userWord(step::kBitmaps), failures, true);
@@ -383,14 +383,14 @@ void GenerationRun::copyAddOns(const QString& strDirName)
     const int m = int(names.size());
     for (int i = 0; i < m; ++i) {
         const QString& name = names.at(i);
-        const QString target = upgrade::addOnFolder(name) + name;
+        const QString target = run::addOnFolder(name) + name;
         QCoreApplication::processEvents();
         // The copy replaces a file of that name in one step; nothing is
         // deleted beforehand, so a failing copy leaves the package's file.
         QString error;
-        if (!ws_.files->copyFile(D + QLatin1Char('\\') + name, target, &error, engine::passWithinFile))
+        if (!ws_.files->copyFile(D + QLatin1Char('\\') + name, target, &error, run::passWithinFile))
             addOnFailures_ << FileError{target, error};
-        talk_.status(engine::shownValue(i + 1, m));
+        talk_.status(run::shownValue(i + 1, m));
     }
     talk_.status(101);
     if (m == 0)
@@ -412,7 +412,7 @@ GenerationRun::Next GenerationRun::carryOver()
     // A resumed run: what its steps done before the interruption could not
     // carry still counts.
     if (journal_) {
-        const upgrade::Journal& j = journal_->journal();
+        const run::Journal& j = journal_->journal();
         for (const QString& s : {step::kSettings, step::kDatabase, step::kBitmaps})
             if (j.failures.value(s) > 0)
                 missing_ << QStringLiteral("%1: %2").arg(userWord(s)).arg(j.failures.value(s));
@@ -425,9 +425,9 @@ GenerationRun::Next GenerationRun::carryOver()
     // 2. The bitmap pairs of the two folders.
     List1.clear();
     listFailures_.clear();
-    upgrade::KK(*ws_.files, QStringLiteral("c:\\1tarvel\\prog\\*.bmp"), QStringLiteral("c:\\1tarvel\\prog\\"),
+    run::KK(*ws_.files, QStringLiteral("c:\\1tarvel\\prog\\*.bmp"), QStringLiteral("c:\\1tarvel\\prog\\"),
                 QStringLiteral("c:\\tarvel\\prog\\"), List1, &listFailures_);
-    upgrade::KK(*ws_.files, QStringLiteral("c:\\1tarvel\\prog\\trgovina\\*.bmp"),
+    run::KK(*ws_.files, QStringLiteral("c:\\1tarvel\\prog\\trgovina\\*.bmp"),
                 QStringLiteral("c:\\1tarvel\\prog\\trgovina\\"), QStringLiteral("c:\\tarvel\\prog\\trgovina\\"),
                 List1, &listFailures_);
 
@@ -437,7 +437,7 @@ GenerationRun::Next GenerationRun::carryOver()
         talk_.restoringDatabase([&](Conversation& shown) { failures = restoreDatabase(shown); });
         tell(userWord(step::kDatabase), failures, true);
         // On disk before the journal says so.
-        ws_.files->sync(upgrade::kPackage);
+        ws_.files->sync(run::kPackage);
         stepDone(step::kDatabase, int(failures.size()));
     }
 
@@ -455,7 +455,7 @@ GenerationRun::Next GenerationRun::carryOver()
     }
 
     // Everything carried over is on disk before any generation is deleted.
-    ws_.files->sync(upgrade::kPackage);
+    ws_.files->sync(run::kPackage);
     stepDone(step::kAddOns, int(addOnFailures_.size()));
 
     // 6. The oldest generation. Not when the user's data was not fully
@@ -471,7 +471,7 @@ GenerationRun::Next GenerationRun::carryOver()
 GenerationRun::Next GenerationRun::listOldest()
 {
     platform::Files& files = *ws_.files;
-    if (!stepToDo(step::kOldest) || !Module1::FolderExists(ws_, upgrade::kGen3)) {
+    if (!stepToDo(step::kOldest) || !Module1::FolderExists(ws_, run::kGen3)) {
         stepDone(step::kOldest);
         return ending();
     }
@@ -479,10 +479,10 @@ GenerationRun::Next GenerationRun::listOldest()
     OldestList2.clear();
     // A generation that is only a link to somewhere else: the link goes,
     // never what it points to.
-    if (upgrade::isSymLink(files, upgrade::kGen3)) {
+    if (run::isSymLink(files, run::kGen3)) {
         talk_.status(0);
         QString error;
-        if (!files.deleteFile(upgrade::kGen3, &error) && !removeOldestFolder())
+        if (!files.deleteFile(run::kGen3, &error) && !removeOldestFolder())
             problems_ = true;
         talk_.status(101);
         stepDone(step::kOldest);
@@ -490,13 +490,13 @@ GenerationRun::Next GenerationRun::listOldest()
     }
     // A generation holding data an upgrade did not carry stays until the
     // user has taken the data (and the note) out of it.
-    if (upgrade::holdsNotCarried(files, upgrade::kGen3)) {
+    if (run::holdsNotCarried(files, run::kGen3)) {
         problems_ = true;
-        talk_.notice(upgrade::keptOldestMessage());
+        talk_.notice(run::keptOldestMessage());
         stepDone(step::kOldest);
         return ending();
     }
-    talk_.scan(run_ == Run::Upgrade ? 2 : 3, upgrade::kGen3, OldestList1, OldestList2, nullptr);
+    talk_.scan(run_ == Run::Upgrade ? 2 : 3, run::kGen3, OldestList1, OldestList2, nullptr);
     talk_.status(0);
     return Next::Go;
 }
@@ -506,11 +506,11 @@ GenerationRun::Next GenerationRun::removeOldest()
     if (OldestList1.isEmpty() && OldestList2.isEmpty()) {
         talk_.status(101);  // nothing listed: there is no step to take
     } else {
-        engine::LoopView view;
+        run::LoopView view;
         view.status = [this](quint8 v) { talk_.status(v); };
         view.info = [this](const QString& s) { talk_.info(s); };
         // Failures leave entries behind; removeOldestFolder names them.
-        engine::removeTree(ws_, OldestList1, OldestList2, view);
+        run::removeTree(ws_, OldestList1, OldestList2, view);
     }
     if (!removeOldestFolder())
         problems_ = true;
@@ -533,10 +533,10 @@ QStringList GenerationRun::notCarriedLines(const QStringList& missing, bool olde
 
 GenerationRun::Next GenerationRun::ending()
 {
-    shell::makePackageShortcuts(ws_, false);
+    run::makePackageShortcuts(ws_, false);
     // The new package is in place (setup ran): its version is the installed
     // one even when not everything was carried over, which the message names.
-    shell::installed::write(ws_, aPath_, run_ == Run::Upgrade ? QStringLiteral("upgrade")
+    run::installed::write(ws_, aPath_, run_ == Run::Upgrade ? QStringLiteral("upgrade")
                                                                : QStringLiteral("reinstall"));
     // "uspesno" only where the run exits with success.
     const bool upgrade = run_ == Run::Upgrade;
@@ -551,11 +551,11 @@ GenerationRun::Next GenerationRun::ending()
         // The generation with the user's data says so itself, so that no
         // later run removes it as the oldest one.
         QString error;
-        QStringList lines = notCarriedLines(missing_, Module1::FolderExists(ws_, upgrade::kGen3));
-        if (upgrade::writeNotCarriedNote(*ws_.files, upgrade::kGen1, missing_, &error))
-            lines << part(Part::NoteWritten).arg(upgrade::kNotCarriedNote);
+        QStringList lines = notCarriedLines(missing_, Module1::FolderExists(ws_, run::kGen3));
+        if (run::writeNotCarriedNote(*ws_.files, run::kGen1, missing_, &error))
+            lines << part(Part::NoteWritten).arg(run::kNotCarriedNote);
         else
-            lines << part(Part::NoteNotWritten).arg(upgrade::kNotCarriedNote, error);
+            lines << part(Part::NoteNotWritten).arg(run::kNotCarriedNote, error);
         talk_.notice(say(Say::NotAllCarried, {run::lines(lines)}));
         outcome_ = Outcome::NotAllCarried;
     }

@@ -37,7 +37,7 @@ public:
 
     // type: the upgrade type; Plain for a reinstallation. toolWaitSeconds:
     // the bound of the wait for the database tool (0: no wait).
-    GenerationRun(platform::Workstation& ws, Conversation& talk, QString aPath, upgrade::Run run, UpgradeType type,
+    GenerationRun(platform::Workstation& ws, Conversation& talk, QString aPath, run::Run run, UpgradeType type,
                   int toolWaitSeconds = kToolWaitDefaultSeconds);
     ~GenerationRun();
 
@@ -59,13 +59,13 @@ public:
 
     // Instead of a new run, finishes the interrupted one that `j` records
     // (setup had ended with the package folder): carryOver follows.
-    void resumeFrom(const upgrade::Journal& j);
+    void resumeFrom(const run::Journal& j);
 
-    upgrade::Run run() const { return run_; }
+    run::Run run() const { return run_; }
     // The database upgrade tool the ending of a type 1 or 2 upgrade started
     // (awaitTool waits for it); null when none was started.
     std::shared_ptr<platform::ProgramHandle> databaseTool() const { return databaseTool_; }
-    const upgrade::Rotation& rotation() const { return rotation_; }
+    const run::Rotation& rotation() const { return rotation_; }
     // What could not be carried over, by kind ("baza: 3").
     const QStringList& missing() const { return missing_; }
     const QList<platform::FileError>& addOnFailures() const { return addOnFailures_; }
@@ -76,8 +76,8 @@ public:
     // The work lists (never shown): the bitmap pairs in List1; the scan lists
     // of "c:\3tarvel" in the full form, which the removal walks.
     QStringList List1;
-    engine::ScanList OldestList1;
-    engine::ScanList OldestList2;
+    run::ScanList OldestList1;
+    run::ScanList OldestList2;
 
     // The lines of the not-carried message: what was not carried, where the
     // originals are, and that the oldest generation stays when there is one.
@@ -105,12 +105,12 @@ private:
     Next listOldest();
     Next ending();
 
-    const upgrade::Run run_;
+    const run::Run run_;
     const UpgradeType type_;
     const int toolWaitSeconds_;
     static constexpr int kAwaitTool = 3;  // the cursor of awaitTool
     std::shared_ptr<platform::ProgramHandle> databaseTool_;
-    upgrade::Rotation rotation_;
+    run::Rotation rotation_;
     QStringList missing_;
     QList<platform::FileError> listFailures_;
     QList<platform::FileError> addOnFailures_;

@@ -5,7 +5,7 @@
 
 #include <QThread>
 
-namespace upgrade {
+namespace run {
 
 using Verdict = InUseCheck::Verdict;
 
@@ -46,4 +46,4 @@ run::Message inUseCheckMessage(const InUseCheck& check, Run run)
     return {};
 }
 
-}  // namespace upgrade
+}  // namespace run

@@ -5,7 +5,7 @@
 #include "Journal.h"
 #include "platform/Platform.h"
 
-namespace upgrade {
+namespace run {
 
 // What the in-use test found.
 struct InUseCheck {
@@ -32,4 +32,4 @@ InUseCheck ProveraDaLiJePokrenut(platform::Workstation& ws);
 // What the user is told of a verdict other than Free.
 run::Message inUseCheckMessage(const InUseCheck& check, Run run);
 
-}  // namespace upgrade
+}  // namespace run

@@ -19,7 +19,6 @@ const QString kCompanion = QStringLiteral("c:\\TR99");
 const QString kManualTarget = QStringLiteral("c:\\TR99\\Uputstvo");
 const QString kSecuritySource = QStringLiteral("C:\\Tarvel\\Prog\\Security");
 const QString kSecurityTarget = QStringLiteral("c:\\TR99\\Security");
-const QString kPackage = QStringLiteral("c:\\tarvel");
 
 constexpr int kFailuresNamed = 5;
 
@@ -89,15 +88,15 @@ Installation::Next Installation::prepare()
     // A run never starts on top of another run's journal: the next start of
     // the launcher finishes or puts that one back first.
     bool damaged = false;
-    if (upgrade::loadJournal(*ws_.paths, &damaged) || damaged) {
-        talk_.notice(upgrade::interruptedElsewhereMessage(upgrade::Run::Install));
+    if (run::loadJournal(*ws_.paths, &damaged) || damaged) {
+        talk_.notice(run::interruptedElsewhereMessage(run::Run::Install));
         return end(Outcome::Refused);
     }
 
     tellLocaleNotGenerated(ws_, talk_);
 
-    upgrade::Journal j;
-    j.run = upgrade::Run::Install;
+    run::Journal j;
+    j.run = run::Run::Install;
     j.medium = aPath_;
     if (!beginJournal(j))
         return Next::End;
@@ -121,12 +120,12 @@ Installation::Next Installation::prepare()
 // `target`, the info line and the bar following it; failures are collected.
 void Installation::replicateInto(const QString& target)
 {
-    engine::LoopView view;
+    run::LoopView view;
     view.status = [this](quint8 v) { talk_.status(v); };
     view.info = [this](const QString& s) { talk_.info(s); };
     view.passesAround = true;
     const QString root = target + QLatin1Char('\\');
-    failures_ += engine::replicate(ws_, List1, List2, root, root, view);
+    failures_ += run::replicate(ws_, List1, List2, root, root, view);
 }
 
 Installation::Next Installation::handOff()
@@ -134,9 +133,9 @@ Installation::Next Installation::handOff()
     replicateInto(kManualTarget);
 
     talk_.status(0);
-    const shell::setup::WaitResult r = runSetup();
-    if (r != shell::setup::WaitResult::FolderAppeared) {
-        talk_.notice(say(Say::SetupFailed, {shell::setup::messageFor(r, setup_), takeBack(ws_, journal_->journal())}));
+    const run::setup::WaitResult r = runSetup();
+    if (r != run::setup::WaitResult::FolderAppeared) {
+        talk_.notice(say(Say::SetupFailed, {run::setup::messageFor(r, setup_), takeBack(ws_, journal_->journal())}));
         reportFailures(QString());
         return end(Outcome::SetupFailed);
     }
@@ -149,7 +148,7 @@ Installation::Next Installation::afterOk()
 {
     // The press is the sign that setup has ended with the package folder:
     // from here on the run is finished, never taken back.
-    journal_->done(upgrade::step::kSetup);
+    journal_->done(run::step::kSetup);
     if (ws_.files->isFolder(kSecuritySource)) {
         talk_.scan(1, kSecuritySource, List1, List2, &failures_);
     } else {
@@ -168,13 +167,13 @@ Installation::Next Installation::finishWork()
     talk_.status(0);
     List1.clear();
     List2.clear();
-    journal_->done(upgrade::step::kSecurity);
+    journal_->done(run::step::kSecurity);
 
-    failures_ += install::SetUpWorkstation(ws_, aPath_);
-    journal_->done(upgrade::step::kWorkstation);
+    failures_ += run::SetUpWorkstation(ws_, aPath_);
+    journal_->done(run::step::kWorkstation);
     // The medium's package is in place: its version is the installed one,
     // whatever the report below names.
-    shell::installed::write(ws_, aPath_, QStringLiteral("install"));
+    run::installed::write(ws_, aPath_, QStringLiteral("install"));
     end(failures_.isEmpty() ? Outcome::Done : Outcome::DoneWithProblems);
     reportFailures(part(Part::RestDone));
     // The windows end with their finish window (how the run ended, its
@@ -184,7 +183,7 @@ Installation::Next Installation::finishWork()
     return Next::End;
 }
 
-void Installation::resumeFrom(const upgrade::Journal& j)
+void Installation::resumeFrom(const run::Journal& j)
 {
     keepJournal(j);
     resumed_ = true;
@@ -194,7 +193,7 @@ void Installation::reportFailures(const QString& lastLine)
 {
     if (failures_.isEmpty())
         return;
-    QStringList named = upgrade::failureLines(failures_, kFailuresNamed);
+    QStringList named = run::failureLines(failures_, kFailuresNamed);
     if (!lastLine.isEmpty())
         named << lastLine;
     talk_.notice(say(Say::NotAllMade, {QString::number(failures_.size()), lines(named)}));
@@ -209,29 +208,29 @@ Message installEnding(Outcome outcome)
 
 // ------------------------------------------------------------ take back ---
 
-QString takeBack(platform::Workstation& ws, const upgrade::Journal& j, bool* whole)
+QString takeBack(platform::Workstation& ws, const run::Journal& j, bool* whole)
 {
     // The manual's files are the ones the medium's manual names: what else
     // stands in the folder was not copied by this run and stays.
-    install::MadeByRun made;
+    run::MadeByRun made;
     made.folders = j.made;
     bool mediumListed = true;
     if (j.made.contains(kManualTarget, Qt::CaseInsensitive)) {
-        engine::ScanList folders, files;
+        run::ScanList folders, files;
         const QString manual = j.medium + QStringLiteral("\\Uputstvo");
         // The medium the run came from had its setup program: without it,
         // this is not that medium (or none at all).
         const bool mediumThere =
             !j.medium.isEmpty() && modFonts::FileExists(ws, j.medium + QStringLiteral("\\Tarvel\\setup.exe"));
         mediumListed = mediumThere && (!ws.files->isFolder(manual) ||
-                                       engine::scanQuietly(ws, 1, manual, folders, files));
+                                       run::scanQuietly(ws, 1, manual, folders, files));
         const QString root = kManualTarget + QLatin1Char('\\');
         for (qsizetype i = 0; i < folders.size(); ++i)
             made.folders << root + folders.at(i);
         for (qsizetype i = 1; i < files.size(); i += 2)
             made.files << root + files.at(i);
     }
-    const QStringList remaining = install::removeMadeByRun(ws, made);
+    const QStringList remaining = run::removeMadeByRun(ws, made);
     if (whole)
         *whole = remaining.isEmpty();
     if (remaining.isEmpty())
@@ -243,12 +242,12 @@ QString takeBack(platform::Workstation& ws, const upgrade::Journal& j, bool* who
 
 // ---------------------------------------------------------- interrupted ---
 
-bool installSetupRunning(platform::Workstation& ws, const upgrade::Journal& j)
+bool installSetupRunning(platform::Workstation& ws, const run::Journal& j)
 {
-    return upgrade::setupStillRunning(ws, j);
+    return run::setupStillRunning(ws, j);
 }
 
-QString interruptedInstallMessage(const upgrade::Journal& j, bool setupRunning, bool forward)
+QString interruptedInstallMessage(const run::Journal& j, bool setupRunning, bool forward)
 {
     Part what = Part::InstallTakenBack;
     if (setupRunning)
@@ -260,7 +259,7 @@ QString interruptedInstallMessage(const upgrade::Journal& j, bool setupRunning, 
     return part(Part::InstallFound) + QLatin1Char('\n') + part(what);
 }
 
-bool installForward(platform::Workstation& ws, const upgrade::Journal& j)
+bool installForward(platform::Workstation& ws, const run::Journal& j)
 {
     // Only a package folder that this run's setup made is finished: the
     // manual was copied whole before setup started.
@@ -268,7 +267,7 @@ bool installForward(platform::Workstation& ws, const upgrade::Journal& j)
 }
 
 Resume resumeInstallation(platform::Workstation& ws, const std::function<void(const Message&)>& notice,
-                          const upgrade::Journal& j)
+                          const run::Journal& j)
 {
     if (installForward(ws, j))
         return Resume::Forward;
@@ -276,7 +275,7 @@ Resume resumeInstallation(platform::Workstation& ws, const std::function<void(co
     const QString line = takeBack(ws, j, &whole);
     // What stayed is not this run's own (or cannot be told apart): the line
     // says what to do with it, and the journal has nothing left to do.
-    upgrade::removeJournal(*ws.paths);
+    run::removeJournal(*ws.paths);
     notice(say(whole ? Say::InterruptedUndone : Say::InterruptedLeft,
                     {part(Part::InstallUndone) + QLatin1Char('\n') + line}));
     return Resume::TakenBack;

@@ -45,14 +45,14 @@ public:
 
     // Instead of a new run, finishes the interrupted one that `j` records
     // (its setup made the package folder): afterOk and finishWork follow.
-    void resumeFrom(const upgrade::Journal& j);
+    void resumeFrom(const run::Journal& j);
 
     // What could not be made or copied so far (each was skipped).
     const QList<platform::FileError>& failures() const { return failures_; }
 
     // The scan lists between a scan and the loop that walks them.
-    engine::ScanList List1;
-    engine::ScanList List2;
+    run::ScanList List1;
+    run::ScanList List2;
 
     // The prompt beside "&Ok".
     static const QString kPrompt;
@@ -75,18 +75,18 @@ Message installEnding(Outcome outcome);
 // files (as the medium's manual names them) and the folders, each folder
 // only when nothing else is left in it. Returns the line that tells the
 // user what became of it; *whole is false when something stayed.
-QString takeBack(platform::Workstation& ws, const upgrade::Journal& j, bool* whole = nullptr);
+QString takeBack(platform::Workstation& ws, const run::Journal& j, bool* whole = nullptr);
 
 // What a start does with an installation that did not end, once its setup
 // runs no more (the front end waits for that while `setupRunning` says so):
 // Forward when setup made the package folder (the caller finishes the run
 // with an Installation resumed from the journal), TakenBack otherwise.
 enum class Resume { Forward, TakenBack };
-bool installSetupRunning(platform::Workstation& ws, const upgrade::Journal& j);
+bool installSetupRunning(platform::Workstation& ws, const run::Journal& j);
 // True when the run is to be finished: its setup made the package folder.
-bool installForward(platform::Workstation& ws, const upgrade::Journal& j);
-QString interruptedInstallMessage(const upgrade::Journal& j, bool setupRunning, bool forward);
+bool installForward(platform::Workstation& ws, const run::Journal& j);
+QString interruptedInstallMessage(const run::Journal& j, bool setupRunning, bool forward);
 Resume resumeInstallation(platform::Workstation& ws, const std::function<void(const Message&)>& notice,
-                          const upgrade::Journal& j);
+                          const run::Journal& j);
 
 }  // namespace run

@@ -4,7 +4,7 @@
 #include "platform/DurableFile.h"
 #include "platform/StateFile.h"
 
-namespace shell::installed {
+namespace run::installed {
 namespace {
 
 // The record is a few short lines; anything longer is not one.
@@ -70,4 +70,4 @@ std::optional<Record> read(const QString& prefix, bool* exists)
     return parse(*data);
 }
 
-}  // namespace shell::installed
+}  // namespace run::installed

@@ -18,7 +18,7 @@
 
 #include <optional>
 
-namespace shell::installed {
+namespace run::installed {
 
 QString recordFile(const QString& prefix);
 
@@ -44,4 +44,4 @@ std::optional<Record> read(const QString& prefix, bool* exists = nullptr);
 QByteArray format(const Record& r);
 Record parse(const QByteArray& text);
 
-}  // namespace shell::installed
+}  // namespace run::installed

@@ -5,7 +5,7 @@
 #include "GenerationNames.h"
 #include "RunMessages.h"
 
-namespace upgrade {
+namespace run {
 
 using platform::Files;
 
@@ -169,4 +169,4 @@ QString putBackMessage(Run run, const PutBack& r)
     return text;
 }
 
-}  // namespace upgrade
+}  // namespace run

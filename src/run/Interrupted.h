@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace upgrade {
+namespace run {
 
 // What a start of the launcher finds of a run that did not end.
 struct Interrupted {
@@ -54,4 +54,4 @@ PutBack putBackWithoutJournal(platform::Workstation& ws, Interrupted::Kind kind)
 // The user's message for a put-back's result.
 QString putBackMessage(Run run, const PutBack& r);
 
-}  // namespace upgrade
+}  // namespace run

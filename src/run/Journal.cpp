@@ -10,7 +10,7 @@
 
 #include <type_traits>
 
-namespace upgrade {
+namespace run {
 
 namespace {
 const QByteArray kHeader = "tarvel04-journal 1";
@@ -247,4 +247,4 @@ void JournalKeeper::end()
         journalObserver()(QStringLiteral("end"));
 }
 
-}  // namespace upgrade
+}  // namespace run

@@ -38,7 +38,7 @@
 
 namespace platform { class Paths; }
 
-namespace upgrade {
+namespace run {
 
 // Which run: an upgrade, a reinstallation or a first installation.
 enum class Run { Upgrade, Reinstall, Install };
@@ -118,4 +118,4 @@ private:
     Journal j_;
 };
 
-}  // namespace upgrade
+}  // namespace run

@@ -18,9 +18,9 @@ Next JournalledRun::end(Outcome outcome)
     return Next::End;
 }
 
-bool JournalledRun::beginJournal(const upgrade::Journal& j)
+bool JournalledRun::beginJournal(const run::Journal& j)
 {
-    journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
+    journal_ = std::make_unique<run::JournalKeeper>(*ws_.paths, j);
     QString error;
     if (journal_->begin(&error))
         return true;
@@ -30,17 +30,17 @@ bool JournalledRun::beginJournal(const upgrade::Journal& j)
     return false;
 }
 
-void JournalledRun::keepJournal(const upgrade::Journal& j)
+void JournalledRun::keepJournal(const run::Journal& j)
 {
-    journal_ = std::make_unique<upgrade::JournalKeeper>(*ws_.paths, j);
+    journal_ = std::make_unique<run::JournalKeeper>(*ws_.paths, j);
 }
 
-shell::setup::WaitResult JournalledRun::runSetup()
+run::setup::WaitResult JournalledRun::runSetup()
 {
-    setup_ = shell::setup::start(ws_, aPath_);
+    setup_ = run::setup::start(ws_, aPath_);
     if (setup_ && setup_->started())
         journal_->setupStarted(setup_->pid(), setup_->startTime());
-    return shell::setup::waitForPackageFolder(ws_, setup_, talk_);
+    return run::setup::waitForPackageFolder(ws_, setup_, talk_);
 }
 
 }  // namespace run

@@ -32,19 +32,19 @@ protected:
     Next end(Outcome outcome);
     // The journal `j` written for the first time, before the run's first
     // change. When it cannot be written the run ends refused, saying why.
-    bool beginJournal(const upgrade::Journal& j);
+    bool beginJournal(const run::Journal& j);
     // The journal of an interrupted run, kept again by the run that
     // finishes it.
-    void keepJournal(const upgrade::Journal& j);
+    void keepJournal(const run::Journal& j);
     // The medium's setup program started, written down, and awaited until
     // it has made the package folder (or ended, or failed to start).
-    shell::setup::WaitResult runSetup();
+    run::setup::WaitResult runSetup();
 
     platform::Workstation& ws_;
     Conversation& talk_;
     WaitsHeard heard_{ws_, talk_};
     const QString aPath_;
-    std::unique_ptr<upgrade::JournalKeeper> journal_;
+    std::unique_ptr<run::JournalKeeper> journal_;
     std::shared_ptr<platform::ProgramHandle> setup_;
     Outcome outcome_ = Outcome::Refused;
     int cursor_ = 0;

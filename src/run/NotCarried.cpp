@@ -7,7 +7,7 @@
 
 #include <QDateTime>
 
-namespace upgrade {
+namespace run {
 
 using platform::Files;
 
@@ -67,4 +67,4 @@ run::Message notCarriedInTheWayMessage(Run run, const QString& generation)
     return run::say(run::Say::NotCarriedInTheWay, {runWord(run), folder, note, wouldRemove});
 }
 
-}  // namespace upgrade
+}  // namespace run

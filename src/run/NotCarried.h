@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace upgrade {
+namespace run {
 
 // A generation that holds data an upgrade did not carry over carries a
 // note of that, in a text file of its own at its top. The note moves with
@@ -32,4 +32,4 @@ QString notCarriedInTheWay(const platform::Files& files);
 // note, run again).
 run::Message notCarriedInTheWayMessage(Run run, const QString& generation);
 
-}  // namespace upgrade
+}  // namespace run

@@ -4,7 +4,7 @@
 #include "ServiceSecrets.h"
 #include "Module1.h"
 
-namespace service {
+namespace run {
 
 namespace {
 
@@ -30,7 +30,7 @@ std::optional<QByteArray> GetPassword(platform::Workstation& ws, const QString& 
 {
     const QString path = aPath + QStringLiteral("\\Info.ini");
     if (!modFonts::FileExists(ws, path))
-        return service::defaultPassword();
+        return run::defaultPassword();
     // Whatever follows the first line is never read.
     const std::optional<QByteArray> head = ws.files->readHead(path, kFirstLineBound + 1);
     if (!head || head->isEmpty())
@@ -38,7 +38,7 @@ std::optional<QByteArray> GetPassword(platform::Workstation& ws, const QString& 
     const std::optional<QByteArray> line = firstLine(*head, head->size() <= kFirstLineBound);
     if (!line)
         return std::nullopt;
-    return LumarKriptModul::Decrypt(*line, service::cipherKey());
+    return LumarKriptModul::Decrypt(*line, run::cipherKey());
 }
 
 PasswordCheck checkPassword(platform::Workstation& ws, const QString& aPath, const QString& typed)
@@ -61,4 +61,4 @@ bool passwordAccepted(platform::Workstation& ws, const QString& aPath, const QSt
     return false;
 }
 
-}  // namespace service
+}  // namespace run

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace service {
+namespace run {
 
 // The password the medium asks for (aPath: the medium's folder): the first
 // line of "Info.ini" deciphered, or the default password without that file.
@@ -29,4 +29,4 @@ PasswordCheck checkPassword(platform::Workstation& ws, const QString& aPath, con
 bool passwordAccepted(platform::Workstation& ws, const QString& aPath, const QString& typed,
                       const std::function<void(const run::Message&)>& tell);
 
-}  // namespace service
+}  // namespace run

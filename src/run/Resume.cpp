@@ -11,7 +11,7 @@ namespace {
 Outcome movedOrNot(bool moved) { return moved ? Outcome::FailedAfterChanges : Outcome::Refused; }
 
 Outcome installationFound(platform::Workstation& ws, RoadFront& front, const QString& aPath,
-                           const upgrade::Journal& j)
+                           const run::Journal& j)
 {
     const bool running = installSetupRunning(ws, j);
     front.notice(say(Say::InterruptedFound, {interruptedInstallMessage(j, running, !running && installForward(ws, j))}));
@@ -26,18 +26,18 @@ Outcome installationFound(platform::Workstation& ws, RoadFront& front, const QSt
 }
 
 Outcome generationsFound(platform::Workstation& ws, RoadFront& front, const QString& aPath,
-                          const upgrade::Interrupted& found)
+                          const run::Interrupted& found)
 {
-    const upgrade::Journal& j = *found.journal;  // NOLINT(bugprone-unchecked-optional-access): called for Kind::Journal, which always carries it
-    const bool running = upgrade::setupStillRunning(ws, j);
-    front.notice(say(Say::InterruptedFound, {upgrade::resumeMessage(found, running)}));
+    const run::Journal& j = *found.journal;  // NOLINT(bugprone-unchecked-optional-access): called for Kind::Journal, which always carries it
+    const bool running = run::setupStillRunning(ws, j);
+    front.notice(say(Say::InterruptedFound, {run::resumeMessage(found, running)}));
     if (running)
-        front.waitForSetup([&ws, &j] { return upgrade::setupStillRunning(ws, j); });
-    if (upgrade::resumeForward(j))
+        front.waitForSetup([&ws, &j] { return run::setupStillRunning(ws, j); });
+    if (run::resumeForward(j))
         return finishFromJournal(ws, front, aPath, j);
-    upgrade::JournalKeeper keeper(*ws.paths, j);
-    const upgrade::PutBack r = upgrade::putBack(ws, keeper);
-    front.notice(say(r.ok ? Say::InterruptedUndone : Say::InterruptedLeft, {upgrade::putBackMessage(j.run, r)}));
+    run::JournalKeeper keeper(*ws.paths, j);
+    const run::PutBack r = run::putBack(ws, keeper);
+    front.notice(say(r.ok ? Say::InterruptedUndone : Say::InterruptedLeft, {run::putBackMessage(j.run, r)}));
     return movedOrNot(r.moved);
 }
 
@@ -45,22 +45,22 @@ Outcome generationsFound(platform::Workstation& ws, RoadFront& front, const QStr
 
 std::optional<Outcome> resumeInterrupted(platform::Workstation& ws, RoadFront& front, const QString& aPath)
 {
-    return resumeInterrupted(ws, front, aPath, upgrade::findInterrupted(ws));
+    return resumeInterrupted(ws, front, aPath, run::findInterrupted(ws));
 }
 
 std::optional<Outcome> resumeInterrupted(platform::Workstation& ws, RoadFront& front, const QString& aPath,
-                                         const upgrade::Interrupted& found)
+                                         const run::Interrupted& found)
 {
-    using Kind = upgrade::Interrupted::Kind;
+    using Kind = run::Interrupted::Kind;
     switch (found.kind) {
     case Kind::None:
         return std::nullopt;
     case Kind::Damaged:
-        front.notice(withIcon(say(Say::InterruptedFound, {upgrade::resumeMessage(found, false)}), Icon::Exclamation));
+        front.notice(withIcon(say(Say::InterruptedFound, {run::resumeMessage(found, false)}), Icon::Exclamation));
         return Outcome::Refused;
     case Kind::ProbeLeft: {
-        front.notice(say(Say::InterruptedFound, {upgrade::resumeMessage(found, false)}));
-        const upgrade::PutBack r = upgrade::putBackWithoutJournal(ws, found.kind);
+        front.notice(say(Say::InterruptedFound, {run::resumeMessage(found, false)}));
+        const run::PutBack r = run::putBackWithoutJournal(ws, found.kind);
         if (r.ok)
             front.notice(say(Say::InterruptedUndone, {part(Part::ResumeProbeBack)}));
         else
@@ -70,7 +70,7 @@ std::optional<Outcome> resumeInterrupted(platform::Workstation& ws, RoadFront& f
     case Kind::Journal:
         break;
     }
-    if (found.journal->run == upgrade::Run::Install)  // NOLINT(bugprone-unchecked-optional-access): Kind::Journal always carries it
+    if (found.journal->run == run::Run::Install)  // NOLINT(bugprone-unchecked-optional-access): Kind::Journal always carries it
         return installationFound(ws, front, aPath, *found.journal);  // NOLINT(bugprone-unchecked-optional-access): as above
     return generationsFound(ws, front, aPath, found);
 }

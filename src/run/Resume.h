@@ -19,6 +19,6 @@ namespace run {
 std::optional<Outcome> resumeInterrupted(platform::Workstation& ws, RoadFront& front, const QString& aPath);
 // The same for what findInterrupted found.
 std::optional<Outcome> resumeInterrupted(platform::Workstation& ws, RoadFront& front, const QString& aPath,
-                                         const upgrade::Interrupted& found);
+                                         const run::Interrupted& found);
 
 }  // namespace run

@@ -42,7 +42,7 @@ QString commandWord(Road road)
 
 namespace {
 
-bool installed(platform::Workstation& ws) { return Module1::FolderExists(ws, upgrade::kPackage); }
+bool installed(platform::Workstation& ws) { return Module1::FolderExists(ws, run::kPackage); }
 
 // The question and the terms that open an installation and a reinstallation.
 bool confirmedWithTerms(RoadFront& front)
@@ -60,7 +60,7 @@ Outcome refused(RoadFront& front, Say id)
 std::function<bool(const QString&)> passwordCheck(platform::Workstation& ws, RoadFront& front, const QString& aPath)
 {
     return [&ws, &front, aPath](const QString& typed) {
-        return service::passwordAccepted(ws, aPath, typed, [&front](const Message& m) { front.notice(m); });
+        return run::passwordAccepted(ws, aPath, typed, [&front](const Message& m) { front.notice(m); });
     };
 }
 
@@ -110,12 +110,12 @@ Outcome serviceRoad(platform::Workstation& ws, RoadFront& front, const RoadSetti
     const bool accepted = front.servicePassword([&](const QString& typed) {
         if (!check(typed))
             return false;
-        std::shared_ptr<platform::ProgramHandle> setup = shell::setup::start(ws, s.aPath);
+        std::shared_ptr<platform::ProgramHandle> setup = run::setup::start(ws, s.aPath);
         started = setup && setup->started();
         if (started)
             front.keepSetup(std::move(setup));
         else
-            front.notice(say(Say::ServiceSetupNotStarted, {shell::setup::messageFor(shell::setup::WaitResult::NotStarted)}));
+            front.notice(say(Say::ServiceSetupNotStarted, {run::setup::messageFor(run::setup::WaitResult::NotStarted)}));
         return true;
     });
     if (!accepted)
@@ -146,10 +146,10 @@ Outcome travel(Road road, platform::Workstation& ws, RoadFront& front, const Roa
 
 Outcome travelCommand(Road road, platform::Workstation& ws, RoadFront& front, const RoadSettings& settings)
 {
-    const upgrade::Interrupted found =
-        ws.paths->prefixExists() ? upgrade::findInterrupted(ws) : upgrade::Interrupted{};
+    const run::Interrupted found =
+        ws.paths->prefixExists() ? run::findInterrupted(ws) : run::Interrupted{};
     std::optional<Outcome> outcome;
-    if (found.kind != upgrade::Interrupted::Kind::None) {
+    if (found.kind != run::Interrupted::Kind::None) {
         outcome = resumeInterrupted(ws, front, settings.aPath, found);
         if (outcome && road != Road::Resume)
             front.notice(afterResume(road, settings.commandType, found.journal ? &*found.journal : nullptr, *outcome));
@@ -166,7 +166,7 @@ Outcome travelCommand(Road road, platform::Workstation& ws, RoadFront& front, co
     return travel(road, ws, front, settings);
 }
 
-Message afterResume(Road road, UpgradeType type, const upgrade::Journal* resumed, Outcome outcome)
+Message afterResume(Road road, UpgradeType type, const run::Journal* resumed, Outcome outcome)
 {
     const bool wentToItsEnd =
         outcome == Outcome::Done || outcome == Outcome::DoneWithProblems || outcome == Outcome::NotAllCarried;
@@ -174,10 +174,10 @@ Message afterResume(Road road, UpgradeType type, const upgrade::Journal* resumed
     if (resumed) {
         switch (road) {
         case Road::MenuInstall:
-        case Road::Install: same = resumed->run == upgrade::Run::Install; break;
-        case Road::Reinstall: same = resumed->run == upgrade::Run::Reinstall; break;
+        case Road::Install: same = resumed->run == run::Run::Install; break;
+        case Road::Reinstall: same = resumed->run == run::Run::Reinstall; break;
         case Road::MenuUpgrade:
-        case Road::Upgrade: same = resumed->run == upgrade::Run::Upgrade && resumed->type == number(type); break;
+        case Road::Upgrade: same = resumed->run == run::Run::Upgrade && resumed->type == number(type); break;
         case Road::Resume:
         case Road::Service: break;
         }

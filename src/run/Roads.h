@@ -97,7 +97,7 @@ public:
     // working place, calls `ride` with it, and closes it once `ride` has
     // returned. A front end that cannot open it (the lock held elsewhere)
     // says so itself and does not call `ride`.
-    virtual void working(upgrade::Run kind, UpgradeType type, const std::function<void(Working&)>& ride) = 0;
+    virtual void working(run::Run kind, UpgradeType type, const std::function<void(Working&)>& ride) = 0;
     // An interrupted run's setup still runs: returns once `running` says
     // false (the windows show a modal working window meanwhile).
     virtual void waitForSetup(const std::function<bool()>& running) = 0;
@@ -131,6 +131,6 @@ Outcome travelCommand(Road road, platform::Workstation& ws, RoadFront& front, co
 // ending as `outcome`: that the command is to be given again, or, where the
 // resumed run was that very command and went to its end, that nothing of it
 // is left to do. `type`: the upgrade type the command asked for.
-Message afterResume(Road road, UpgradeType type, const upgrade::Journal* resumed, Outcome outcome);
+Message afterResume(Road road, UpgradeType type, const run::Journal* resumed, Outcome outcome);
 
 }  // namespace run

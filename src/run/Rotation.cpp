@@ -3,7 +3,7 @@
 #include "FolderChecks.h"
 #include "GenerationNames.h"
 
-namespace upgrade {
+namespace run {
 
 using platform::Files;
 
@@ -68,4 +68,4 @@ run::Message oldestLeftMessage(const OldestRemoval& r)
     return run::say(run::Say::OldestLeft, {run::lines(lines)});
 }
 
-}  // namespace upgrade
+}  // namespace run

@@ -6,7 +6,7 @@
 #include "Journal.h"
 #include "platform/Platform.h"
 
-namespace upgrade {
+namespace run {
 
 // All three backup generations exist: the rotation would move nothing and
 // the run would take C:\1tarvel, an older backup, for the package's last state.
@@ -40,4 +40,4 @@ OldestRemoval removeOldestFolder(platform::Workstation& ws);
 // The user's message of a removal that left something.
 run::Message oldestLeftMessage(const OldestRemoval& r);
 
-}  // namespace upgrade
+}  // namespace run

@@ -1,6 +1,6 @@
 #include "RunMessages.h"
 
-namespace upgrade {
+namespace run {
 
 using platform::FileError;
 using run::Part;
@@ -49,4 +49,4 @@ run::Message failureMessage(Say id, const QString& what, const QList<FileError>&
     return run::say(id, {QString::number(failures.size()), what, run::lines(lines)});
 }
 
-}  // namespace upgrade
+}  // namespace run

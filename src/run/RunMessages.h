@@ -10,7 +10,7 @@
 #include <QList>
 #include <QString>
 
-namespace upgrade {
+namespace run {
 
 // "UPGRADE", "reinstalaciju" or "instalaciju", as the messages end
 // ("... pa onda pokrenite UPGRADE !").
@@ -36,4 +36,4 @@ QStringList failureLines(const QList<platform::FileError>& failures, int shown =
 run::Message failureMessage(run::Say id, const QString& what, const QList<platform::FileError>& failures,
                             const QString& tail = {});
 
-}  // namespace upgrade
+}  // namespace run

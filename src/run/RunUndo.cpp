@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace install {
+namespace run {
 
 QStringList removeMadeByRun(platform::Workstation& ws, const MadeByRun& made)
 {
@@ -21,4 +21,4 @@ QStringList removeMadeByRun(platform::Workstation& ws, const MadeByRun& made)
     return remaining;
 }
 
-}  // namespace install
+}  // namespace run

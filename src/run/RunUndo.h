@@ -5,7 +5,7 @@
 
 namespace platform { struct Workstation; }
 
-namespace install {
+namespace run {
 
 // What one run made on the workstation, each list in the order it was made.
 struct MadeByRun {
@@ -19,4 +19,4 @@ struct MadeByRun {
 // are passed over. Returns the folders that remain, outermost first.
 QStringList removeMadeByRun(platform::Workstation& ws, const MadeByRun& made);
 
-}  // namespace install
+}  // namespace run

@@ -11,7 +11,7 @@ namespace {
 // with its conversation and has it paced to its end. Refused when the front
 // end did not open it.
 template <typename Make>
-Outcome ride(RoadFront& front, upgrade::Run kind, UpgradeType type, Make make)
+Outcome ride(RoadFront& front, run::Run kind, UpgradeType type, Make make)
 {
     Outcome outcome = Outcome::Refused;
     front.working(kind, type, [&](Working& place) {
@@ -23,8 +23,8 @@ Outcome ride(RoadFront& front, upgrade::Run kind, UpgradeType type, Make make)
 }
 
 std::unique_ptr<GenerationRun> generationRun(platform::Workstation& ws, Conversation& talk, const QString& aPath,
-                                             upgrade::Run kind, UpgradeType type, int toolWaitSeconds,
-                                             const upgrade::Journal* from)
+                                             run::Run kind, UpgradeType type, int toolWaitSeconds,
+                                             const run::Journal* from)
 {
     auto r = std::make_unique<GenerationRun>(ws, talk, aPath, kind, type, toolWaitSeconds);
     if (from)
@@ -36,29 +36,29 @@ std::unique_ptr<GenerationRun> generationRun(platform::Workstation& ws, Conversa
 
 Outcome runInstallation(platform::Workstation& ws, RoadFront& front, const RoadSettings& s)
 {
-    return ride(front, upgrade::Run::Install, UpgradeType::Plain,
+    return ride(front, run::Run::Install, UpgradeType::Plain,
                 [&](Conversation& talk) { return std::make_unique<Installation>(ws, talk, s.aPath); });
 }
 
 Outcome runReinstallation(platform::Workstation& ws, RoadFront& front, const RoadSettings& s)
 {
-    return ride(front, upgrade::Run::Reinstall, UpgradeType::Plain, [&](Conversation& talk) {
-        return generationRun(ws, talk, s.aPath, upgrade::Run::Reinstall, UpgradeType::Plain, s.toolWaitSeconds,
+    return ride(front, run::Run::Reinstall, UpgradeType::Plain, [&](Conversation& talk) {
+        return generationRun(ws, talk, s.aPath, run::Run::Reinstall, UpgradeType::Plain, s.toolWaitSeconds,
                              nullptr);
     });
 }
 
 Outcome runUpgrade(platform::Workstation& ws, RoadFront& front, const RoadSettings& s, UpgradeType type)
 {
-    return ride(front, upgrade::Run::Upgrade, type, [&](Conversation& talk) {
-        return generationRun(ws, talk, s.aPath, upgrade::Run::Upgrade, type, s.toolWaitSeconds, nullptr);
+    return ride(front, run::Run::Upgrade, type, [&](Conversation& talk) {
+        return generationRun(ws, talk, s.aPath, run::Run::Upgrade, type, s.toolWaitSeconds, nullptr);
     });
 }
 
-Outcome finishFromJournal(platform::Workstation& ws, RoadFront& front, const QString& aPath, const upgrade::Journal& j)
+Outcome finishFromJournal(platform::Workstation& ws, RoadFront& front, const QString& aPath, const run::Journal& j)
 {
-    if (j.run == upgrade::Run::Install) {
-        return ride(front, upgrade::Run::Install, UpgradeType::Plain, [&](Conversation& talk) {
+    if (j.run == run::Run::Install) {
+        return ride(front, run::Run::Install, UpgradeType::Plain, [&](Conversation& talk) {
             auto r = std::make_unique<Installation>(ws, talk, aPath);
             r->resumeFrom(j);
             return r;

@@ -18,6 +18,6 @@ Outcome runUpgrade(platform::Workstation& ws, RoadFront& front, const RoadSettin
 // not done: the installation from "&Ok" on, the upgrade (of the journal's
 // type, with the default bound of the tool's wait) or the reinstallation
 // from the carry-over.
-Outcome finishFromJournal(platform::Workstation& ws, RoadFront& front, const QString& aPath, const upgrade::Journal& j);
+Outcome finishFromJournal(platform::Workstation& ws, RoadFront& front, const QString& aPath, const run::Journal& j);
 
 }  // namespace run

@@ -2,7 +2,7 @@
 
 #include "platform/ScannedTree.h"
 
-namespace engine {
+namespace run {
 
 void ScanList::append(std::shared_ptr<const platform::ScannedTree> tree, Kind kind, Form form, qsizetype count)
 {
@@ -57,4 +57,4 @@ ScanList::Entry ScanList::entry(qsizetype k) const
     return {};
 }
 
-}  // namespace engine
+}  // namespace run

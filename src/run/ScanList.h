@@ -13,7 +13,7 @@
 
 namespace platform { class ScannedTree; }
 
-namespace engine {
+namespace run {
 
 class ScanList {
 public:
@@ -56,4 +56,4 @@ private:
     qsizetype entries_ = 0;
 };
 
-}  // namespace engine
+}  // namespace run

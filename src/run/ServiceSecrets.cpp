@@ -12,7 +12,7 @@
 static_assert(sizeof(TARVEL_CIPHER_KEY) > 1, "TARVEL_CIPHER_KEY must not be empty");
 static_assert(sizeof(TARVEL_DEFAULT_PASSWORD) > 1, "TARVEL_DEFAULT_PASSWORD must not be empty");
 
-namespace service {
+namespace run {
 
 // The settings arrive as UTF-8 text; the cipher and the comparison work on
 // the workstation's code page.
@@ -23,4 +23,4 @@ QByteArray defaultPassword()
     return platform::codepage::encode(QString::fromUtf8(TARVEL_DEFAULT_PASSWORD));
 }
 
-}  // namespace service
+}  // namespace run

@@ -5,7 +5,7 @@
 
 #include <QByteArray>
 
-namespace service {
+namespace run {
 
 // The key of the "Info.ini" cipher, in code-page bytes (never empty).
 QByteArray cipherKey();
@@ -13,4 +13,4 @@ QByteArray cipherKey();
 // The password accepted when the medium has no "Info.ini", in code-page bytes.
 QByteArray defaultPassword();
 
-}  // namespace service
+}  // namespace run

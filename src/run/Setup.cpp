@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace shell::setup {
+namespace run::setup {
 
 namespace {
 
@@ -93,4 +93,4 @@ QString messageFor(WaitResult r, const std::shared_ptr<platform::ProgramHandle>&
     return text;
 }
 
-}  // namespace shell::setup
+}  // namespace run::setup

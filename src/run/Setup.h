@@ -9,7 +9,7 @@ namespace platform { struct Workstation; class ProgramHandle; }
 
 namespace run { class Conversation; }
 
-namespace shell::setup {
+namespace run::setup {
 
 enum class WaitResult {
     FolderAppeared,      // "c:\tarvel" exists
@@ -33,4 +33,4 @@ QString messageFor(WaitResult r);
 // start when its handle says (for example that the 32-bit Wine is missing).
 QString messageFor(WaitResult r, const std::shared_ptr<platform::ProgramHandle>& setup);
 
-}  // namespace shell::setup
+}  // namespace run::setup

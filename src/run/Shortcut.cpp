@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace shell {
+namespace run {
 
 namespace {
 
@@ -214,4 +214,4 @@ QStringList remakePackageShortcuts(platform::Workstation& ws)
     return made;
 }
 
-}  // namespace shell
+}  // namespace run

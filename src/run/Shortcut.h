@@ -6,7 +6,7 @@
 
 namespace platform { struct Workstation; }
 
-namespace shell {
+namespace run {
 
 // folder: relative to the user's Start-menu Programs folder ("..\..\Desktop");
 // writes <name>.desktop there, executable, replacing an older one, whose Exec
@@ -19,9 +19,9 @@ int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QSt
 // Entry rules where it needs it, "%" doubled, then the file's string escapes.
 QString execValue(const QStringList& argv);
 
-}  // namespace shell
+}  // namespace run
 
-namespace shell {
+namespace run {
 // The package's desktop shortcuts, in their order: "Kovrin" to
 // "c:\TR99\Security\Kovrin.exe", "Tarvel" to "c:\Tarvel\Prog\Tarvel.exe" and,
 // with withManual, "Omra" to "c:\TR99\Uputstvo\Omra\Omra.chm"; each made with
@@ -32,4 +32,4 @@ void makePackageShortcuts(platform::Workstation& ws, bool withManual);
 // the prefix's locale as it is now); returns the names of those whose file
 // changed. One the user removed stays removed.
 QStringList remakePackageShortcuts(platform::Workstation& ws);
-}  // namespace shell
+}  // namespace run

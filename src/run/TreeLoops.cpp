@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace engine {
+namespace run {
 
 quint8 roundShown(double total)
 {
@@ -258,4 +258,4 @@ QList<platform::FileError> removeTree(platform::Workstation& ws, const ScanList&
     return failures;
 }
 
-}  // namespace engine
+}  // namespace run

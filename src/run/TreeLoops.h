@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace engine {
+namespace run {
 
 // What a member of a loop family does differently, and how it shows progress.
 struct LoopView {
@@ -50,4 +50,4 @@ quint8 shownValue(int done, int total);
 // Banker's rounding of a running total to the byte that Status gets.
 quint8 roundShown(double total);
 
-}  // namespace engine
+}  // namespace run

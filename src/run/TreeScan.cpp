@@ -2,7 +2,7 @@
 
 #include "platform/ScannedTree.h"
 
-namespace engine {
+namespace run {
 
 QString scanPrefix(const QString& root)
 {
@@ -44,4 +44,4 @@ bool scanQuietly(platform::Workstation& ws, quint8 KO, const QString& Putanj, Sc
     return listed;
 }
 
-}  // namespace engine
+}  // namespace run

@@ -9,7 +9,7 @@
 
 namespace platform { class ScannedTree; }
 
-namespace engine {
+namespace run {
 
 // The prefix of the entries under `root`: the root without a trailing
 // backslash, so a drive root "D:\" gives "D:" and its files are "D:\name".
@@ -27,4 +27,4 @@ void handOver(quint8 KO, const std::shared_ptr<const platform::ScannedTree>& tre
 bool scanQuietly(platform::Workstation& ws, quint8 KO, const QString& Putanj, ScanList& list1,
                  ScanList& list2, QList<platform::FileError>* problems = nullptr);
 
-}  // namespace engine
+}  // namespace run

@@ -8,7 +8,7 @@
 #include "platform/WineRegional.h"
 #include "run/Shortcut.h"
 
-namespace install {
+namespace run {
 
 void CopyArchiver(platform::Workstation& ws, QList<platform::FileError>* failures)
 {
@@ -61,8 +61,8 @@ QList<platform::FileError> SetUpWorkstation(platform::Workstation& ws, const QSt
     WriteRegionalFormats(ws, &failures);
     modFonts::InstallFonts(ws, aPath, &failures);
     modChangeColor::ChangeColor(ws);
-    shell::makePackageShortcuts(ws, true);
+    run::makePackageShortcuts(ws, true);
     return failures;
 }
 
-}  // namespace install
+}  // namespace run

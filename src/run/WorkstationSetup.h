@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-namespace install {
+namespace run {
 
 // "Control Panel\International\" and its five values, in the order written.
 inline const QString kInternational = QStringLiteral("Control Panel\\International\\");
@@ -36,4 +36,4 @@ void WriteRegionalFormats(platform::Workstation& ws, QList<platform::FileError>*
 // runs even when an earlier one failed.
 QList<platform::FileError> SetUpWorkstation(platform::Workstation& ws, const QString& aPath);
 
-}  // namespace install
+}  // namespace run

@@ -58,7 +58,7 @@ frmServis::~frmServis() = default;
 
 std::optional<QByteArray> frmServis::GetPassword() const
 {
-    return service::GetPassword(ctx_.ws, ctx_.APath);
+    return run::GetPassword(ctx_.ws, ctx_.APath);
 }
 
 void frmServis::Command1_Click()

@@ -97,12 +97,12 @@ public:
         return m_.flows_.showServicePassword(ctx, accepts);
     }
     bool beforeChanges() override { return true; }
-    void working(upgrade::Run kind, run::UpgradeType type, const std::function<void(run::Working&)>& ride) override
+    void working(run::Run kind, run::UpgradeType type, const std::function<void(run::Working&)>& ride) override
     {
         switch (kind) {
-        case upgrade::Run::Install: m_.flows_.showInstall(m_.context(), ride); return;
-        case upgrade::Run::Reinstall: m_.flows_.showReinstall(m_.context(), ride); return;
-        case upgrade::Run::Upgrade: m_.flows_.showUpgrade(m_.context(), type, ride); return;
+        case run::Run::Install: m_.flows_.showInstall(m_.context(), ride); return;
+        case run::Run::Reinstall: m_.flows_.showReinstall(m_.context(), ride); return;
+        case run::Run::Upgrade: m_.flows_.showUpgrade(m_.context(), type, ride); return;
         }
     }
     void waitForSetup(const std::function<bool()>& running) override { m_.flows_.showSetupWait(m_.context(), running); }

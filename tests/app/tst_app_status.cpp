@@ -93,13 +93,13 @@ private slots:
 
 void tst_app_status::recordRoundTrip()
 {
-    shell::installed::Record r;
+    run::installed::Record r;
     r.version = QStringLiteral("2.1 beta\r\nx");  // a value never leaves its line
     r.run = QStringLiteral("upgrade");
     r.time = QDateTime(QDate(2026, 12, 13), QTime(10, 15), Qt::UTC);
-    const QByteArray text = shell::installed::format(r);
+    const QByteArray text = run::installed::format(r);
     QCOMPARE(text, QByteArray("version=2.1 beta  x\nrun=upgrade\ntime=2026-12-13T10:15:00Z\n"));
-    const shell::installed::Record back = shell::installed::parse(text + "nepoznat=kljuc\n");
+    const run::installed::Record back = run::installed::parse(text + "nepoznat=kljuc\n");
     QCOMPARE(back.version, QStringLiteral("2.1 beta  x"));
     QCOMPARE(back.run, QStringLiteral("upgrade"));
     QCOMPARE(back.time, r.time);
@@ -112,12 +112,12 @@ void tst_app_status::recordWrittenForTheMedium()
     // The medium's first line ends at its carriage return, as the title reads it.
     QVERIFY(TestEnv::writeFile(env.root() + "/medij/Verzija.txt", "2.2\r\ndrugi red\r\n"));
     const QString aPath = lw.ws().paths->toWindows(env.root() + "/medij");
-    QCOMPARE(shell::installed::mediumVersion(*lw.ws().files, aPath), std::optional<QString>(QStringLiteral("2.2")));
+    QCOMPARE(run::installed::mediumVersion(*lw.ws().files, aPath), std::optional<QString>(QStringLiteral("2.2")));
 
-    QVERIFY(!shell::installed::read(env.prefix()));
+    QVERIFY(!run::installed::read(env.prefix()));
     QString error;
-    QVERIFY2(shell::installed::write(lw.ws(), aPath, QStringLiteral("install"), &error), qPrintable(error));
-    auto r = shell::installed::read(env.prefix());
+    QVERIFY2(run::installed::write(lw.ws(), aPath, QStringLiteral("install"), &error), qPrintable(error));
+    auto r = run::installed::read(env.prefix());
     QVERIFY(r);
     QCOMPARE(r->version, QStringLiteral("2.2"));
     QCOMPARE(r->run, QStringLiteral("install"));
@@ -125,8 +125,8 @@ void tst_app_status::recordWrittenForTheMedium()
 
     // Replaced whole; no temporary file stays beside it.
     QVERIFY(TestEnv::writeFile(env.root() + "/medij/Verzija.txt", "2.3"));
-    QVERIFY(shell::installed::write(lw.ws(), aPath, QStringLiteral("upgrade")));
-    QCOMPARE(shell::installed::read(env.prefix())->version, QStringLiteral("2.3"));
+    QVERIFY(run::installed::write(lw.ws(), aPath, QStringLiteral("upgrade")));
+    QCOMPARE(run::installed::read(env.prefix())->version, QStringLiteral("2.3"));
     QCOMPARE(QDir(env.prefix()).entryList({"*tarvel04-installed*"}, QDir::Files | QDir::Hidden),
              QStringList{".tarvel04-installed"});
 
@@ -134,7 +134,7 @@ void tst_app_status::recordWrittenForTheMedium()
     TestEnv other;
     QVERIFY(QDir(other.prefix()).removeRecursively());
     platform::LinuxWorkstation gone;
-    QVERIFY(!shell::installed::write(gone.ws(), aPath, QStringLiteral("install"), &error));
+    QVERIFY(!run::installed::write(gone.ws(), aPath, QStringLiteral("install"), &error));
     QVERIFY(!error.isEmpty());
 }
 
@@ -505,7 +505,7 @@ void tst_app_status::repairRegional()
     if (!recordLocale.isEmpty())
         QVERIFY(platform::regional::write(env.prefix(), {recordLocale, "Control Panel\\International",
                                                          {{"sList", ";"}, {"sShortDate", "dd.MM.yy"}}}));
-    QCOMPARE(shell::fCreateShellLink(lw.ws(), "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
+    QCOMPARE(run::fCreateShellLink(lw.ws(), "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
     const QString shortcutFile = env.desktop() + "/Tarvel.desktop";
     if (olderShortcut) {
         QByteArray text = TestEnv::readFile(shortcutFile);

@@ -116,7 +116,7 @@ QByteArray passwordIn(const QString& infoIni)
     const QByteArray file = TestEnv::readFile(infoIni);
     if (!file.endsWith("\r\n"))
         return {};
-    return LumarKriptModul::Decrypt(file.chopped(2), service::cipherKey());
+    return LumarKriptModul::Decrypt(file.chopped(2), run::cipherKey());
 }
 
 }  // namespace

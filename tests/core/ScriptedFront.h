@@ -63,10 +63,10 @@ struct Talk : run::Conversation {
     void status(quint8) override {}
     void info(const QString&) override {}
     void step(const QString&) override {}
-    bool scan(quint8 KO, const QString& root, engine::ScanList& list1, engine::ScanList& list2,
+    bool scan(quint8 KO, const QString& root, run::ScanList& list1, run::ScanList& list2,
               QList<platform::FileError>* problems) override
     {
-        return engine::scanQuietly(ws, KO, root, list1, list2, problems);
+        return run::scanQuietly(ws, KO, root, list1, list2, problems);
     }
     void restoringDatabase(const std::function<void(run::Conversation&)>& work) override { work(*this); }
     void finishWindow(const run::Message& ending) override
@@ -104,7 +104,7 @@ struct Roads : run::RoadFront {
     bool passwordGiven = true;  // false: the password window is cancelled
     std::optional<QString> password;  // what is typed; nothing: the medium's own
     QStringList asked;  // what the road asked of the front end beyond questions
-    QList<upgrade::Run> runs;  // the runs it was given to pace, in order
+    QList<run::Run> runs;  // the runs it was given to pace, in order
     std::shared_ptr<platform::ProgramHandle> kept;
 
     bool ask(const run::Message& m) override { return talk.ask(m); }
@@ -126,7 +126,7 @@ struct Roads : run::RoadFront {
         return accepts(password ? *password : mediumPassword());
     }
     bool beforeChanges() override { return asked << "changes", true; }
-    void working(upgrade::Run kind, run::UpgradeType, const std::function<void(run::Working&)>& ride) override
+    void working(run::Run kind, run::UpgradeType, const std::function<void(run::Working&)>& ride) override
     {
         runs << kind;
         Working place(talk);
@@ -137,7 +137,7 @@ struct Roads : run::RoadFront {
 
     QString mediumPassword() const
     {
-        return platform::codepage::decode(service::GetPassword(ws, aPath).value_or(QByteArray()));
+        return platform::codepage::decode(run::GetPassword(ws, aPath).value_or(QByteArray()));
     }
     run::RoadSettings settings() const { return {.aPath = aPath}; }
 };

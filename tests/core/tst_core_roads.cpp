@@ -296,7 +296,7 @@ void tst_core_roads::resume()
     Box b;
     if (road != Road::Install)
         QVERIFY(b.install());
-    upgrade::journalObserver() = [&](const QString& line) {
+    run::journalObserver() = [&](const QString& line) {
         if (line.compare(killAt, Qt::CaseInsensitive) == 0)
             throw Killed{};
     };
@@ -306,9 +306,9 @@ void tst_core_roads::resume()
     } catch (const Killed&) {
         killed = true;
     }
-    upgrade::journalObserver() = nullptr;
+    run::journalObserver() = nullptr;
     QVERIFY(killed);
-    QVERIFY(upgrade::loadJournal(*b.ws.paths).has_value());
+    QVERIFY(run::loadJournal(*b.ws.paths).has_value());
 
     // A later start: the core finishes it or puts it back.
     b.talk.clear();
@@ -318,7 +318,7 @@ void tst_core_roads::resume()
     QFETCH(QList<Say>, said);
     QCOMPARE(ids(b.talk.said), ids(said));
     QTEST(QFileInfo(b.c("tarvel")).isDir(), "package");
-    QVERIFY(!upgrade::loadJournal(*b.ws.paths).has_value());
+    QVERIFY(!run::loadJournal(*b.ws.paths).has_value());
     // A run killed before its setup was started says so, not that setup
     // made nothing.
     if (killAt.startsWith("make"))
@@ -337,8 +337,8 @@ void tst_core_roads::afterResume_data()
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<Say>("id");
 
-    const int install = int(upgrade::Run::Install), upgrade = int(upgrade::Run::Upgrade),
-              reinstall = int(upgrade::Run::Reinstall);
+    const int install = int(run::Run::Install), upgrade = int(run::Run::Upgrade),
+              reinstall = int(run::Run::Reinstall);
     QTest::newRow("install finished by the resume")
         << Road::Install << UpgradeType::Plain << install << 0 << Outcome::Done << Say::ResumedNothingLeft;
     QTest::newRow("install taken back") << Road::Install << UpgradeType::Plain << install << 0
@@ -364,8 +364,8 @@ void tst_core_roads::afterResume()
     QFETCH(int, resumed);
     QFETCH(int, resumedType);
     QFETCH(Outcome, outcome);
-    upgrade::Journal j;
-    j.run = upgrade::Run(resumed < 0 ? 0 : resumed);
+    run::Journal j;
+    j.run = run::Run(resumed < 0 ? 0 : resumed);
     j.type = resumedType;
     const run::Message m = run::afterResume(road, type, resumed < 0 ? nullptr : &j, outcome);
     QTEST(m.id, "id");

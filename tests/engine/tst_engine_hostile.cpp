@@ -150,16 +150,16 @@ void TstEngineHostile::hostileTrees()
 
     platform::LinuxWorkstation lw;
     platform::Workstation& ws = lw.ws();
-    engine::LoopView view;
+    run::LoopView view;
     view.status = [](quint8) {};
 
     // Replication (as the installation and the old-database restore do).
     QDir().mkpath(c + "/T");
     {
-        engine::ScanList l1, l2;
+        run::ScanList l1, l2;
         QVERIFY(engine::scan(ws, nullptr, 1, "c:\\2tarvel", l1, l2));
         swapAfterScan();
-        const auto failures = engine::replicate(ws, l1, l2, "c:\\T\\", "c:\\T\\", view);
+        const auto failures = run::replicate(ws, l1, l2, "c:\\T\\", "c:\\T\\", view);
         if (kind == "specials")
             QCOMPARE(failures.size(), specials ? 2 : 1);  // the FIFO and the socket, not copied
         else if (kind == "swap" || kind == "swap-folder")
@@ -184,10 +184,10 @@ void TstEngineHostile::hostileTrees()
 
     // Removal (as the upgrade and the reinstallation remove the oldest generation).
     {
-        engine::ScanList l1, l2;
+        run::ScanList l1, l2;
         QVERIFY(engine::scan(ws, nullptr, 3, "c:\\2tarvel", l1, l2));
         swapAfterScan();
-        const auto failures = engine::removeTree(ws, l1, l2, view);
+        const auto failures = run::removeTree(ws, l1, l2, view);
         if (kind == "swap" || kind == "swap-folder")
             QVERIFY(!failures.isEmpty());  // what lies behind the swapped name is not touched
         else
@@ -213,14 +213,14 @@ void TstEngineHostile::forbiddenCharactersShownAsWineShowsThem()
     const QString c = env.driveC();
     makeFile(c + "/S/a\\b:c*?.txt", "x");
     platform::LinuxWorkstation lw;
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, 1, "c:\\S", l1, l2));
     const QString shown = QString("a") + QChar(0xF05C) + "b" + QChar(0xF03A) + "c" + QChar(0xF02A) + QChar(0xF03F) + ".txt";
     QCOMPARE(l2.toStringList(), QStringList({"c:\\S\\" + shown, shown}));
     QCOMPARE(platform::ScannedTree::shownName("a\\b"), QString("a") + QChar(0xF05C) + "b");
     QDir().mkpath(c + "/T");
-    engine::LoopView view;
-    QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", view).isEmpty());
+    run::LoopView view;
+    QVERIFY(run::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", view).isEmpty());
     QCOMPARE(TestEnv::readFile(c + "/T/a\\b:c*?.txt"), QByteArray("x"));
 }
 

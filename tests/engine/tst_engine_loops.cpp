@@ -29,9 +29,9 @@ QList<int> toInts(const QString& s)
 struct Recorder {
     QList<int> status;
     QStringList info;
-    engine::LoopView view(bool passesAround = true, bool resetBefore = false)
+    run::LoopView view(bool passesAround = true, bool resetBefore = false)
     {
-        engine::LoopView v;
+        run::LoopView v;
         v.status = [this](quint8 x) { status << int(x); };
         v.info = [this](const QString& t) { info << t; };
         v.passesAround = passesAround;
@@ -42,7 +42,7 @@ struct Recorder {
 };
 
 // The scan lists of a tree: relative form (KO 1) or full form (KO 3).
-void scanned(platform::Workstation& ws, int ko, engine::ScanList& l1, engine::ScanList& l2,
+void scanned(platform::Workstation& ws, int ko, run::ScanList& l1, run::ScanList& l2,
              const QString& root = "c:\\S")
 {
     engine::StepTimer::setInterval(0);
@@ -89,13 +89,13 @@ void TstEngineLoops::shownValues()
     QFETCH(QString, values);
     const QList<int> want = toInts(values);
     for (int i = 0; i < want.size(); ++i)
-        QCOMPARE(int(engine::shownValue(i + 1, total)), want.at(i));
-    QCOMPARE(int(engine::shownValue(total, total)), 100);
+        QCOMPARE(int(run::shownValue(i + 1, total)), want.at(i));
+    QCOMPARE(int(run::shownValue(total, total)), 100);
     // Out of order and repeated calls give the same values.
     for (int i = want.size() - 1; i >= 0; --i)
-        QCOMPARE(int(engine::shownValue(i + 1, total)), want.at(i));
-    QCOMPARE(int(engine::shownValue(1, total)), want.at(0));
-    QCOMPARE(int(engine::shownValue(0, total)), 0);
+        QCOMPARE(int(run::shownValue(i + 1, total)), want.at(i));
+    QCOMPARE(int(run::shownValue(1, total)), want.at(0));
+    QCOMPARE(int(run::shownValue(0, total)), 0);
 }
 
 void TstEngineLoops::replicateShowsValues_data()
@@ -121,10 +121,10 @@ void TstEngineLoops::replicateShowsValues()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/S", split(tree));
     QDir().mkpath(env.driveC() + "/T");
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     scanned(lw.ws(), 1, l1, l2);
     Recorder rec;
-    const auto failures = engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\",
+    const auto failures = run::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\",
                                             rec.view(!resetBefore, resetBefore));
     QVERIFY(failures.isEmpty());
     QCOMPARE(rec.status, toInts(values));
@@ -150,10 +150,10 @@ void TstEngineLoops::removeShowsValues()
     const QString s = env.driveC() + "/S";
     fixtures::makeTree(s, split(tree));
     QDir().mkpath(s);
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     scanned(lw.ws(), 3, l1, l2);
     Recorder rec;
-    const auto failures = engine::removeTree(lw.ws(), l1, l2, rec.view());
+    const auto failures = run::removeTree(lw.ws(), l1, l2, rec.view());
     QVERIFY(failures.isEmpty());
     QCOMPARE(rec.status, toInts(values));
     QCOMPARE(QDir(s).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
@@ -169,13 +169,13 @@ void TstEngineLoops::loopValuesMatchShownValue()
     for (int i = 0; i < 24; ++i)
         tree << QString("f%1").arg(i);
     fixtures::makeTree(env.driveC() + "/S", tree);
-    engine::ScanList l1, files;
+    run::ScanList l1, files;
     scanned(lw.ws(), 3, l1, files);
     Recorder rec;
-    QVERIFY(engine::removeTree(lw.ws(), l1, files, rec.view()).isEmpty());
+    QVERIFY(run::removeTree(lw.ws(), l1, files, rec.view()).isEmpty());
     QCOMPARE(rec.status.size(), 25);
     for (int i = 0; i < 24; ++i)
-        QCOMPARE(rec.status.at(i), int(engine::shownValue(i + 1, 24)));
+        QCOMPARE(rec.status.at(i), int(run::shownValue(i + 1, 24)));
     QCOMPARE(rec.status.at(2), 12);
     QCOMPARE(rec.status.last(), 101);
 }
@@ -186,11 +186,11 @@ void TstEngineLoops::replicateCopiesTree()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/S", {"a.txt", "X/b.txt", "X/Y/c.txt", "E/"});
     QDir().mkpath(env.driveC() + "/T");
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     scanned(lw.ws(), 1, l1, l2);
     QCOMPARE(l1.toStringList(), QStringList({"E", "X", "X\\Y"}));
     Recorder rec;
-    QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
+    QVERIFY(run::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
     const QString t = env.driveC() + "/T";
     QVERIFY(QFileInfo(t + "/E").isDir());
     QCOMPARE(TestEnv::readFile(t + "/a.txt"), QByteArray("a.txt"));
@@ -211,19 +211,19 @@ void TstEngineLoops::infoLineAfterCopyBeforeDelete()
     const QString t = env.driveC() + "/T";
     fixtures::makeTree(s, {"a.txt", "X/b.txt"});
     QDir().mkpath(t);
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     scanned(lw.ws(), 1, l1, l2);
 
     QStringList info;
     QList<bool> existed;
-    engine::LoopView v;
+    run::LoopView v;
     v.infoIntervalMs = 0;
     v.info = [&](const QString& p) {
         info << p;
         const QString unixPath = lw.ws().paths->toUnix(p.startsWith("c:\\S") ? QString(p).replace("c:\\S", "c:\\T") : p);
         existed << QFileInfo::exists(unixPath);
     };
-    QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", v).isEmpty());
+    QVERIFY(run::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", v).isEmpty());
     QCOMPARE(info, QStringList({"c:\\T\\X", "c:\\S\\a.txt", "c:\\S\\X\\b.txt"}));
     QCOMPARE(existed, QList<bool>({true, true, true}));
 
@@ -233,9 +233,9 @@ void TstEngineLoops::infoLineAfterCopyBeforeDelete()
         info << p;
         existed << QFileInfo::exists(lw.ws().paths->toUnix(p));
     };
-    engine::ScanList r1, r2;
+    run::ScanList r1, r2;
     scanned(lw.ws(), 3, r1, r2, "c:\\T");
-    QVERIFY(engine::removeTree(lw.ws(), r1, r2, v).isEmpty());
+    QVERIFY(run::removeTree(lw.ws(), r1, r2, v).isEmpty());
     QCOMPARE(info, QStringList({"c:\\T\\a.txt", "c:\\T\\X\\b.txt", "c:\\T\\X"}));
     QCOMPARE(existed, QList<bool>({true, true, true}));
     QVERIFY(!QFileInfo::exists(t + "/X"));
@@ -252,12 +252,12 @@ void TstEngineLoops::infoLineThrottledEndsOnLastPath()
         tree << QString("f%1.txt").arg(i, 2, 10, QChar('0'));
     fixtures::makeTree(env.driveC() + "/S", tree);
     QDir().mkpath(env.driveC() + "/T");
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     scanned(lw.ws(), 1, l1, l2);
     Recorder rec;
     auto v = rec.view();
     v.infoIntervalMs = 100000;
-    QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", v).isEmpty());
+    QVERIFY(run::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", v).isEmpty());
     QCOMPARE(rec.status.size(), 51);
     QCOMPARE(rec.info.first(), QString("c:\\S\\f00.txt"));
     QCOMPARE(rec.info.last(), QString("c:\\S\\f49.txt"));
@@ -270,10 +270,10 @@ void TstEngineLoops::existingTargetFolderIsUsed()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/S", {"X/b.txt"});
     fixtures::makeTree(env.driveC() + "/T", {"X/staro.txt"});
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     scanned(lw.ws(), 1, l1, l2);
     Recorder rec;
-    QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
+    QVERIFY(run::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
     QVERIFY(QFileInfo::exists(env.driveC() + "/T/X/staro.txt"));
     QVERIFY(QFileInfo::exists(env.driveC() + "/T/X/b.txt"));
     QCOMPARE(rec.status, QList<int>({50, 100, 101}));
@@ -286,10 +286,10 @@ void TstEngineLoops::existingTargetFileIsReplaced()
     fixtures::makeTree(env.driveC() + "/S", {"a.txt"});
     QDir().mkpath(env.driveC() + "/T");
     TestEnv::writeFile(env.driveC() + "/T/a.txt", "stari, duzi sadrzaj koji mora nestati");
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     scanned(lw.ws(), 1, l1, l2);
     Recorder rec;
-    QVERIFY(engine::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
+    QVERIFY(run::replicate(lw.ws(), l1, l2, "c:\\T\\", "c:\\T\\", rec.view()).isEmpty());
     QCOMPARE(TestEnv::readFile(env.driveC() + "/T/a.txt"), QByteArray("a.txt"));
 }
 
@@ -317,7 +317,7 @@ void TstEngineLoops::copyFailureInTheMiddle()
     fixtures::HookedTrees hooked(*lw.ws().trees);
     platform::Workstation ws = lw.ws();
     ws.trees = &hooked;
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     scanned(ws, 1, l1, l2);
     if (how == "vanish")
         QFile::remove(s + "/b.txt");
@@ -330,7 +330,7 @@ void TstEngineLoops::copyFailureInTheMiddle()
         ::chmod(QFile::encodeName(s + "/b.txt").constData(), 0);
 
     Recorder rec;
-    const auto failures = engine::replicate(ws, l1, l2, "c:\\T\\", "c:\\T\\", rec.view());
+    const auto failures = run::replicate(ws, l1, l2, "c:\\T\\", "c:\\T\\", rec.view());
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures.first().path, QString("c:\\S\\b.txt"));
     QVERIFY(!failures.first().reason.isEmpty());
@@ -347,11 +347,11 @@ void TstEngineLoops::removalOrderAndFailures()
     platform::LinuxWorkstation lw;
     const QString s = env.driveC() + "/S";
     fixtures::makeTree(s, {"a.txt", "A/b.txt", "A/B/c.txt", "H/.skriven", "Z/", "nema.txt"});
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     scanned(lw.ws(), 3, l1, l2);
     QFile::remove(s + "/nema.txt");  // gone between the scan and the loop
     Recorder rec;
-    const auto failures = engine::removeTree(lw.ws(), l1, l2, rec.view());
+    const auto failures = run::removeTree(lw.ws(), l1, l2, rec.view());
     QCOMPARE(rec.info, QStringList({"c:\\S\\a.txt", "c:\\S\\nema.txt", "c:\\S\\A\\b.txt", "c:\\S\\A\\B\\c.txt",
                                     "c:\\S\\Z", "c:\\S\\H", "c:\\S\\A\\B", "c:\\S\\A"}));
     QCOMPARE(failures.size(), 2);
@@ -369,10 +369,10 @@ void TstEngineLoops::folderAndFileRootsDiffer()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/S", {"D/x.dbf"});
     QDir().mkpath(env.driveC() + "/tarvel/baza");
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     scanned(lw.ws(), 4, l1, l2);
     Recorder rec;
-    QVERIFY(engine::replicate(lw.ws(), l1, l2, "C:\\tarvel\\baza\\", "c:\\tarvel\\baza\\",
+    QVERIFY(run::replicate(lw.ws(), l1, l2, "C:\\tarvel\\baza\\", "c:\\tarvel\\baza\\",
                               rec.view(false, true)).isEmpty());
     QCOMPARE(TestEnv::readFile(env.driveC() + "/tarvel/baza/D/x.dbf"), QByteArray("D/x.dbf"));
     QCOMPARE(rec.status, QList<int>({0, 50, 100, 101}));

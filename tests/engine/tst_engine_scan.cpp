@@ -73,7 +73,7 @@ void TstEngineScan::workedExample()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/R", {"a.txt", "X/b.txt", "X/Y/c.txt"});
     QGuiApplication::clipboard()->setText("staro");
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, quint8(ko), "c:\\R", l1, l2));
     QCOMPARE(l1.toStringList(), split(list1));
     QCOMPARE(l2.toStringList(), split(list2));
@@ -122,7 +122,7 @@ void TstEngineScan::order()
             if (ko == 1 || ko == 4)
                 want2 << f;
         }
-        engine::ScanList l1, l2;
+        run::ScanList l1, l2;
         QVERIFY(engine::scan(lw.ws(), nullptr, quint8(ko), root, l1, l2));
         QCOMPARE(l1.toStringList(), want1);
         QCOMPARE(l2.toStringList(), want2);
@@ -141,7 +141,7 @@ void TstEngineScan::hiddenAndSystem()
                         fixtures::setDosAttrib(r + "/SYSF", "0x4") &&
                         fixtures::setDosAttrib(r + "/HF", "0x22") &&
                         fixtures::setDosAttrib(r + "/.vidljiv.txt", "0x0");
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, 3, "c:\\R", l1, l2));
     if (!xattrs) {
         // Only the dot rule can be checked on a file system without user attributes.
@@ -176,7 +176,7 @@ void TstEngineScan::driveRoot()
     fixtures::makeTree(medium, {"a.txt", "X/b.txt"});
     QVERIFY(QFile::link(medium, env.prefix() + "/dosdevices/d:"));
     platform::LinuxWorkstation lw;
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, quint8(ko), putanj, l1, l2));
     QCOMPARE(l1.toStringList(), split(list1));
     QCOMPARE(l2.toStringList(), split(list2));
@@ -199,7 +199,7 @@ void TstEngineScan::koOutsideRange()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/R", {"a.txt", "X/b.txt"});
     QGuiApplication::clipboard()->setText("staro");
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, quint8(ko), "c:\\R", l1, l2));
     QVERIFY(l1.isEmpty());
     QVERIFY(l2.isEmpty());
@@ -213,7 +213,7 @@ void TstEngineScan::appendedNeverCleared()
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/R", {"a.txt", "X/"});
     fixtures::makeTree(env.driveC() + "/S", {"s.txt"});
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, 1, "c:\\S", l1, l2));
     QVERIFY(engine::scan(lw.ws(), nullptr, 1, "c:\\R", l1, l2));
     QVERIFY(engine::scan(lw.ws(), nullptr, 1, "c:\\S", l1, l2));
@@ -227,7 +227,7 @@ void TstEngineScan::rootMissing()
 {
     TestEnv env;
     platform::LinuxWorkstation lw;
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     QVERIFY(!engine::scan(lw.ws(), nullptr, 3, "c:\\Nema\\Ovde", l1, l2));
     QVERIFY(l1.isEmpty() && l2.isEmpty());
     // A file is not a folder to scan either.
@@ -264,7 +264,7 @@ void TstEngineScan::subfolderThatCannotBeEntered()
     } else {
         QVERIFY(::chmod(QFile::encodeName(r + "/B").constData(), 0) == 0);
     }
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     QList<platform::FileError> problems;
     QVERIFY(engine::scan(ws, nullptr, 3, "c:\\R", l1, l2, &problems));
     ::chmod(QFile::encodeName(r + "/B").constData(), 0755);
@@ -290,16 +290,16 @@ void TstEngineScan::linksNeverFollowed()
     QVERIFY(QFile::link(outside, r + "/vani"));
     QVERIFY(QFile::link(outside + "/cuvaj.txt", r + "/fajlvani"));
 
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     QVERIFY(engine::scan(lw.ws(), nullptr, 3, "c:\\R", l1, l2));
     QCOMPARE(l1.toStringList(), QStringList({"c:\\R\\X"}));
     QCOMPARE(l2.toStringList(), QStringList({"c:\\R\\a.txt", "c:\\R\\fajlvani", "c:\\R\\vani", "c:\\R\\X\\apsolutna",
                               "c:\\R\\X\\b.txt", "c:\\R\\X\\petlja"}));
 
     QStringList seen;
-    engine::LoopView view;
+    run::LoopView view;
     view.status = [](quint8) {};
-    const auto failures = engine::removeTree(lw.ws(), l1, l2, view);
+    const auto failures = run::removeTree(lw.ws(), l1, l2, view);
     QVERIFY(failures.isEmpty());
     QCOMPARE(QDir(r).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
              QStringList());
@@ -316,7 +316,7 @@ void TstEngineScan::iconClickBeforeScan()
     fixtures::makeTree(env.driveC() + "/R", {"a.txt", "X/b.txt"});
     engine::StepTimer::setInterval(200);
     QGuiApplication::clipboard()->setText("staro");
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     frmSearch w(lw.ws(), l1, l2);
     w.KO = 1;
     w.Putanj = "c:\\R";
@@ -351,7 +351,7 @@ void TstEngineScan::iconClickDuringScan()
     fixtures::HookedTrees hooked(*lw.ws().trees);
     platform::Workstation ws = lw.ws();
     ws.trees = &hooked;
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     frmSearch w(ws, l1, l2);
     w.KO = 3;
     w.Putanj = "c:\\R";
@@ -376,7 +376,7 @@ void TstEngineScan::window()
     platform::LinuxWorkstation lw;
     QWidget owner;
     owner.show();
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     QPointer<frmSearch> w = new frmSearch(lw.ws(), l1, l2, &owner);
     w->timer1()->disarm();
     QCOMPARE(w->windowTitle(), QString("Trazim..."));
@@ -419,7 +419,7 @@ void TstEngineScan::scanStartsOneSecondAfterShow()
     TestEnv env;
     platform::LinuxWorkstation lw;
     fixtures::makeTree(env.driveC() + "/R", {"a.txt"});
-    engine::ScanList l1, l2;
+    run::ScanList l1, l2;
     QElapsedTimer c;
     c.start();
     qint64 listedAt = -1;

@@ -147,7 +147,7 @@ void tst_install_modules::regionalFormats_orderAndBytes()
 {
     Sandbox s;
     QList<platform::FileError> failures;
-    install::WriteRegionalFormats(s.ws, &failures);
+    run::WriteRegionalFormats(s.ws, &failures);
     QVERIFY(failures.isEmpty());
     const QStringList names{"sDecimal", "sThousand", "sList", "sShortDate", "sDate"};
     const QList<QByteArray> data{",", ".", ";", "dd.MM.yy", "."};
@@ -169,14 +169,14 @@ void tst_install_modules::regionalFormats_orderAndBytes()
 void tst_install_modules::regionalFormats_writtenAgainWithSameData()
 {
     Sandbox s;
-    install::WriteRegionalFormats(s.ws, nullptr);
-    install::WriteRegionalFormats(s.ws, nullptr);
+    run::WriteRegionalFormats(s.ws, nullptr);
+    run::WriteRegionalFormats(s.ws, nullptr);
     QCOMPARE(s.registry.writes.size(), 10);
 
     // A registry that refuses every write: each value is named once.
     s.registry.failWrites = true;
     QList<platform::FileError> failures;
-    install::WriteRegionalFormats(s.ws, &failures);
+    run::WriteRegionalFormats(s.ws, &failures);
     QCOMPARE(failures.size(), 5);
     QVERIFY(failures.first().path.endsWith(QStringLiteral("International\\sDecimal")));
     QVERIFY(!failures.first().reason.isEmpty());
@@ -338,7 +338,7 @@ void tst_install_modules::archiver()
     if (inPackage)
         QVERIFY(TestEnv::writeFile(s.env.driveC() + "/tarvel/prog/security1/ARJ.exe", "paketov arj"));
     QList<platform::FileError> failures;
-    install::CopyArchiver(s.ws, &failures);
+    run::CopyArchiver(s.ws, &failures);
     QVERIFY(failures.isEmpty());
     QCOMPARE(QFileInfo::exists(s.env.driveC() + "/windows/ARJ.exe"), !expected.isEmpty());
     QCOMPARE(TestEnv::readFile(s.env.driveC() + "/windows/ARJ.exe"), expected);
@@ -351,7 +351,7 @@ void tst_install_modules::setUp_collectsFailuresAndGoesOn()
     const QString aPath = s.medium({"Fonts/A.ttf"});
     QVERIFY(TestEnv::writeFile(s.env.driveC() + "/tarvel/prog/security1/ARJ.exe", "arj"));
     s.files.failCopyTo << QStringLiteral("\\ARJ.exe") << QStringLiteral("\\A.ttf");
-    const QList<platform::FileError> failures = install::SetUpWorkstation(s.ws, aPath);
+    const QList<platform::FileError> failures = run::SetUpWorkstation(s.ws, aPath);
     QCOMPARE(failures.size(), 2);
     QVERIFY(failures.at(0).path.endsWith(QStringLiteral("ARJ.exe"), Qt::CaseInsensitive));
     QVERIFY(failures.at(1).path.endsWith(QStringLiteral("A.ttf")));

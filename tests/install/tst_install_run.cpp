@@ -325,10 +325,10 @@ void tst_install_run::setupEndsWithoutFolder_data()
 {
     QTest::addColumn<QByteArray>("mode");  // empty: setup cannot be run at all
     QTest::addColumn<int>("result");
-    const int ended = int(shell::setup::WaitResult::EndedWithoutFolder);
+    const int ended = int(run::setup::WaitResult::EndedWithoutFolder);
     QTest::newRow("finishes without the folder") << QByteArray("nofolder") << ended;
     QTest::newRow("fails at once") << QByteArray("fail") << ended;
-    QTest::newRow("not runnable") << QByteArray() << int(shell::setup::WaitResult::NotStarted);
+    QTest::newRow("not runnable") << QByteArray() << int(run::setup::WaitResult::NotStarted);
 }
 
 void tst_install_run::setupEndsWithoutFolder()
@@ -350,7 +350,7 @@ void tst_install_run::setupEndsWithoutFolder()
                                              .arg(r.main->APath)
                                        : QString();
     const QString expected =
-        shell::setup::messageFor(shell::setup::WaitResult(result)) + why + '\n' + kTakenBack;
+        run::setup::messageFor(run::setup::WaitResult(result)) + why + '\n' + kTakenBack;
     QCOMPARE(r.notices(), QStringList{expected});
     QCOMPARE(r.messages.shown.last().icon, int(shell::Icon::Exclamation));
     // What the run made (C:\TR99 with the manual) is gone again, so the next

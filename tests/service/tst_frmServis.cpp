@@ -69,7 +69,7 @@ struct World : MainWindowSandbox<ServiceOnlyFlows> {
     std::function<bool(const QString&)> accepts()
     {
         return [this](const QString& typed) {
-            return service::passwordAccepted(main->ws(), main->APath, typed, [this](const run::Message& m) {
+            return run::passwordAccepted(main->ws(), main->APath, typed, [this](const run::Message& m) {
                 messages.notice(QApplication::activeModalWidget(), m.icon, m.text);
             });
         };
@@ -429,7 +429,7 @@ void TestFrmServis::mode0SetupMissing()
         QTest::mouseClick(button(dlg, "Command1"), Qt::LeftButton);
     });
     QCOMPARE(w.messages.texts(),
-             QStringList{shell::setup::messageFor(shell::setup::WaitResult::NotStarted)});
+             QStringList{run::setup::messageFor(run::setup::WaitResult::NotStarted)});
     QCOMPARE(w.messages.shown[0].text, QStringLiteral("Program za instalaciju nije moguce pokrenuti !"));
     QCOMPARE(w.messages.shown[0].icon, int(shell::Icon::Critical));
 }

@@ -65,7 +65,7 @@ bool windowAccepts(const QString& medium, const QString& typed)
     frmMain main(lw.ws(), messages, flows, medium);
     platform::Workstation ws = lw.ws();
     frmServis dlg(main.context(), [&](const QString& t) {
-        return service::passwordAccepted(ws, main.APath, t,
+        return run::passwordAccepted(ws, main.APath, t,
                                          [&](const run::Message& m) { messages.notice(&dlg, m.icon, m.text); });
     });
     dlg.show();

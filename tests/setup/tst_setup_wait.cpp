@@ -17,7 +17,7 @@
 
 #include <ctime>
 
-using shell::setup::WaitResult;
+using run::setup::WaitResult;
 
 Q_DECLARE_METATYPE(WaitResult)
 
@@ -28,7 +28,7 @@ WaitResult waitFor(platform::Workstation& ws, const std::shared_ptr<platform::Pr
 {
     ScriptedMessages messages;
     shell::MessagesTalk talk(ws, messages, nullptr);
-    return shell::setup::waitForPackageFolder(ws, setup, talk);
+    return run::setup::waitForPackageFolder(ws, setup, talk);
 }
 
 // A medium of its own in the sandbox: <root>/medium/Tarvel/setup.exe.
@@ -121,7 +121,7 @@ void TestSetupWait::sampleSetup()
     const QString aPath = ws.paths->toWindows(mediumFolder(env));
     QElapsedTimer t;
     t.start();
-    const auto handle = shell::setup::start(ws, aPath);
+    const auto handle = run::setup::start(ws, aPath);
     QVERIFY(handle);
     QVERIFY2(handle->started(), qPrintable(handle->error()));
     const WaitResult r = waitFor(ws, handle);
@@ -167,7 +167,7 @@ void TestSetupWait::startFailures()
 
     QElapsedTimer t;
     t.start();
-    const auto handle = shell::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
+    const auto handle = run::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
     QVERIFY(!handle || !handle->started());
     QCOMPARE(waitFor(ws, handle), WaitResult::NotStarted);
     QVERIFY(t.elapsed() < 2000);
@@ -206,7 +206,7 @@ void TestSetupWait::endsSoonAfterTheFolderAppears()
     platform::LinuxWorkstation lw;
     platform::Workstation& ws = lw.ws();
 
-    const auto handle = shell::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
+    const auto handle = run::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
     QVERIFY(handle && handle->started());
     QCOMPARE(waitFor(ws, handle), WaitResult::FolderAppeared);
     const qint64 endedNs = realtimeNs();
@@ -229,7 +229,7 @@ void TestSetupWait::windowEventsAreProcessedWhileWaiting()
     QTimer other;
     QObject::connect(&other, &QTimer::timeout, [&] { ++ticks; });
     other.start(100);
-    const auto handle = shell::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
+    const auto handle = run::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
     QCOMPARE(waitFor(ws, handle), WaitResult::FolderAppeared);
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
 }
@@ -241,7 +241,7 @@ void TestSetupWait::waitingCostsLittleProcessorTime()
     platform::LinuxWorkstation lw;
     platform::Workstation& ws = lw.ws();
 
-    const auto handle = shell::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
+    const auto handle = run::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
     QVERIFY(handle && handle->started());
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
@@ -257,11 +257,11 @@ void TestSetupWait::waitingCostsLittleProcessorTime()
 
 void TestSetupWait::messages()
 {
-    QCOMPARE(shell::setup::messageFor(WaitResult::NotStarted),
+    QCOMPARE(run::setup::messageFor(WaitResult::NotStarted),
              QString("Program za instalaciju nije moguce pokrenuti !"));
-    QCOMPARE(shell::setup::messageFor(WaitResult::EndedWithoutFolder),
+    QCOMPARE(run::setup::messageFor(WaitResult::EndedWithoutFolder),
              QString("Program za instalaciju je zavrsen, a direktorijum C:\\Tarvel nije napravljen !"));
-    QVERIFY(shell::setup::messageFor(WaitResult::FolderAppeared).isEmpty());
+    QVERIFY(run::setup::messageFor(WaitResult::FolderAppeared).isEmpty());
 }
 
 void TestSetupWait::applicationQuitEndsTheWait()
@@ -270,7 +270,7 @@ void TestSetupWait::applicationQuitEndsTheWait()
     QVERIFY(placeScript(env, "exec sleep 5\n"));
     platform::LinuxWorkstation lw;
     platform::Workstation& ws = lw.ws();
-    const auto handle = shell::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
+    const auto handle = run::setup::start(ws, ws.paths->toWindows(mediumFolder(env)));
     QVERIFY(handle && handle->started());
     QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(0); });
     QElapsedTimer t;

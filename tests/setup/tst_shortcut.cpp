@@ -56,7 +56,7 @@ void TestShortcut::writesAnExecutableEntryOnTheDesktop()
     platform::LinuxWorkstation lw;
     platform::Workstation& ws = lw.ws();
 
-    QCOMPARE(shell::fCreateShellLink(ws, "..\\..\\Desktop", "Kovrin", "c:\\TR99\\Security\\Kovrin.exe", ""), 1);
+    QCOMPARE(run::fCreateShellLink(ws, "..\\..\\Desktop", "Kovrin", "c:\\TR99\\Security\\Kovrin.exe", ""), 1);
 
     // It shows on the user's real (XDG) desktop, through the prefix's desktop.
     const QString file = env.desktop() + "/Kovrin.desktop";
@@ -95,7 +95,7 @@ void TestShortcut::replacesAnOlderShortcut()
     platform::LinuxWorkstation lw;
     platform::Workstation& ws = lw.ws();
 
-    QCOMPARE(shell::fCreateShellLink(ws, "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
+    QCOMPARE(run::fCreateShellLink(ws, "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
     bool ok = false;
     const auto keys = readEntry(file, &ok);
     QVERIFY(ok);
@@ -105,7 +105,7 @@ void TestShortcut::replacesAnOlderShortcut()
     QCOMPARE(QDir(env.desktop()).entryList(QDir::Files | QDir::Hidden), QStringList({"Tarvel.desktop"}));
 
     // Made twice, it is still one shortcut.
-    QCOMPARE(shell::fCreateShellLink(ws, "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
+    QCOMPARE(run::fCreateShellLink(ws, "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
     QCOMPARE(QDir(env.desktop()).entryList(QDir::Files | QDir::Hidden), QStringList({"Tarvel.desktop"}));
 }
 
@@ -135,7 +135,7 @@ void TestShortcut::execSurvivesAwkwardPaths()
     platform::Workstation& ws = lw.ws();
     QCOMPARE(ws.paths->prefix(), prefix);
 
-    QCOMPARE(shell::fCreateShellLink(ws, "..\\..\\Desktop", linkName, target, ""), 1);
+    QCOMPARE(run::fCreateShellLink(ws, "..\\..\\Desktop", linkName, target, ""), 1);
     const QString file = env.desktop() + "/" + linkName + ".desktop";
     QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
     bool ok = false;
@@ -175,7 +175,7 @@ void TestShortcut::execPinsTheInstallationsLocale()
     platform::Workstation& ws = lw.ws();
     if (recorded)
         QVERIFY(platform::regional::write(ws.paths->prefix(), {locale, "Control Panel\\International", {{"sList", ";"}}}));
-    QCOMPARE(shell::fCreateShellLink(ws, "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
+    QCOMPARE(run::fCreateShellLink(ws, "..\\..\\Desktop", "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 1);
     bool ok = false;
     const auto keys = readEntry(env.desktop() + "/Tarvel.desktop", &ok);
     QVERIFY(ok);
@@ -196,7 +196,7 @@ void TestShortcut::argumentsReachTheTargetWhole()
     TestEnv env;
     platform::LinuxWorkstation lw;
     platform::Workstation& ws = lw.ws();
-    QCOMPARE(shell::fCreateShellLink(ws, "..\\..\\Desktop", "Kasa", "c:\\Tarvel\\Prog\\Kasa\\Kasa.exe",
+    QCOMPARE(run::fCreateShellLink(ws, "..\\..\\Desktop", "Kasa", "c:\\Tarvel\\Prog\\Kasa\\Kasa.exe",
                                      "/kasa \"Prodavnica 1\" 100%"), 1);
     bool ok = false;
     const auto keys = readEntry(env.desktop() + "/Kasa.desktop", &ok);
@@ -226,7 +226,7 @@ void TestShortcut::folderIsReadFromTheProgramsFolder()
     QFETCH(int, result);
     TestEnv env;
     platform::LinuxWorkstation lw;
-    QCOMPARE(shell::fCreateShellLink(lw.ws(), folder, "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), result);
+    QCOMPARE(run::fCreateShellLink(lw.ws(), folder, "Tarvel", "c:\\Tarvel\\Prog\\Tarvel.exe", ""), result);
     QCOMPARE(QFileInfo(env.desktop() + "/Tarvel.desktop").isFile(), result == 1);
 }
 
@@ -247,7 +247,7 @@ void TestShortcut::refusesBadNames()
     QFETCH(QString, name);
     TestEnv env;
     platform::LinuxWorkstation lw;
-    QCOMPARE(shell::fCreateShellLink(lw.ws(), "..\\..\\Desktop", name, "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 0);
+    QCOMPARE(run::fCreateShellLink(lw.ws(), "..\\..\\Desktop", name, "c:\\Tarvel\\Prog\\Tarvel.exe", ""), 0);
     QCOMPARE(QDir(env.desktop()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
     QCOMPARE(QDir(env.home()).entryList({"*.desktop"}, QDir::Files | QDir::Hidden), QStringList());
@@ -269,7 +269,7 @@ void TestShortcut::packageShortcuts()
     TestEnv env;
     platform::LinuxWorkstation lw;
     platform::Workstation& ws = lw.ws();
-    shell::makePackageShortcuts(ws, withManual);
+    run::makePackageShortcuts(ws, withManual);
     QCOMPARE(QDir(env.desktop()).entryList(QDir::Files, QDir::Name), files);
 
     const QMap<QString, QString> targets{{"Kovrin", "c:\\TR99\\Security\\Kovrin.exe"},

@@ -58,7 +58,7 @@ public:
         calls << QStringLiteral("password");
         if (cancelPassword_)
             return false;
-        return accepts(platform::codepage::decode(service::GetPassword(ctx.ws, ctx.APath).value_or(QByteArray())));
+        return accepts(platform::codepage::decode(run::GetPassword(ctx.ws, ctx.APath).value_or(QByteArray())));
     }
     void showSetupWait(const shell::WindowContext&, const std::function<bool()>&) override
     {

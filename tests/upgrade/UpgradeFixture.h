@@ -148,7 +148,7 @@ namespace fixture {
 
 // What the core does in a working window it opens: the run of `kind` made
 // with the window's conversation, paced there.
-inline shell::Ride runIn(platform::Workstation& ws, const QString& aPath, upgrade::Run kind,
+inline shell::Ride runIn(platform::Workstation& ws, const QString& aPath, run::Run kind,
                          run::UpgradeType type = run::UpgradeType::Plain)
 {
     return [&ws, aPath, kind, type](run::Working& w) {

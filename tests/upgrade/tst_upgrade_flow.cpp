@@ -151,7 +151,7 @@ struct Session : MainWindowSandbox<fixture::UpgradeOnlyFlows, WatchedMessages> {
     {
         auto d = driver();
         if (Module1::AskYesNo(main->messages(), main.get(), frmMain::Q3))
-            upgrade::showReinstall(main->context(), fixture::runIn(main->ws(), main->APath, upgrade::Run::Reinstall));
+            upgrade::showReinstall(main->context(), fixture::runIn(main->ws(), main->APath, run::Run::Reinstall));
     }
 };
 
@@ -520,7 +520,7 @@ void TestUpgradeFlow::inUse()
     holder.waitForFinished();
 
     QCOMPARE(s.messages.texts().last(),
-             upgrade::inUseMessage(reinstallation ? upgrade::Run::Reinstall : upgrade::Run::Upgrade).text);
+             run::inUseMessage(reinstallation ? run::Run::Reinstall : run::Run::Upgrade).text);
     QVERIFY(!s.okPressed);
     QCOMPARE(s.sums("tarvel"), pkg);
     QCOMPARE(s.sums("1tarvel"), gen1);
@@ -536,7 +536,7 @@ void TestUpgradeFlow::probeNamePresent()
     const fixture::TreeSums pkg = s.sums("tarvel");
     const fixture::TreeSums probe = s.sums("tarvel4");
     s.upgrade(0);
-    QCOMPARE(s.messages.texts().last(), upgrade::probeLeftMessage(upgrade::Run::Upgrade).text);
+    QCOMPARE(s.messages.texts().last(), run::probeLeftMessage(run::Run::Upgrade).text);
     QVERIFY(!s.okPressed);
     QCOMPARE(s.sums("tarvel"), pkg);
     QCOMPARE(s.sums("tarvel4"), probe);
@@ -693,7 +693,7 @@ void TestUpgradeFlow::setupFails()
 
     QVERIFY(!s.okPressed);
     const QString text = s.messages.texts().last();
-    QVERIFY2(text.startsWith(shell::setup::messageFor(shell::setup::WaitResult::EndedWithoutFolder)),
+    QVERIFY2(text.startsWith(run::setup::messageFor(run::setup::WaitResult::EndedWithoutFolder)),
              qPrintable(text));
     QVERIFY(text.endsWith("Prethodna instalacija je vracena u C:\\tarvel; nista nije promenjeno."));
     // The rotation was undone: every folder is back where it was.
@@ -800,7 +800,7 @@ void TestUpgradeFlow::notCarriedGenerationKept()
         return out;
     };
     const QString done = reinstallation ? kReinstalled : kUpgraded;
-    const upgrade::Run run = reinstallation ? upgrade::Run::Reinstall : upgrade::Run::Upgrade;
+    const run::Run run = reinstallation ? run::Run::Reinstall : run::Run::Upgrade;
 
     // The second run: the generation moves to C:\2tarvel, note and all; a
     // C:\3tarvel that the first run kept is gone.
@@ -813,11 +813,11 @@ void TestUpgradeFlow::notCarriedGenerationKept()
     for (const QString& r : {"tarvel", "1tarvel", "2tarvel"})
         all[r] = s.sums(r);
     const QStringList third = later();
-    QCOMPARE(third, QStringList{upgrade::notCarriedInTheWayMessage(run, upgrade::kGen2).text});
+    QCOMPARE(third, QStringList{run::notCarriedInTheWayMessage(run, run::kGen2).text});
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         QCOMPARE(s.sums(it.key()), it.value());
     QCOMPARE(generationsNow(), (QStringList{"1tarvel", "2tarvel"}));
-    QVERIFY(!upgrade::loadJournal(*s.lw.ws().paths));
+    QVERIFY(!run::loadJournal(*s.lw.ws().paths));
     QCOMPARE(s.lost(before), QStringList());
 
     // The user does as told: takes the data, deletes the note, runs again.
@@ -852,12 +852,12 @@ void TestUpgradeFlow::notedOldestRefused()
     QMap<QString, fixture::TreeSums> all;
     for (const QString& r : {"tarvel", "1tarvel", "2tarvel", "3tarvel"})
         all[r] = s.sums(r);
-    const upgrade::Run run = reinstallation ? upgrade::Run::Reinstall : upgrade::Run::Upgrade;
+    const run::Run run = reinstallation ? run::Run::Reinstall : run::Run::Upgrade;
     if (reinstallation)
         s.reinstall();
     else
         s.upgrade(0);
-    QCOMPARE(s.messages.texts().last(), upgrade::notCarriedInTheWayMessage(run, upgrade::kGen3).text);
+    QCOMPARE(s.messages.texts().last(), run::notCarriedInTheWayMessage(run, run::kGen3).text);
     QVERIFY(s.messages.texts().last().contains("C:\\3tarvel\\NIJE-PRENETO.txt"));
     QVERIFY(!s.okPressed);
     for (auto it = all.cbegin(); it != all.cend(); ++it)
@@ -889,7 +889,7 @@ void TestUpgradeFlow::probeLeftKeepsTheJournal()
     QVERIFY(!s.okPressed);
     QCOMPARE(s.messages.shown.last().icon, int(shell::Icon::Critical));
     QCOMPARE(s.sums("tarvel4"), pkg);
-    QVERIFY(upgrade::loadJournal(*s.lw.ws().paths));
+    QVERIFY(run::loadJournal(*s.lw.ws().paths));
 
     const qsizetype shown = s.messages.shown.size();
     QVERIFY(s.main->resumeInterrupted());
@@ -898,7 +898,7 @@ void TestUpgradeFlow::probeLeftKeepsTheJournal()
     QVERIFY2(found.contains("C:\\tarvel4"), qPrintable(found));
     QCOMPARE(s.sums("tarvel"), pkg);
     QVERIFY(!QFileInfo::exists(s.c("tarvel4")));
-    QVERIFY(!upgrade::loadJournal(*s.lw.ws().paths));
+    QVERIFY(!run::loadJournal(*s.lw.ws().paths));
 }
 
 void TestUpgradeFlow::resumeWaitsInAModalWindow()
@@ -909,12 +909,12 @@ void TestUpgradeFlow::resumeWaitsInAModalWindow()
     fixture::makeOldPackage(s.c("1tarvel"));
     fixture::makeOldPackage(s.c("tarvel"));  // setup's, half made
     const fixture::TreeSums before = s.sums("1tarvel");
-    upgrade::Journal j;
-    j.run = upgrade::Run::Reinstall;
+    run::Journal j;
+    j.run = run::Run::Reinstall;
     j.begun = "2026-12-13T12:00:00";
     j.renames = {{"c:\\tarvel", "c:\\1tarvel"}};
     j.rotated = true;
-    QVERIFY(upgrade::saveJournal(*s.lw.ws().paths, j));
+    QVERIFY(run::saveJournal(*s.lw.ws().paths, j));
     // Setup still at work in the package folder.
     QProcess setup;
     setup.setWorkingDirectory(s.c("tarvel"));
@@ -947,7 +947,7 @@ void TestUpgradeFlow::resumeWaitsInAModalWindow()
     // Then put back, as setup had not ended with the package.
     QCOMPARE(s.sums("tarvel"), before);
     QVERIFY(QFileInfo::exists(s.c("tarvel-nedovrseno")));
-    QVERIFY(!upgrade::loadJournal(*s.lw.ws().paths));
+    QVERIFY(!run::loadJournal(*s.lw.ws().paths));
 }
 
 void TestUpgradeFlow::noPackage_data()
@@ -966,10 +966,10 @@ void TestUpgradeFlow::noPackage()
     const fixture::TreeSums gen1 = s.sums("1tarvel");
     auto d = s.driver();
     if (reinstallation)
-        upgrade::showReinstall(s.main->context(), fixture::runIn(s.main->ws(), s.main->APath, upgrade::Run::Reinstall));
+        upgrade::showReinstall(s.main->context(), fixture::runIn(s.main->ws(), s.main->APath, run::Run::Reinstall));
     else
         upgrade::showUpgrade(s.main->context(), run::UpgradeType::Plain,
-                             fixture::runIn(s.main->ws(), s.main->APath, upgrade::Run::Upgrade));
+                             fixture::runIn(s.main->ws(), s.main->APath, run::Run::Upgrade));
     // Generation 1 without the package and without a journal is a backup
     // the user keeps: the message says where it is and what can be done.
     QCOMPARE(s.messages.texts(), QStringList{"Tarvel 04 nije pronadjen u C:\\tarvel !\nPokrenite opciju 'Instalacija' !\n"
@@ -991,16 +991,16 @@ void TestUpgradeFlow::journalLeftByAnotherRun()
     Session s;
     fixture::makeOldPackage(s.c("tarvel"));
     const fixture::TreeSums pkg = s.sums("tarvel");
-    upgrade::Journal j;
+    run::Journal j;
     j.begun = "2026-12-13T12:00:00";
-    QVERIFY(upgrade::saveJournal(*s.ws.paths, j));
+    QVERIFY(run::saveJournal(*s.ws.paths, j));
     auto d = s.driver();
     upgrade::showUpgrade(s.main->context(), run::UpgradeType::Plain,
-                         fixture::runIn(s.main->ws(), s.main->APath, upgrade::Run::Upgrade));
-    QCOMPARE(s.messages.texts(), QStringList{upgrade::interruptedElsewhereMessage(upgrade::Run::Upgrade).text});
+                         fixture::runIn(s.main->ws(), s.main->APath, run::Run::Upgrade));
+    QCOMPARE(s.messages.texts(), QStringList{run::interruptedElsewhereMessage(run::Run::Upgrade).text});
     QCOMPARE(s.sums("tarvel"), pkg);
     QVERIFY(!QFileInfo::exists(s.c("1tarvel")));
-    QVERIFY(upgrade::loadJournal(*s.ws.paths));
+    QVERIFY(run::loadJournal(*s.ws.paths));
 }
 
 void TestUpgradeFlow::resumeInTheWindows_data()
@@ -1032,14 +1032,14 @@ void TestUpgradeFlow::resumeInTheWindows()
     // What the done steps carried before the stop.
     if (done.contains("settings"))
         fixture::put(s.c("tarvel/Prog/user.ini"), fixture::get(s.c("1tarvel/Prog/user.ini")));
-    upgrade::Journal j;
+    run::Journal j;
     j.begun = "2026-12-13T12:00:00";
     j.renames = {{"c:\\2tarvel", "c:\\3tarvel"}, {"c:\\1tarvel", "c:\\2tarvel"}, {"c:\\tarvel", "c:\\1tarvel"}};
     j.rotated = true;
     j.done = done;
     if (earlierFailure)
         j.failures.insert("database", 2);
-    QVERIFY(upgrade::saveJournal(*s.ws.paths, j));
+    QVERIFY(run::saveJournal(*s.ws.paths, j));
 
     auto d = s.driver();
     QVERIFY(s.main->resumeInterrupted());
@@ -1063,7 +1063,7 @@ void TestUpgradeFlow::resumeInTheWindows()
         QCOMPARE(texts.last(), kUpgraded);
         QVERIFY(!QFileInfo::exists(s.c("3tarvel")));
     }
-    QVERIFY(!upgrade::loadJournal(*s.ws.paths));
+    QVERIFY(!run::loadJournal(*s.ws.paths));
     QCOMPARE(fixture::lostFiles(before, {s.c("1tarvel")}), QStringList());
     // Nothing more to find at the next start.
     QVERIFY(!s.main->resumeInterrupted());

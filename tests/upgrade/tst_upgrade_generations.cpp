@@ -95,7 +95,7 @@ void TestGenerations::rotation()
         makeFolder(env, f);
     const fixture::TreeSums sums = fixture::snapshot(env.driveC() + "/tarvel");
 
-    const Rotation r = rotate(*lw.ws().files);
+    const run::Rotation r = run::rotate(*lw.ws().files);
     QCOMPARE(r.moved2to3, QTest::currentDataTag() == QByteArray("1,2") ||
                               QTest::currentDataTag() == QByteArray("2 only"));
     QTEST(r.moved2to3, "moved2to3");
@@ -124,13 +124,13 @@ void TestGenerations::undoPutsEverythingBack()
     for (const QString& f : before)
         makeFolder(env, f);
     // The rotation is undone by its journal, now or at a later start alike.
-    JournalKeeper journal(*lw.ws().paths, Journal{});
+    run::JournalKeeper journal(*lw.ws().paths, run::Journal{});
     QString error;
     QVERIFY(journal.begin(&error));
-    rotate(*lw.ws().files, &journal);
+    run::rotate(*lw.ws().files, &journal);
     journal.rotated();
-    QVERIFY(putBack(lw.ws(), journal).ok);
-    QVERIFY(!loadJournal(*lw.ws().paths));
+    QVERIFY(run::putBack(lw.ws(), journal).ok);
+    QVERIFY(!run::loadJournal(*lw.ws().paths));
     for (const QString& place : {"tarvel", "1tarvel", "2tarvel", "3tarvel"})
         QCOMPARE(who(env, place), before.contains(place) ? QString(place) : QStringLiteral("-"));
 }
@@ -141,14 +141,14 @@ void TestGenerations::undoNeverWritesOverANewPackage()
     platform::LinuxWorkstation lw;
     makeFolder(env, "tarvel");
     makeFolder(env, "1tarvel");
-    JournalKeeper journal(*lw.ws().paths, Journal{});
+    run::JournalKeeper journal(*lw.ws().paths, run::Journal{});
     QString error;
     QVERIFY(journal.begin(&error));
-    rotate(*lw.ws().files, &journal);
+    run::rotate(*lw.ws().files, &journal);
     journal.rotated();
     fixture::put(env.driveC() + "/tarvel/who", "new");  // setup made it meanwhile
     // Setup's folder moves aside; the user's package comes back under its name.
-    const PutBack r = putBack(lw.ws(), journal);
+    const run::PutBack r = putBack(lw.ws(), journal);
     QVERIFY(r.ok);
     QCOMPARE(r.setupFolder, QStringLiteral("C:\\tarvel-nedovrseno"));
     QCOMPARE(who(env, "tarvel-nedovrseno"), QStringLiteral("new"));
@@ -175,7 +175,7 @@ void TestGenerations::threeGenerationsDetected()
     platform::LinuxWorkstation lw;
     for (const QString& f : present)
         makeFolder(env, f);
-    QTEST(threeGenerations(*lw.ws().files), "three");
+    QTEST(run::threeGenerations(*lw.ws().files), "three");
 }
 
 void TestGenerations::inUseFree()
@@ -184,7 +184,7 @@ void TestGenerations::inUseFree()
     platform::LinuxWorkstation lw;
     fixture::makeOldPackage(env.driveC() + "/tarvel");
     const fixture::TreeSums sums = fixture::snapshot(env.driveC() + "/tarvel");
-    QVERIFY(ProveraDaLiJePokrenut(lw.ws()).free());
+    QVERIFY(run::ProveraDaLiJePokrenut(lw.ws()).free());
     QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel"), sums);
     QVERIFY(!QFileInfo::exists(env.driveC() + "/tarvel4"));
 }
@@ -194,11 +194,11 @@ void TestGenerations::inUseProbeNamePresent_data()
     QTest::addColumn<int>("run");
     QTest::addColumn<QString>("text");
     // A leftover probe name is named as such, not taken for a running program.
-    QTest::newRow("upgrade") << int(Run::Upgrade)
+    QTest::newRow("upgrade") << int(run::Run::Upgrade)
                              << "Folder C:\\tarvel4 vec postoji, verovatno kao ostatak prekinute provere.\n"
                                 "Proverite sta je u njemu, pa ga obrisite ili preimenujte, a zatim pokrenite UPGRADE !";
     QTest::newRow("reinstall")
-        << int(Run::Reinstall)
+        << int(run::Run::Reinstall)
         << "Folder C:\\tarvel4 vec postoji, verovatno kao ostatak prekinute provere.\n"
            "Proverite sta je u njemu, pa ga obrisite ili preimenujte, a zatim pokrenite reinstalaciju !";
 }
@@ -213,9 +213,9 @@ void TestGenerations::inUseProbeNamePresent()
     const fixture::TreeSums pkg = fixture::snapshot(env.driveC() + "/tarvel");
     const fixture::TreeSums probe = fixture::snapshot(env.driveC() + "/tarvel4");
 
-    const InUseCheck check = ProveraDaLiJePokrenut(lw.ws());
-    QCOMPARE(int(check.verdict), int(InUseCheck::Verdict::ProbeLeft));
-    const run::Message m = inUseCheckMessage(check, Run(run));
+    const run::InUseCheck check = run::ProveraDaLiJePokrenut(lw.ws());
+    QCOMPARE(int(check.verdict), int(run::InUseCheck::Verdict::ProbeLeft));
+    const run::Message m = run::inUseCheckMessage(check, run::Run(run));
     QCOMPARE(m.id, run::Say::ProbeLeft);
     QTEST(m.text, "text");
     QCOMPARE(m.icon, run::Icon::Exclamation);
@@ -227,8 +227,8 @@ void TestGenerations::inUseByProgram_data()
 {
     QTest::addColumn<int>("run");
     QTest::addColumn<QString>("how");
-    for (int run : {int(Run::Upgrade), int(Run::Reinstall)}) {
-        const char* r = run == int(Run::Upgrade) ? "upgrade" : "reinstall";
+    for (int run : {int(run::Run::Upgrade), int(run::Run::Reinstall)}) {
+        const char* r = run == int(run::Run::Upgrade) ? "upgrade" : "reinstall";
         QTest::addRow("%s, working folder inside", r) << run << "cwd";
         QTest::addRow("%s, file open inside", r) << run << "fd";
     }
@@ -255,13 +255,13 @@ void TestGenerations::inUseByProgram()
     QVERIFY(holder.waitForStarted());
     QTest::qWait(150);  // the shell has opened the file and turned into sleep
 
-    const InUseCheck check = ProveraDaLiJePokrenut(lw.ws());
+    const run::InUseCheck check = run::ProveraDaLiJePokrenut(lw.ws());
     holder.kill();
     holder.waitForFinished();
 
-    QCOMPARE(int(check.verdict), int(InUseCheck::Verdict::InUse));
-    QCOMPARE(inUseCheckMessage(check, Run(run)).id, run::Say::InUseTest);
-    QCOMPARE(inUseCheckMessage(check, Run(run)).text, inUseMessage(Run(run)).text);
+    QCOMPARE(int(check.verdict), int(run::InUseCheck::Verdict::InUse));
+    QCOMPARE(run::inUseCheckMessage(check, run::Run(run)).id, run::Say::InUseTest);
+    QCOMPARE(run::inUseCheckMessage(check, run::Run(run)).text, run::inUseMessage(run::Run(run)).text);
     QCOMPARE(fixture::snapshot(pkg), sums);
     QVERIFY(!QFileInfo::exists(env.driveC() + "/tarvel4"));
 }
@@ -270,11 +270,11 @@ void TestGenerations::inUseNoPackage()
 {
     TestEnv env;
     platform::LinuxWorkstation lw;
-    const InUseCheck check = ProveraDaLiJePokrenut(lw.ws());
-    QCOMPARE(int(check.verdict), int(InUseCheck::Verdict::RenameRefused));
+    const run::InUseCheck check = run::ProveraDaLiJePokrenut(lw.ws());
+    QCOMPARE(int(check.verdict), int(run::InUseCheck::Verdict::RenameRefused));
     QVERIFY(!check.error.isEmpty());
-    QCOMPARE(inUseCheckMessage(check, Run::Upgrade).id, run::Say::RenameRefused);
-    QVERIFY(inUseCheckMessage(check, Run::Upgrade).text.contains(check.error));
+    QCOMPARE(run::inUseCheckMessage(check, run::Run::Upgrade).id, run::Say::RenameRefused);
+    QVERIFY(run::inUseCheckMessage(check, run::Run::Upgrade).text.contains(check.error));
     QVERIFY(!QFileInfo::exists(env.driveC() + "/tarvel4"));
 }
 
@@ -301,14 +301,14 @@ void TestGenerations::inUseProbeNotReturned()
     platform::Workstation ws = lw.ws();
     ws.files = &flaky;
 
-    const InUseCheck check = ProveraDaLiJePokrenut(ws);
+    const run::InUseCheck check = run::ProveraDaLiJePokrenut(ws);
     if (back) {
         // Put back before anything else; the test then finds nothing running.
         QVERIFY(check.free());
         QCOMPARE(fixture::snapshot(env.driveC() + "/tarvel"), sums);
     } else {
-        QCOMPARE(int(check.verdict), int(InUseCheck::Verdict::ProbeNotBack));
-        const run::Message m = inUseCheckMessage(check, Run::Upgrade);
+        QCOMPARE(int(check.verdict), int(run::InUseCheck::Verdict::ProbeNotBack));
+        const run::Message m = run::inUseCheckMessage(check, run::Run::Upgrade);
         QCOMPARE(m.id, run::Say::ProbeNotBack);
         QCOMPARE(m.icon, run::Icon::Critical);
         QVERIFY(m.text.contains("C:\\tarvel4"));
@@ -322,12 +322,12 @@ void TestGenerations::settingsRowsReachOneFile()
     TestEnv env;
     platform::LinuxWorkstation lw;
     fixture::makeOldPackage(env.driveC() + "/tarvel");
-    const QList<SettingsRow>& rows = settingsRows();
+    const QList<run::SettingsRow>& rows = run::settingsRows();
     QCOMPARE(rows.size(), 6);
     // Row 3 spells the folder two ways; both reach the file setup installed.
     QCOMPARE(rows[2].deleted, QStringLiteral("c:\\tarvel\\prog\\Kasa\\user.ini"));
     QCOMPARE(rows[2].target, QStringLiteral("c:\\tarvel\\prog\\kasa\\user.ini"));
-    for (const SettingsRow& r : rows) {
+    for (const run::SettingsRow& r : rows) {
         const QString a = lw.ws().paths->toUnix(r.deleted);
         QCOMPARE(a, lw.ws().paths->toUnix(r.target));
         QVERIFY2(QFileInfo(a).isFile(), qPrintable(a));
@@ -340,8 +340,8 @@ void TestGenerations::bitmapPairs()
     platform::LinuxWorkstation lw;
     fixture::makeOldPackage(env.driveC() + "/1tarvel");
     QStringList list{"kept"};
-    KK(*lw.ws().files, "c:\\1tarvel\\prog\\*.bmp", "c:\\1tarvel\\prog\\", "c:\\tarvel\\prog\\", list);
-    KK(*lw.ws().files, "c:\\1tarvel\\prog\\trgovina\\*.bmp", "c:\\1tarvel\\prog\\trgovina\\",
+    run::KK(*lw.ws().files, "c:\\1tarvel\\prog\\*.bmp", "c:\\1tarvel\\prog\\", "c:\\tarvel\\prog\\", list);
+    run::KK(*lw.ws().files, "c:\\1tarvel\\prog\\trgovina\\*.bmp", "c:\\1tarvel\\prog\\trgovina\\",
        "c:\\tarvel\\prog\\trgovina\\", list);
     // Only files directly in the two folders; hidden ones and those of other
     // subfolders stay out; the names as on disk.
@@ -359,8 +359,8 @@ void TestGenerations::bitmapPairsWithoutFolder()
     platform::LinuxWorkstation lw;
     fixture::put(env.driveC() + "/1tarvel/Prog/user.ini", "x");
     QStringList list;
-    KK(*lw.ws().files, "c:\\1tarvel\\prog\\trgovina\\*.bmp", "a\\", "b\\", list);
-    KK(*lw.ws().files, "c:\\1tarvel\\prog\\*.bmp", "a\\", "b\\", list);
+    run::KK(*lw.ws().files, "c:\\1tarvel\\prog\\trgovina\\*.bmp", "a\\", "b\\", list);
+    run::KK(*lw.ws().files, "c:\\1tarvel\\prog\\*.bmp", "a\\", "b\\", list);
     QVERIFY(list.isEmpty());
 }
 
@@ -375,8 +375,8 @@ void TestGenerations::bitmapFolderUnlistable()
     files.unlistable << "c:\\1tarvel\\prog";
     QStringList list;
     QList<platform::FileError> failures;
-    KK(files, "c:\\1tarvel\\prog\\*.bmp", "a\\", "b\\", list, &failures);
-    KK(files, "c:\\1tarvel\\prog\\nema\\*.bmp", "a\\", "b\\", list, &failures);
+    run::KK(files, "c:\\1tarvel\\prog\\*.bmp", "a\\", "b\\", list, &failures);
+    run::KK(files, "c:\\1tarvel\\prog\\nema\\*.bmp", "a\\", "b\\", list, &failures);
     QVERIFY(list.isEmpty());
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures[0].path, QStringLiteral("c:\\1tarvel\\prog"));
@@ -384,7 +384,7 @@ void TestGenerations::bitmapFolderUnlistable()
 
     files.unlistable.clear();
     failures.clear();
-    KK(files, "c:\\1tarvel\\prog\\trgovina\\*.bmp", "a\\", "b\\", list, &failures);
+    run::KK(files, "c:\\1tarvel\\prog\\trgovina\\*.bmp", "a\\", "b\\", list, &failures);
     QCOMPARE(list.size(), 4);
     QVERIFY(failures.isEmpty());
 }
@@ -410,7 +410,7 @@ void TestGenerations::addOnRouting()
 {
     QFETCH(QString, name);
     QFETCH(bool, security);
-    QCOMPARE(addOnFolder(name), security ? QStringLiteral("c:\\tarvel\\prog\\security\\")
+    QCOMPARE(run::addOnFolder(name), security ? QStringLiteral("c:\\tarvel\\prog\\security\\")
                                          : QStringLiteral("c:\\tarvel\\prog\\"));
 }
 
@@ -434,7 +434,7 @@ void TestGenerations::oldestRemovedWhenEmpty()
     TestEnv env;
     platform::LinuxWorkstation lw;
     QDir().mkpath(env.driveC() + "/3tarvel");
-    QVERIFY(removeOldestFolder(lw.ws()).gone);
+    QVERIFY(run::removeOldestFolder(lw.ws()).gone);
     QVERIFY(!QFileInfo::exists(env.driveC() + "/3tarvel"));
 }
 
@@ -443,10 +443,10 @@ void TestGenerations::oldestKeptWithLeftovers()
     TestEnv env;
     platform::LinuxWorkstation lw;
     fixture::put(env.driveC() + "/3tarvel/Prog/.skriven", "hidden");
-    const OldestRemoval r = removeOldestFolder(lw.ws());
+    const run::OldestRemoval r = run::removeOldestFolder(lw.ws());
     QVERIFY(!r.gone);
     QVERIFY(!r.inUse);
-    const run::Message m = oldestLeftMessage(r);
+    const run::Message m = run::oldestLeftMessage(r);
     QCOMPARE(m.id, run::Say::OldestLeft);
     QCOMPARE(m.icon, run::Icon::Exclamation);
     QVERIFY(m.text.contains("c:\\3tarvel\\Prog\\.skriven"));
@@ -461,9 +461,9 @@ void TestGenerations::remainingEntriesDoNotFollowLinks()
     fixture::put(env.root() + "/outside/a.txt", "a");
     QDir().mkpath(env.driveC() + "/3tarvel");
     QVERIFY(QFile::link(env.root() + "/outside", env.driveC() + "/3tarvel/link"));
-    QCOMPARE(remainingEntries(*lw.ws().files, "c:\\3tarvel"), QStringList{"c:\\3tarvel\\link"});
-    QVERIFY(isSymLink(*lw.ws().files, "c:\\3tarvel\\link"));
-    QVERIFY(!isSymLink(*lw.ws().files, "c:\\3tarvel"));
+    QCOMPARE(run::remainingEntries(*lw.ws().files, "c:\\3tarvel"), QStringList{"c:\\3tarvel\\link"});
+    QVERIFY(run::isSymLink(*lw.ws().files, "c:\\3tarvel\\link"));
+    QVERIFY(!run::isSymLink(*lw.ws().files, "c:\\3tarvel"));
 }
 
 QTEST_MAIN(TestGenerations)

@@ -14,10 +14,10 @@ using namespace upgrade;
 
 namespace {
 
-Journal rotatedJournal(const QStringList& renamed)
+run::Journal rotatedJournal(const QStringList& renamed)
 {
-    Journal j;
-    j.run = Run::Upgrade;
+    run::Journal j;
+    j.run = run::Run::Upgrade;
     j.begun = QStringLiteral("2026-12-13T12:00:00");
     for (const QString& r : renamed)
         j.renames.append({r.section(QLatin1Char(' '), 0, 0), r.section(QLatin1Char(' '), 1, 1)});
@@ -63,45 +63,45 @@ private slots:
 
 void tst_upgrade_journal::roundTrip()
 {
-    Journal j = rotatedJournal({"c:\\2tarvel c:\\3tarvel", "c:\\tarvel c:\\1tarvel"});
+    run::Journal j = rotatedJournal({"c:\\2tarvel c:\\3tarvel", "c:\\tarvel c:\\1tarvel"});
     j.type = 2;
     j.launcherPid = 4242;
     j.rotated = true;
     j.setupPid = 4250;
     j.setupStart = 123456789012ULL;
-    j.done << step::kSetup << step::kSettings << step::kDatabase;
-    j.failures.insert(step::kDatabase, 3);
+    j.done << run::step::kSetup << run::step::kSettings << run::step::kDatabase;
+    j.failures.insert(run::step::kDatabase, 3);
     const QByteArray text = j.toText();
     QVERIFY(text.startsWith("tarvel04-journal 1\nrun upgrade\ntype 2\n"));
     QVERIFY(text.contains("\nrename c:\\tarvel c:\\1tarvel\nrotated\nsetup 4250 123456789012\n"));
     QVERIFY(text.contains("\ndone database 3\n"));
-    const std::optional<Journal> back = Journal::parse(text);
+    const std::optional<run::Journal> back = run::Journal::parse(text);
     QVERIFY(back);
     QCOMPARE(back->toText(), text);
-    QCOMPARE(back->failures.value(step::kDatabase), 3);
-    QVERIFY(back->has(step::kSettings));
-    QVERIFY(!back->has(step::kBitmaps));
-    QVERIFY(resumeForward(*back));
+    QCOMPARE(back->failures.value(run::step::kDatabase), 3);
+    QVERIFY(back->has(run::step::kSettings));
+    QVERIFY(!back->has(run::step::kBitmaps));
+    QVERIFY(run::resumeForward(*back));
 }
 
 void tst_upgrade_journal::installRoundTrip()
 {
     // A first installation's journal: the medium's folder (any name, even
     // one with a line end, stays one line) and each folder before it is made.
-    Journal j;
-    j.run = Run::Install;
+    run::Journal j;
+    j.run = run::Run::Install;
     j.begun = QStringLiteral("2026-12-13T12:00:00");
     j.medium = QStringLiteral("Z:\\media\\CD Tarvel 04\n%make c:\\windows");
     j.made << QStringLiteral("c:\\TR99") << QStringLiteral("c:\\TR99\\Arhiva");
     j.setupPid = 4250;
-    j.done << step::kSetup << step::kSecurity;
+    j.done << run::step::kSetup << run::step::kSecurity;
     const QByteArray text = j.toText();
     QVERIFY(text.contains("\nrun install\n"));
     QVERIFY(text.contains("\nmake c:\\TR99\nmake c:\\TR99\\Arhiva\n"));
     QCOMPARE(text.count("\nmake "), 2);
-    const std::optional<Journal> back = Journal::parse(text);
+    const std::optional<run::Journal> back = run::Journal::parse(text);
     QVERIFY(back);
-    QCOMPARE(back->run, Run::Install);
+    QCOMPARE(back->run, run::Run::Install);
     QCOMPARE(back->medium, j.medium);
     QCOMPARE(back->made, j.made);
     QCOMPARE(back->toText(), text);
@@ -121,7 +121,7 @@ void tst_upgrade_journal::rejects_data()
 void tst_upgrade_journal::rejects()
 {
     QFETCH(QByteArray, text);
-    QVERIFY(!Journal::parse(text));
+    QVERIFY(!run::Journal::parse(text));
 }
 
 // A journal cut inside a line reads as the whole lines before the cut (the
@@ -143,7 +143,7 @@ void tst_upgrade_journal::cutReadsAsWholeLines()
     QFETCH(QByteArray, text);
     QFETCH(int, type);
     QFETCH(QStringList, done);
-    const std::optional<Journal> j = Journal::parse(text);
+    const std::optional<run::Journal> j = run::Journal::parse(text);
     QVERIFY(j);
     QCOMPARE(j->type, type);
     QCOMPARE(j->done, done);
@@ -154,23 +154,23 @@ void tst_upgrade_journal::durableWriteAndRemove()
 {
     TestEnv env;
     platform::LinuxWorkstation lw;
-    const Journal j = rotatedJournal({"c:\\tarvel c:\\1tarvel"});
+    const run::Journal j = rotatedJournal({"c:\\tarvel c:\\1tarvel"});
     QString error;
-    QVERIFY2(saveJournal(*lw.ws().paths, j, &error), qPrintable(error));
-    QCOMPARE(journalFile(*lw.ws().paths), env.prefix() + "/.tarvel04-journal");
+    QVERIFY2(run::saveJournal(*lw.ws().paths, j, &error), qPrintable(error));
+    QCOMPARE(run::journalFile(*lw.ws().paths), env.prefix() + "/.tarvel04-journal");
     QVERIFY(!QFileInfo::exists(env.prefix() + "/.tarvel04-journal.tmp"));
     bool damaged = true;
-    const std::optional<Journal> back = loadJournal(*lw.ws().paths, &damaged);
+    const std::optional<run::Journal> back = run::loadJournal(*lw.ws().paths, &damaged);
     QVERIFY(back && !damaged);
     QCOMPARE(back->renames.size(), 1);
-    QVERIFY(removeJournal(*lw.ws().paths));
-    QVERIFY(!loadJournal(*lw.ws().paths, &damaged));
+    QVERIFY(run::removeJournal(*lw.ws().paths));
+    QVERIFY(!run::loadJournal(*lw.ws().paths, &damaged));
     QVERIFY(!damaged);
-    QVERIFY(removeJournal(*lw.ws().paths));  // a missing journal is fine
+    QVERIFY(run::removeJournal(*lw.ws().paths));  // a missing journal is fine
 
     // A file that is not a journal is damaged, not absent.
     QVERIFY(TestEnv::writeFile(env.prefix() + "/.tarvel04-journal", "nesto drugo"));
-    QVERIFY(!loadJournal(*lw.ws().paths, &damaged));
+    QVERIFY(!run::loadJournal(*lw.ws().paths, &damaged));
     QVERIFY(damaged);
 }
 
@@ -179,7 +179,7 @@ void tst_upgrade_journal::findInterrupted_data()
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<bool>("journal");
     QTest::addColumn<int>("kind");
-    using K = Interrupted::Kind;
+    using K = run::Interrupted::Kind;
     QTest::newRow("installed") << QStringList{"tarvel", "1tarvel"} << false << int(K::None);
     QTest::newRow("nothing") << QStringList{} << false << int(K::None);
     QTest::newRow("journal") << QStringList{"1tarvel"} << true << int(K::Journal);
@@ -200,9 +200,9 @@ void tst_upgrade_journal::findInterrupted()
     for (const QString& f : folders)
         QVERIFY(QDir().mkpath(env.driveC() + '/' + f));
     if (journal)
-        QVERIFY(saveJournal(*lw.ws().paths, rotatedJournal({})));
+        QVERIFY(run::saveJournal(*lw.ws().paths, rotatedJournal({})));
     platform::Workstation ws = lw.ws();
-    QCOMPARE(int(upgrade::findInterrupted(ws).kind), kind);
+    QCOMPARE(int(run::findInterrupted(ws).kind), kind);
 }
 
 void tst_upgrade_journal::resumeMessageNamesTheRun_data()
@@ -243,14 +243,14 @@ void tst_upgrade_journal::resumeMessageNamesTheRun()
     platform::LinuxWorkstation lw;
     QVERIFY(QDir().mkpath(env.driveC() + (probeLeft ? "/tarvel4" : "/tarvel")));
     if (journal) {
-        Journal j = rotatedJournal({});
-        j.run = reinstall ? Run::Reinstall : Run::Upgrade;
-        QVERIFY(saveJournal(*lw.ws().paths, j));
+        run::Journal j = rotatedJournal({});
+        j.run = reinstall ? run::Run::Reinstall : run::Run::Upgrade;
+        QVERIFY(run::saveJournal(*lw.ws().paths, j));
     }
     platform::Workstation ws = lw.ws();
-    const Interrupted found = upgrade::findInterrupted(ws);
+    const run::Interrupted found = run::findInterrupted(ws);
     QCOMPARE(found.probeLeft, probeLeft);
-    const QString text = resumeMessage(found, false);
+    const QString text = run::resumeMessage(found, false);
     QVERIFY2(text.startsWith(head), qPrintable(text));
     QVERIFY2(text.contains(tail), qPrintable(text));
 }
@@ -277,7 +277,7 @@ void tst_upgrade_journal::notCarriedInTheWay()
     QFETCH(QString, inTheWay);
     TestEnv env;
     platform::LinuxWorkstation lw;
-    QVERIFY(TestEnv::writeFile(env.root() + "/elsewhere/" + kNotCarriedNote, "note"));
+    QVERIFY(TestEnv::writeFile(env.root() + "/elsewhere/" + run::kNotCarriedNote, "note"));
     for (const QString& g : generations) {
         const QString folder = env.driveC() + '/' + g.left(1) + "tarvel";
         if (g.endsWith('l')) {
@@ -286,12 +286,12 @@ void tst_upgrade_journal::notCarriedInTheWay()
         }
         QVERIFY(TestEnv::writeFile(folder + "/Prog/user.ini", "data"));
         if (g.endsWith('n'))
-            QVERIFY(TestEnv::writeFile(folder + '/' + kNotCarriedNote, "note"));
+            QVERIFY(TestEnv::writeFile(folder + '/' + run::kNotCarriedNote, "note"));
     }
-    QCOMPARE(upgrade::notCarriedInTheWay(*lw.ws().files), inTheWay);
+    QCOMPARE(run::notCarriedInTheWay(*lw.ws().files), inTheWay);
     if (!inTheWay.isEmpty()) {
         // The refusal names the folder, its note and the three things to do.
-        const run::Message m = notCarriedInTheWayMessage(Run::Reinstall, inTheWay);
+        const run::Message m = run::notCarriedInTheWayMessage(run::Run::Reinstall, inTheWay);
         QCOMPARE(m.id, run::Say::NotCarriedInTheWay);
         const QString text = m.text;
         const QString folder = "C:" + inTheWay.mid(2);
@@ -353,13 +353,13 @@ void tst_upgrade_journal::putBack()
     platform::LinuxWorkstation lw;
     for (const QString& s : state)
         QVERIFY(TestEnv::writeFile(env.driveC() + '/' + s.section('=', 0, 0) + "/owner", s.section('=', 1).toUtf8()));
-    Journal j = rotatedJournal(renames);
+    run::Journal j = rotatedJournal(renames);
     j.rotated = rotated;
     j.putBack = putBackBegun;
-    QVERIFY(saveJournal(*lw.ws().paths, j));
+    QVERIFY(run::saveJournal(*lw.ws().paths, j));
     platform::Workstation ws = lw.ws();
-    JournalKeeper keeper(*ws.paths, j);
-    const PutBack r = upgrade::putBack(ws, keeper);
+    run::JournalKeeper keeper(*ws.paths, j);
+    const run::PutBack r = run::putBack(ws, keeper);
     QVERIFY2(r.ok, qPrintable(r.error));
     QStringList got;
     for (const QString& f : present(env.driveC()))
@@ -367,7 +367,7 @@ void tst_upgrade_journal::putBack()
     std::sort(got.begin(), got.end());
     std::sort(after.begin(), after.end());
     QCOMPARE(got, after);
-    QVERIFY(!loadJournal(*ws.paths));
+    QVERIFY(!run::loadJournal(*ws.paths));
     QCOMPARE(r.setupFolder.isEmpty(), !state.contains("tarvel=setup"));
 }
 
@@ -379,20 +379,20 @@ void tst_upgrade_journal::putBackStopsRatherThanOverwrite()
     platform::LinuxWorkstation lw;
     for (const QString& f : {"1tarvel", "2tarvel", "3tarvel"})
         QVERIFY(TestEnv::writeFile(env.driveC() + '/' + f + "/owner", f.toUtf8()));
-    Journal j = rotatedJournal({"c:\\2tarvel c:\\3tarvel", "c:\\1tarvel c:\\2tarvel", "c:\\tarvel c:\\1tarvel"});
+    run::Journal j = rotatedJournal({"c:\\2tarvel c:\\3tarvel", "c:\\1tarvel c:\\2tarvel", "c:\\tarvel c:\\1tarvel"});
     j.rotated = true;
-    QVERIFY(saveJournal(*lw.ws().paths, j));
+    QVERIFY(run::saveJournal(*lw.ws().paths, j));
     FlakyFiles flaky(*lw.ws().files);
     flaky.failing = {2};  // 2tarvel -> 1tarvel
     platform::Workstation ws = lw.ws();
     ws.files = &flaky;
-    JournalKeeper keeper(*ws.paths, j);
-    const PutBack r = upgrade::putBack(ws, keeper);
+    run::JournalKeeper keeper(*ws.paths, j);
+    const run::PutBack r = run::putBack(ws, keeper);
     QVERIFY(!r.ok);
     QCOMPARE(present(env.driveC()), (QStringList{"tarvel", "2tarvel", "3tarvel"}));
-    const std::optional<Journal> kept = loadJournal(*ws.paths);
+    const std::optional<run::Journal> kept = run::loadJournal(*ws.paths);
     QVERIFY(kept && kept->putBack);
-    QVERIFY(putBackMessage(Run::Upgrade, r).contains("nije moguce vratiti"));
+    QVERIFY(run::putBackMessage(run::Run::Upgrade, r).contains("nije moguce vratiti"));
 }
 
 void tst_upgrade_journal::rotationWritesEachRenameFirst()
@@ -402,33 +402,33 @@ void tst_upgrade_journal::rotationWritesEachRenameFirst()
     for (const QString& f : {"tarvel", "1tarvel"})
         QVERIFY(QDir().mkpath(env.driveC() + '/' + f));
     QStringList seen;
-    journalObserver() = [&](const QString& line) {
+    run::journalObserver() = [&](const QString& line) {
         // Each line is on disk, and its rename not made yet, when it is told.
-        const std::optional<Journal> j = loadJournal(*lw.ws().paths);
+        const std::optional<run::Journal> j = run::loadJournal(*lw.ws().paths);
         if (j && line.startsWith("rename")) {
             const QString from = j->renames.last().first;
             seen << line + (lw.ws().files->exists(from) ? " (before)" : " (after)");
         }
     };
-    JournalKeeper keeper(*lw.ws().paths, rotatedJournal({}));
+    run::JournalKeeper keeper(*lw.ws().paths, rotatedJournal({}));
     QString error;
     QVERIFY(keeper.begin(&error));
-    const Rotation r = rotate(*lw.ws().files, &keeper);
-    journalObserver() = {};
+    const run::Rotation r = rotate(*lw.ws().files, &keeper);
+    run::journalObserver() = {};
     QVERIFY(r.moved1to2 && r.movedPackage && !r.moved2to3);
     QCOMPARE(seen, (QStringList{"rename c:\\1tarvel c:\\2tarvel (before)", "rename c:\\tarvel c:\\1tarvel (before)"}));
     keeper.end();
-    QVERIFY(!loadJournal(*lw.ws().paths));
+    QVERIFY(!run::loadJournal(*lw.ws().paths));
 }
 
 void tst_upgrade_journal::putBackMessageAgrees_data()
 {
     QTest::addColumn<int>("run");
     QTest::addColumn<QString>("text");
-    QTest::newRow("upgrade") << int(Run::Upgrade)
+    QTest::newRow("upgrade") << int(run::Run::Upgrade)
                              << "Prethodna instalacija je vracena u C:\\tarvel; prekinuti UPGRADE nije zavrsen.\n"
                                 "Pokrenite UPGRADE ponovo.";
-    QTest::newRow("reinstall") << int(Run::Reinstall)
+    QTest::newRow("reinstall") << int(run::Run::Reinstall)
                                << "Prethodna instalacija je vracena u C:\\tarvel; prekinuta reinstalacija nije "
                                   "zavrsena.\nPokrenite reinstalaciju ponovo.";
 }
@@ -437,9 +437,9 @@ void tst_upgrade_journal::putBackMessageAgrees_data()
 void tst_upgrade_journal::putBackMessageAgrees()
 {
     QFETCH(int, run);
-    PutBack r;
+    run::PutBack r;
     r.ok = true;
-    QTEST(putBackMessage(Run(run), r), "text");
+    QTEST(run::putBackMessage(run::Run(run), r), "text");
 }
 
 void tst_upgrade_journal::shortOfSpace()
@@ -451,17 +451,17 @@ void tst_upgrade_journal::shortOfSpace()
     QVERIFY(TestEnv::writeFile(env.root() + "/medium/Tarvel/setup.exe", QByteArray(2 * 1024 * 1024, 's')));
     FlakyFiles files(*lw.ws().files);
     const QString aPath = lw.ws().paths->toWindows(env.root() + "/medium");
-    const quint64 need = bytesNeeded(files, aPath, Run::Upgrade);
+    const quint64 need = run::bytesNeeded(files, aPath, run::Run::Upgrade);
     QCOMPARE(need, quint64(5 * 1024 * 1024 + 1000));
-    QCOMPARE(bytesNeeded(files, aPath, Run::Reinstall), quint64(2 * 1024 * 1024));
+    QCOMPARE(bytesNeeded(files, aPath, run::Run::Reinstall), quint64(2 * 1024 * 1024));
 
     files.freeSpace = need;
-    QVERIFY(!upgrade::shortOfSpace(files, aPath, Run::Upgrade));
+    QVERIFY(!run::shortOfSpace(files, aPath, run::Run::Upgrade));
     files.freeSpace = 1024 * 1024;
-    const QString text = upgrade::shortOfSpace(files, aPath, Run::Upgrade).value().text;
+    const QString text = run::shortOfSpace(files, aPath, run::Run::Upgrade).value().text;
     QVERIFY2(text.startsWith("Na disku C nema dovoljno prostora za UPGRADE: potrebno je oko 5.0 MB, a slobodno je 1.0 MB."),
              qPrintable(text));
-    QVERIFY(upgrade::shortOfSpace(files, aPath, Run::Reinstall).has_value());
+    QVERIFY(run::shortOfSpace(files, aPath, run::Run::Reinstall).has_value());
     // Where the free space cannot be told, nothing is refused.
     platform::Files& real = *lw.ws().files;
     QVERIFY(real.freeBytes("c:\\").has_value());

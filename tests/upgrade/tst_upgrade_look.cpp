@@ -133,8 +133,8 @@ void TestUpgradeLook::screenshots()
         }
     });
     const run::UpgradeType type = upgrade::showUpgradeType(main.context(), {}).value_or(run::UpgradeType::Plain);
-    upgrade::showUpgrade(main.context(), type, fixture::runIn(main.ws(), main.APath, upgrade::Run::Upgrade, type));
-    upgrade::showReinstall(main.context(), fixture::runIn(main.ws(), main.APath, upgrade::Run::Reinstall));
+    upgrade::showUpgrade(main.context(), type, fixture::runIn(main.ws(), main.APath, run::Run::Upgrade, type));
+    upgrade::showReinstall(main.context(), fixture::runIn(main.ws(), main.APath, run::Run::Reinstall));
     QCOMPARE(s.messages.texts().last(), QStringLiteral("Tarvel 04 je uspesno reinstaliran !"));
 }
 

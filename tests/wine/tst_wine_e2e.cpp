@@ -50,7 +50,7 @@ const QString kProbeOut = QStringLiteral("C:\\proba.txt");
 QMap<QString, QString> expectedValues()
 {
     QMap<QString, QString> m;
-    for (const install::RegionalValue& v : install::kRegionalValues)
+    for (const run::RegionalValue& v : run::kRegionalValues)
         m.insert(QString::fromLatin1(v.name), QString::fromLatin1(v.data));
     return m;
 }
@@ -314,7 +314,7 @@ private slots:
             LinuxWorkstation ws;
             qunsetenv("TARVEL_WINE");
             QList<FileError> failures;
-            install::WriteRegionalFormats(ws.ws(), &failures);
+            run::WriteRegionalFormats(ws.ws(), &failures);
             QVERIFY(failures.isEmpty());
             // The cases install into copies of it: none is to find an
             // installation's record of regional values there.
