@@ -2,9 +2,11 @@
 # Takes the manuals' screenshots (README.md, docs/medium.md) under Xvfb with
 # a window manager (openbox), so the windows carry their title bars: the main
 # window, the terms window, the installation window with its "&Ok" prompt,
-# the about window and a notice box. A program of the tests (install_shots) walks a
-# first installation against a sandbox prefix in a temporary folder and grabs
-# each window with its frame.
+# the about window and a notice box. A program of the tests (install_shots)
+# walks a first installation against a sandbox prefix in a temporary folder,
+# then an upgrade of type 1 (pictured while it waits for the database tool),
+# and grabs each window with its frame. The working windows' pictures are
+# looked at, not kept.
 #   scripts/screenshot.sh [folder]      (default docs/)
 # BUILD_DIR chooses the build folder (default build).
 set -euo pipefail
@@ -40,5 +42,6 @@ kill $wm 2>/dev/null || true
 PROGRAM="$program" OUT="$out" WORK="$work" \
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner"
 # Only the manuals' pictures are kept.
-rm -f "$out/frmIns1_working.png" "$out/frmIns1_copying.png" "$out/frmUslov_menu.png" "$out/finish-window.png"
+rm -f "$out/frmIns1_working.png" "$out/frmIns1_copying.png" "$out/frmUslov_menu.png" "$out/finish-window.png" \
+      "$out/upgrade-window-tool.png"
 ls -1 "$out"/*.png

@@ -1,5 +1,5 @@
-// Not a test: walks a first installation on a real display (run it under
-// Xvfb with a window manager) and takes a screenshot of each window, its
+// Not a test: walks a first installation and an upgrade of type 1 on a real
+// display (run it under Xvfb with a window manager) and takes a screenshot of each window, its
 // frame included, with ImageMagick's `import`; then the about window and a
 // notice box. scripts/screenshot.sh runs it:
 //   xvfb-run -s "-screen 0 1024x768x24" ./install_shots <folder>
@@ -11,6 +11,9 @@
 #include "install/frmIns1.h"
 #include "install/frmUslov.h"
 #include "install/InstallFlows.h"
+#include "run/GenerationRun.h"
+#include "upgrade/UpgradeFlows.h"
+#include "upgrade/frmUPG.h"
 #include "run/Installation.h"
 #include "about/AboutFlows.h"
 #include "about/frmAbout.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -114,6 +118,34 @@ int main(int argc, char** argv)
         });
     }
     driver.stop();
+
+    // An upgrade of type 1 over that installation, pictured while its last
+    // step waits for the package's database tool (the sample tool works a
+    // few seconds); "&Ok" is pressed once the medium's setup has ended.
+    qputenv("TARVEL_DASTEL_MS", "6000");
+    QTimer upgrader;
+    upgrader.setInterval(100);
+    QObject::connect(&upgrader, &QTimer::timeout, [&] {
+        auto* u = qobject_cast<frmUPG*>(QApplication::activeModalWidget());
+        if (!u)
+            return;
+        auto* ok = u->findChild<QPushButton*>(QStringLiteral("Command1"));
+        auto* info = u->findChild<QLabel*>(QStringLiteral("lblInf"));
+        if (ok && ok->isVisible() && !done.contains("upgradeOk")) {
+            done << "upgradeOk";
+            ok->click();
+        } else if (info && info->text().contains(QStringLiteral("dastel")) && !done.contains("upgradeTool")) {
+            done << "upgradeTool";
+            waitMs(300);
+            shot(QStringLiteral("upgrade-window-tool"), u);
+        }
+    });
+    upgrader.start();
+    upgrade::showUpgrade(main.context(), run::UpgradeType::AddOns, [&main](run::Working& w) {
+        run::GenerationRun r(main.ws(), w.talk(), main.APath, run::Run::Upgrade, run::UpgradeType::AddOns);
+        w.pace(r);
+    });
+    upgrader.stop();
 
     // The about window, and the platform's box with a short text.
     QTimer::singleShot(1000, [] {
