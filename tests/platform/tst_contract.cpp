@@ -173,7 +173,7 @@ private slots:
         const QString copy = at(QStringLiteral("Dugo2"));
         QVERIFY(ws_.files->makeFolder(copy));
         QString why;
-        auto loop = ws_.trees->loop(tree, copy, copy, &why);
+        auto loop = ws_.trees->loop(tree, copy + u'\\', copy + u'\\', &why);
         QVERIFY2(loop, qPrintable(why));
         for (qsizetype i = 0; i < tree.folderCount(); ++i)
             QVERIFY2(loop->makeFolder(i, &why), qPrintable(why));

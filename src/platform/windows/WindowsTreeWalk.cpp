@@ -105,6 +105,10 @@ public:
     WindowsTreeLoop(const ScannedTree& tree, QString folderRoot, QString fileRoot)
         : tree_(tree), folderRoot_(std::move(folderRoot)), fileRoot_(std::move(fileRoot))
     {
+        // Given with their trailing "\", as the engine's loops give them.
+        for (QString* r : {&folderRoot_, &fileRoot_})
+            while (r->endsWith(u'\\') || r->endsWith(u'/'))
+                r->chop(1);
     }
 
     bool makeFolder(qsizetype i, QString* error) override
