@@ -8,7 +8,7 @@
 #include "engine/StepTimer.h"
 #include "run/TreeLoops.h"
 #include "engine/frmSearch.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "platform/RunLog.h"
 
 #include <QApplication>

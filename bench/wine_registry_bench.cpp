@@ -6,10 +6,10 @@
 //
 //   wine_registry_bench [rounds]      (default 3)
 #include "run/WorkstationSetup.h"
-#include "platform/LinuxPaths.h"
+#include "platform/linux/LinuxPaths.h"
 #include "platform/Platform.h"
-#include "platform/Wine.h"
-#include "platform/WineRegistry.h"
+#include "platform/linux/Wine.h"
+#include "platform/linux/WineRegistry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

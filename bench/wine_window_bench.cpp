@@ -14,8 +14,8 @@
 // where it was built, with the Windows sample setup program (Wine prepares
 // the prefix as it starts it; the 64-bit twin where Wine runs no 32-bit one).
 #include "WindowInstall.h"
-#include "platform/VirtualDisplay.h"
-#include "platform/Wine.h"
+#include "platform/linux/VirtualDisplay.h"
+#include "platform/linux/Wine.h"
 
 #include <QApplication>
 #include <QDir>

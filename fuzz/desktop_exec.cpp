@@ -3,7 +3,7 @@
 // them), the line read back by the Desktop Entry rules (GLib's key file,
 // "%%" as "%", then GLib's shell parser) gives the very same words.
 #include "FuzzCheck.h"
-#include "platform/LinuxPrograms.h"
+#include "platform/linux/LinuxPrograms.h"
 #include "run/Shortcut.h"
 
 #include <QStringList>

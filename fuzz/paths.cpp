@@ -3,7 +3,7 @@
 // (the mapped path, with its "." and ".." resolved, stays in it), and a path
 // that maps comes back as a "C:" path.
 #include "FuzzCheck.h"
-#include "platform/LinuxPaths.h"
+#include "platform/linux/LinuxPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // regional record that the writer accepts reads back exactly.
 #include "FuzzCheck.h"
 #include "platform/StateFile.h"
-#include "platform/WineRegional.h"
+#include "platform/linux/WineRegional.h"
 #include "run/InstalledVersion.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

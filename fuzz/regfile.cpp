@@ -4,8 +4,8 @@
 // launcher's own reading of Wine's registry text, and a value it cannot
 // carry is refused by name, never written.
 #include "FuzzCheck.h"
-#include "platform/UserReg.h"
-#include "platform/WineRegistry.h"
+#include "platform/linux/UserReg.h"
+#include "platform/linux/WineRegistry.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -4,7 +4,7 @@
 // one key's; and output the way Wine prints a key's values reads back as
 // those values.
 #include "FuzzCheck.h"
-#include "platform/WineRegistry.h"
+#include "platform/linux/WineRegistry.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -5,7 +5,7 @@
 // one valid JSON object in valid UTF-8, and it names the prefix it read.
 #include "FuzzCheck.h"
 #include "app/Status.h"
-#include "platform/CoreWorkstation.h"
+#include "platform/linux/CoreWorkstation.h"
 #include "platform/Forwarding.h"
 
 #include <QCoreApplication>

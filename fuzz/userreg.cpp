@@ -3,7 +3,7 @@
 // parses writes back byte for byte; one value set, written and parsed again
 // reads back as set; every key the launcher did not touch keeps its bytes.
 #include "FuzzCheck.h"
-#include "platform/UserReg.h"
+#include "platform/linux/UserReg.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -3,7 +3,7 @@
 // and splitting again gives the same words; and no split invents a word out
 // of blanks and tabs alone.
 #include "FuzzCheck.h"
-#include "platform/LinuxPrograms.h"
+#include "platform/linux/LinuxPrograms.h"
 
 #include <QStringList>
 

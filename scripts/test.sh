@@ -6,3 +6,4 @@ bash scripts/deps.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+bash scripts/test-windows.sh

@@ -1,6 +1,6 @@
 #include "MediumLayout.h"
 
-#include "platform/LinuxPaths.h"
+#include "platform/linux/LinuxPaths.h"
 
 #include <QBuffer>
 #include <QDir>

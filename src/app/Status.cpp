@@ -5,8 +5,8 @@
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
 #include "platform/StateFile.h"
-#include "platform/Wine.h"
-#include "platform/WineRegional.h"
+#include "platform/linux/Wine.h"
+#include "platform/linux/WineRegional.h"
 #include "run/Medium.h"
 #include "run/Generations.h"
 

@@ -17,7 +17,7 @@
 #include "FaultInjection.h"
 #endif
 
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "platform/RunLog.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"

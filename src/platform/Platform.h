@@ -207,7 +207,7 @@ public:
 
     // A loop over `tree`. `folderRoot` and `fileRoot` are the Windows target
     // folders of a replication (the same folder, possibly spelled in other
-    // letter case); empty for a removal. `error` says why it cannot start
+    // letter case), each with its trailing "\"; empty for a removal. `error` says why it cannot start
     // (the target folder cannot be opened); null then.
     virtual std::unique_ptr<TreeLoop> loop(const ScannedTree& tree, const QString& folderRoot = {},
                                            const QString& fileRoot = {}, QString* error = nullptr) = 0;

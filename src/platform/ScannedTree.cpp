@@ -1,20 +1,18 @@
 #include "ScannedTree.h"
 
-#include <unistd.h>
-
 namespace platform {
 
 ScannedTree::~ScannedTree()
 {
     if (rootFd_ >= 0)
-        ::close(rootFd_);
+        closeTreeRoot(rootFd_);
 }
 
 void ScannedTree::start(const QString& root, int rootFd)
 {
     root_ = root;
     if (rootFd_ >= 0)
-        ::close(rootFd_);
+        closeTreeRoot(rootFd_);
     rootFd_ = rootFd;
 }
 

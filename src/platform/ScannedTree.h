@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// Closes the root handle a scan kept open (the system's own handle, held as
+// an int). Each system's tree walk defines it.
+void closeTreeRoot(int rootFd);
+
 class ScannedTree {
 public:
     // The parent of the root's own entries.

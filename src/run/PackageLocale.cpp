@@ -1,7 +1,7 @@
 #include "PackageLocale.h"
 
-#include "platform/Wine.h"
-#include "platform/WineRegional.h"
+#include "platform/linux/Wine.h"
+#include "platform/linux/WineRegional.h"
 
 namespace run {
 

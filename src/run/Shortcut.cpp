@@ -1,9 +1,9 @@
 #include "Shortcut.h"
 
-#include "platform/LinuxPrograms.h"
+#include "platform/linux/LinuxPrograms.h"
 #include "platform/Platform.h"
-#include "platform/Wine.h"
-#include "platform/WineRegional.h"
+#include "platform/linux/Wine.h"
+#include "platform/linux/WineRegional.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -4,8 +4,8 @@
 #include "modChangeColor.h"
 #include "modDirs.h"
 #include "modFonts.h"
-#include "platform/UserReg.h"
-#include "platform/WineRegional.h"
+#include "platform/linux/UserReg.h"
+#include "platform/linux/WineRegional.h"
 #include "run/Shortcut.h"
 
 namespace run {

@@ -8,7 +8,7 @@
 
 #include "about/AboutFlows.h"
 #include "about/frmAbout.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "platform/Platform.h"
 #include "shell/Flows.h"
 #include "shell/frmMain.h"

@@ -3,7 +3,7 @@
 // and the window program's flows take it and let it go.
 #include "InstanceLock.h"
 #include "LockingFlows.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedMessages.h"
 #include "support/LockHolder.h"

@@ -2,7 +2,7 @@
 // how a loop is counted, buffering and rotation.
 #include "LoggingMessages.h"
 #include "LoggingWorkstation.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "platform/RunLog.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"

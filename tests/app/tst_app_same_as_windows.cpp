@@ -3,7 +3,7 @@
 // the same registry values and the same shortcuts.
 #include "../install/InstallFakes.h"
 #include "AppFlows.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"

@@ -5,7 +5,7 @@
 #include "ScriptedFront.h"
 #include "TestEnv.h"
 
-#include "platform/CoreWorkstation.h"
+#include "platform/linux/CoreWorkstation.h"
 #include "platform/Forwarding.h"
 #include "run/Catalogue.h"
 #include "run/GenerationNames.h"

@@ -4,7 +4,7 @@
 
 #include "InstallFakes.h"
 #include "TestEnv.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Places, colours, fonts, sound and clipboard of the workstation.
 #include "TestEnv.h"
-#include "platform/LinuxDesktop.h"
-#include "desktop/LinuxWorkstation.h"
+#include "platform/linux/LinuxDesktop.h"
+#include "desktop/linux/LinuxWorkstation.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // File operations on Windows paths: copy, delete, folders, rename, existence.
 #include "TestEnv.h"
 #include "platform/BoundedRead.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "platform/RunLog.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Windows paths over the prefix: drive letters, case-blind components,
 // Unix to Windows, listing patterns, hidden and system entries.
 #include "TestEnv.h"
-#include "platform/LinuxPaths.h"
-#include "desktop/LinuxWorkstation.h"
+#include "platform/linux/LinuxPaths.h"
+#include "desktop/linux/LinuxWorkstation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Starting programs: the Windows command-line rules, native and Windows
 // programs, addresses, and following what a program started.
 #include "TestEnv.h"
-#include "platform/LinuxPrograms.h"
-#include "desktop/LinuxWorkstation.h"
-#include "platform/VirtualDisplay.h"
+#include "platform/linux/LinuxPrograms.h"
+#include "desktop/linux/LinuxWorkstation.h"
+#include "platform/linux/VirtualDisplay.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The current user's registry as the prefix's user.reg.
 #include "TestEnv.h"
-#include "platform/LinuxRegistry.h"
-#include "desktop/LinuxWorkstation.h"
-#include "platform/UserReg.h"
-#include "platform/Wine.h"
-#include "platform/WineRegional.h"
+#include "platform/linux/LinuxRegistry.h"
+#include "desktop/linux/LinuxWorkstation.h"
+#include "platform/linux/UserReg.h"
+#include "platform/linux/Wine.h"
+#include "platform/linux/WineRegional.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,11 +8,11 @@
 // record and the locale it pins.
 #include "LockHolder.h"
 #include "TestEnv.h"
-#include "desktop/LinuxWorkstation.h"
-#include "platform/UserReg.h"
-#include "platform/Wine.h"
-#include "platform/WineRegional.h"
-#include "platform/WineRegistry.h"
+#include "desktop/linux/LinuxWorkstation.h"
+#include "platform/linux/UserReg.h"
+#include "platform/linux/Wine.h"
+#include "platform/linux/WineRegional.h"
+#include "platform/linux/WineRegistry.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "support/NoFlows.h"
 #include "support/TestEnv.h"
 
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "platform/Platform.h"
 #include "run/LumarKriptModul.h"
 #include "run/PasswordCheck.h"

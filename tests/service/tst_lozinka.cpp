@@ -4,7 +4,7 @@
 #include "support/NoFlows.h"
 #include "support/TestEnv.h"
 
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "service/ServiceFlows.h"
 #include "run/PasswordCheck.h"
 #include "service/frmServis.h"

@@ -3,8 +3,8 @@
 // native one and the Windows one under Wine.
 #include "TestEnv.h"
 #include "TreeSnapshot.h"
-#include "platform/VirtualDisplay.h"
-#include "platform/Wine.h"
+#include "platform/linux/VirtualDisplay.h"
+#include "platform/linux/Wine.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,7 +2,7 @@
 // and waiting for "c:\tarvel" without burning a processor core.
 #include "TestEnv.h"
 
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "run/Setup.h"
 #include "ScriptedMessages.h"
 #include "shell/MessagesTalk.h"

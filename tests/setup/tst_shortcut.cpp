@@ -4,10 +4,10 @@
 #include "DesktopEntry.h"
 #include "TestEnv.h"
 
-#include "platform/LinuxDesktop.h"
-#include "desktop/LinuxWorkstation.h"
-#include "platform/Wine.h"
-#include "platform/WineRegional.h"
+#include "platform/linux/LinuxDesktop.h"
+#include "desktop/linux/LinuxWorkstation.h"
+#include "platform/linux/Wine.h"
+#include "platform/linux/WineRegional.h"
 #include "run/Shortcut.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "MainWindowSandbox.h"
 #include "ScriptedMessages.h"
 #include "TestEnv.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "shell/frmMain.h"
 #include "run/Medium.h"
 

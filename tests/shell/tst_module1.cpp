@@ -1,7 +1,7 @@
 // The common helpers: FolderExists, FileExists, PlayWave, InitControls.
 #include "Recorders.h"
 #include "TestEnv.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "shell/Click.h"
 #include "shell/Module1.h"
 

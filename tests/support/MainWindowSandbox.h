@@ -9,7 +9,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
 
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "shell/frmMain.h"
 
 #include <QDir>

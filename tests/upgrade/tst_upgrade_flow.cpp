@@ -12,7 +12,7 @@
 #include "UpgradeFlows.h"
 
 #include "engine/StepTimer.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "run/Setup.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedMessages.h"

@@ -6,7 +6,7 @@
 
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 
 #include <QProcess>
 #include <QtTest>

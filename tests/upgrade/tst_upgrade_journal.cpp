@@ -5,7 +5,7 @@
 #include "Generations.h"
 #include "Journal.h"
 
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>

@@ -10,7 +10,7 @@
 #include "frmUpgType.h"
 
 #include "engine/StepTimer.h"
-#include "desktop/LinuxWorkstation.h"
+#include "desktop/linux/LinuxWorkstation.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestEnv.h"

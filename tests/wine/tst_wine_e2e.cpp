@@ -20,10 +20,10 @@
 #include "DesktopEntry.h"
 #include "TestEnv.h"
 #include "run/WorkstationSetup.h"
-#include "desktop/LinuxWorkstation.h"
-#include "platform/VirtualDisplay.h"
-#include "platform/Wine.h"
-#include "platform/WineRegional.h"
+#include "desktop/linux/LinuxWorkstation.h"
+#include "platform/linux/VirtualDisplay.h"
+#include "platform/linux/Wine.h"
+#include "platform/linux/WineRegional.h"
 
 #include <QDir>
 #include <QDirIterator>

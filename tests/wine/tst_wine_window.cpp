@@ -3,8 +3,8 @@
 // machine's real Wine: while Wine prepares the prefix, the installation
 // window shows that step and its event loop keeps turning.
 #include "WindowInstall.h"
-#include "platform/Wine.h"
-#include "platform/WineRegistry.h"
+#include "platform/linux/Wine.h"
+#include "platform/linux/WineRegistry.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,8 +1,8 @@
 #include "LinuxWorkstation.h"
 
 #include "LinuxSound.h"
-#include "platform/LinuxDesktop.h"
-#include "platform/LinuxPrograms.h"
+#include "platform/linux/LinuxDesktop.h"
+#include "platform/linux/LinuxPrograms.h"
 
 #include <QDesktopServices>
 #include <QFontDatabase>

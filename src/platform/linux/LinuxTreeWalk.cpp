@@ -527,4 +527,10 @@ std::unique_ptr<TreeLoop> LinuxTreeWalk::loop(const ScannedTree& tree, const QSt
     return std::make_unique<LinuxTreeLoop>(tree, folderRoot, fileRoot, folderFd, fileFd);
 }
 
+void closeTreeRoot(int rootFd)
+{
+    if (rootFd >= 0)
+        ::close(rootFd);
+}
+
 }  // namespace platform

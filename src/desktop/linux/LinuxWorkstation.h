@@ -4,7 +4,7 @@
 // browser). Without a display those stay silent, as the console needs.
 #pragma once
 
-#include "platform/CoreWorkstation.h"
+#include "platform/linux/CoreWorkstation.h"
 #include "platform/Platform.h"
 
 #include <memory>

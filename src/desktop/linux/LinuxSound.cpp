@@ -1,7 +1,7 @@
 #include "LinuxSound.h"
 
 #include "platform/BoundedRead.h"
-#include "platform/LinuxPaths.h"
+#include "platform/linux/LinuxPaths.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,0 +1,331 @@
+// The platform's contract, one table for both systems: the same cases run
+// against the Linux workstation (a Wine prefix) and, built for Windows,
+// against the Win32 one under wine64. Where Windows and Linux differ by
+// nature (a folder rename while a file inside is open), the case is left to
+// each system's own suite; docs/windows.md says which.
+#include "CoreWorkstation.h"
+#include "Platform.h"
+#include "ScannedTree.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+
+using namespace platform;
+
+namespace {
+
+const QString kCaseNames = QStringLiteral("Čačak ćevap đak");
+
+}  // namespace
+
+class TestContract : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home_;
+    std::unique_ptr<CoreWorkstation> core_;
+    Workstation ws_;
+    QString base_;  // the folder every case works in
+
+    QString at(const QString& rel) const { return base_ + u'\\' + rel; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        // A Linux workstation is the prefix in WINEPREFIX, the user's
+        // registry its user.reg; on Windows these say nothing.
+        qputenv("WINEPREFIX", QFile::encodeName(home_.path() + QStringLiteral("/prefix")));
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        qputenv("TARVEL_REGISTRY", "file");
+        core_ = std::make_unique<CoreWorkstation>();
+        ws_ = core_->ws();
+        QVERIFY(ws_.paths->ensurePrefix());
+        QVERIFY(ws_.paths->prefixExists());
+        base_ = QStringLiteral("c:\\TarvelContract%1").arg(QCoreApplication::applicationPid());
+        QString why;
+        QVERIFY2(ws_.files->makeFolder(base_, &why), qPrintable(why));
+    }
+
+    void cleanupTestCase()
+    {
+        if (!ws_.paths)
+            return;
+        ScannedTree tree;
+        if (!ws_.trees->scan(base_, tree))
+            return;
+        auto loop = ws_.trees->loop(tree);
+        for (qsizetype i = 0; loop && i < tree.fileCount(); ++i)
+            loop->deleteFile(i);
+        for (qsizetype i = tree.folderCount() - 1; loop && i >= 0; --i)
+            loop->removeFolder(i);
+        loop.reset();
+        ws_.files->removeFolder(base_);
+    }
+
+    // A place that exists in another letter case is the same place.
+    void otherLetterCase_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("upper") << "Tarvel" << "TARVEL";
+        QTest::newRow("lower") << "Prog" << "prog";
+        QTest::newRow("mixed") << "Baza" << "bAzA";
+    }
+    void otherLetterCase()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, asked);
+        QVERIFY(ws_.files->makeFolder(at(made)));
+        QVERIFY(ws_.files->exists(at(asked)));
+        QVERIFY(ws_.files->isFolder(at(asked)));
+        QVERIFY(ws_.files->writeFile(at(asked) + QStringLiteral("\\Verzija.txt"), "4.0\r\n"));
+        QCOMPARE(ws_.files->readFile(at(made) + QStringLiteral("\\VERZIJA.TXT")).value_or("-"), QByteArray("4.0\r\n"));
+        // The listing shows the name as it was made, and a second folder of
+        // that name in another case cannot be made.
+        bool ok = false;
+        const QList<Entry> found = ws_.files->list(at(asked.left(2) + QStringLiteral("*")), ListWhat::Folders, false, &ok);
+        QVERIFY(ok);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().name, made);
+        QVERIFY(!ws_.files->makeFolder(at(asked)));
+    }
+
+    // What is missing fails where it is asked, with a reason, and changes nothing.
+    void missing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("folder") << "Nema";
+        QTest::newRow("inside a missing folder") << "Nema\\Ni\\Ovo.txt";
+    }
+    void missing()
+    {
+        QFETCH(QString, path);
+        const QString p = at(path);
+        QVERIFY(!ws_.files->exists(p));
+        QVERIFY(!ws_.files->readFile(p));
+        QVERIFY(!ws_.files->fileDate(p));
+        bool ok = true;
+        QVERIFY(ws_.files->list(p + QStringLiteral("\\*.*"), ListWhat::Both, true, &ok).isEmpty());
+        QVERIFY(!ok);
+        QString why;
+        QVERIFY(!ws_.files->makeFolder(p + QStringLiteral("\\Novi"), &why));
+        QVERIFY(!why.isEmpty());
+        why.clear();
+        QVERIFY(!ws_.files->rename(p, at(QStringLiteral("Drugo")), &why));
+        QVERIFY(!why.isEmpty());
+        QVERIFY(!ws_.files->exists(at(QStringLiteral("Drugo"))));
+        QVERIFY(!ws_.files->deleteFile(p));
+        QVERIFY(!ws_.files->treeBytes(p));
+        ScannedTree tree;
+        QVERIFY(!ws_.trees->scan(p, tree));
+    }
+
+    // Names with č ć đ keep their letters through every operation.
+    void serbianLetters()
+    {
+        const QString folder = at(kCaseNames);
+        QString why;
+        QVERIFY2(ws_.files->makeFolder(folder, &why), qPrintable(why));
+        const QString file = folder + QStringLiteral("\\Ćuprija đurđevak.txt");
+        QVERIFY2(ws_.files->writeFile(file, "ok", &why), qPrintable(why));
+        const QList<Entry> entries = ws_.files->list(folder, ListWhat::Files);
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().name, QStringLiteral("Ćuprija đurđevak.txt"));
+        QVERIFY(ws_.files->exists(folder + QStringLiteral("\\ĆUPRIJA ĐURĐEVAK.TXT")) ||
+                ws_.files->exists(file));
+        QVERIFY(ws_.files->copyFile(file, folder + QStringLiteral("\\Čist.txt"), &why));
+        QCOMPARE(ws_.files->readFile(folder + QStringLiteral("\\Čist.txt")).value_or(""), QByteArray("ok"));
+        ScannedTree tree;
+        QVERIFY(ws_.trees->scan(folder, tree));
+        QCOMPARE(tree.fileCount(), 2);
+        QStringList names{tree.fileRelative(0), tree.fileRelative(1)};
+        names.sort();
+        QCOMPARE(names, QStringList({QStringLiteral("Ćuprija đurđevak.txt"), QStringLiteral("Čist.txt")}));
+        QVERIFY(tree.filePath(0).startsWith(folder + u'\\'));
+    }
+
+    // A path far beyond the old 260-character limit works as any other.
+    void longPath()
+    {
+        QString p = at(QStringLiteral("Dugo"));
+        QVERIFY(ws_.files->makeFolder(p));
+        const QString part = QStringLiteral("Direktorijum sa dugackim imenom broj ");
+        for (int i = 0; i < 10; ++i) {
+            p += u'\\' + part + QString::number(i);
+            QString why;
+            QVERIFY2(ws_.files->makeFolder(p, &why), qPrintable(why));
+        }
+        QVERIFY(p.size() > 300);
+        const QString file = p + QStringLiteral("\\Baza.dat");
+        QVERIFY(ws_.files->writeFile(file, QByteArray(5000, 'x')));
+        QCOMPARE(ws_.files->readFile(file).value_or("").size(), 5000);
+        QCOMPARE(ws_.files->treeBytes(at(QStringLiteral("Dugo"))).value_or(0), quint64(5000));
+        // Scanned and copied as a tree.
+        ScannedTree tree;
+        QVERIFY(ws_.trees->scan(at(QStringLiteral("Dugo")), tree));
+        QCOMPARE(tree.folderCount(), 10);
+        QCOMPARE(tree.fileCount(), 1);
+        const QString copy = at(QStringLiteral("Dugo2"));
+        QVERIFY(ws_.files->makeFolder(copy));
+        QString why;
+        auto loop = ws_.trees->loop(tree, copy + u'\\', copy + u'\\', &why);
+        QVERIFY2(loop, qPrintable(why));
+        for (qsizetype i = 0; i < tree.folderCount(); ++i)
+            QVERIFY2(loop->makeFolder(i, &why), qPrintable(why));
+        QVERIFY2(loop->copyFile(0, &why), qPrintable(why));
+        QCOMPARE(ws_.files->readFile(loop->fileTarget(0)).value_or("").size(), 5000);
+    }
+
+    // A file held open by another handle can be read and copied.
+    void heldOpen()
+    {
+        const QString file = at(QStringLiteral("Otvoren.txt"));
+        QVERIFY(ws_.files->writeFile(file, "drzi"));
+        QFile held(QDir::fromNativeSeparators(ws_.paths->toUnix(file)));
+        QVERIFY(held.open(QIODevice::ReadWrite));
+        QCOMPARE(ws_.files->readFile(file).value_or(""), QByteArray("drzi"));
+        QVERIFY(ws_.files->copyFile(file, at(QStringLiteral("Kopija.txt"))));
+        QCOMPARE(ws_.files->readFile(at(QStringLiteral("Kopija.txt"))).value_or(""), QByteArray("drzi"));
+    }
+
+    // A read-only file is read and copied; the copy is a whole file.
+    void readOnly()
+    {
+        const QString file = at(QStringLiteral("Samo citanje.ini"));
+        QVERIFY(ws_.files->writeFile(file, "[x]\r\n"));
+        const QString native = ws_.paths->toUnix(file);
+        QVERIFY(QFile::setPermissions(native, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+        QCOMPARE(ws_.files->readFile(file).value_or(""), QByteArray("[x]\r\n"));
+        QVERIFY(ws_.files->copyFile(file, at(QStringLiteral("Iz citanja.ini"))));
+        QCOMPARE(ws_.files->readFile(at(QStringLiteral("Iz citanja.ini"))).value_or(""), QByteArray("[x]\r\n"));
+        QVERIFY(QFile::setPermissions(native, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+
+    // A rename never replaces what is there; a copy always does.
+    void renameAndCopy()
+    {
+        const QString folder = at(QStringLiteral("Preimenovanje"));
+        QVERIFY(ws_.files->makeFolder(folder));
+        const QString a = folder + QStringLiteral("\\A.txt"), b = folder + QStringLiteral("\\B.txt");
+        QVERIFY(ws_.files->writeFile(a, "a"));
+        QVERIFY(ws_.files->writeFile(b, "b"));
+        QString why;
+        QVERIFY(!ws_.files->rename(a, b, &why));
+        QVERIFY(!why.isEmpty());
+        QCOMPARE(ws_.files->readFile(b).value_or(""), QByteArray("b"));
+        QVERIFY(ws_.files->copyFile(a, b));
+        QCOMPARE(ws_.files->readFile(b).value_or(""), QByteArray("a"));
+        QVERIFY(ws_.files->rename(a, folder + QStringLiteral("\\C.txt")));
+        QVERIFY(!ws_.files->exists(a));
+        QVERIFY(ws_.files->writeFile(folder + QStringLiteral("\\D.ini"), "d"));
+        // Deleting by pattern goes by the name without regard to case.
+        QCOMPARE(ws_.files->deleteByPattern(folder + QStringLiteral("\\*.TXT")), 2);
+        QCOMPARE(ws_.files->list(folder, ListWhat::Both).size(), 1);
+    }
+
+    // The current user's registry keeps what it is given.
+    void registryRoundTrip_data()
+    {
+        QTest::addColumn<quint32>("type");
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("text") << quint32(REG_SZ) << QByteArray("dd.MM.yyyy");
+        QTest::newRow("code page text") << quint32(REG_SZ) << codepage::encode(QStringLiteral("Čačak"));
+        QTest::newRow("number") << quint32(REG_DWORD) << QByteArray("\x2a\x00\x00\x00", 4);
+        QTest::newRow("bytes") << quint32(REG_BINARY) << QByteArray("\x01\x02\xff", 3);
+    }
+    void registryRoundTrip()
+    {
+        QFETCH(quint32, type);
+        QFETCH(QByteArray, data);
+        const QString key = QStringLiteral("Software\\TarvelContract\\Vrednosti");
+        QString why;
+        QVERIFY2(ws_.registry->setValue(key, QString::fromLatin1(QTest::currentDataTag()), {type, data}, &why),
+                 qPrintable(why));
+        QVERIFY(ws_.registry->keyExists(QStringLiteral("software\\TARVELCONTRACT\\vrednosti\\")));
+        const auto back = ws_.registry->queryValue(key, QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(back);
+        QCOMPARE(back->type, type);
+        QCOMPARE(back->data, data);
+        QVERIFY(!ws_.registry->queryValue(key, QStringLiteral("nema")));
+    }
+
+    // Several values of one key together, read back together.
+    void registryValues()
+    {
+        QList<FileError> failed;
+        QVERIFY(ws_.registry->setValues(QStringLiteral("Software\\TarvelContract\\Zajedno"),
+                                        {{QStringLiteral("sShortDate"), {REG_SZ, "dd.MM.yyyy"}},
+                                         {QStringLiteral("sDecimal"), {REG_SZ, ","}}},
+                                        &failed));
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(ws_.registry->queryValue(QStringLiteral("Software\\TarvelContract\\Zajedno"),
+                                          QStringLiteral("SDECIMAL"))->data,
+                 QByteArray(","));
+    }
+
+    // A started program is followed to its end and its exit code.
+    void programExitCode_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("three") << 3;
+    }
+    void programExitCode()
+    {
+        QFETCH(int, code);
+        const QString self = ws_.paths->toWindows(QCoreApplication::applicationFilePath());
+        auto h = ws_.programs->start(self, {QStringLiteral("--exit-with"), QString::number(code)});
+        QVERIFY2(h->started(), qPrintable(h->error()));
+        QVERIFY(h->pid() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(h->finished(), 60000);
+        QCOMPARE(h->exitCode(), code);
+        QTRY_VERIFY_WITH_TIMEOUT(!h->anyRunning(), 10000);
+        QVERIFY(!ws_.programs->stillRunning(h->pid(), h->startTime()));
+    }
+
+    // A program that cannot be found does not start, and says why.
+    void programMissing()
+    {
+        auto h = ws_.programs->start(at(QStringLiteral("Nema.exe")), {});
+        QVERIFY(!h->started());
+        QVERIFY(!h->error().isEmpty());
+    }
+
+    // The code page holds the package's letters.
+    void codePage()
+    {
+        bool ok = false;
+        const QByteArray bytes = codepage::encode(QStringLiteral("čćđšž ČĆĐŠŽ"), &ok);
+        QVERIFY(ok);
+        QCOMPARE(bytes, QByteArray("\xe8\xe6\xf0\x9a\x9e \xc8\xc6\xd0\x8a\x8e"));
+        QCOMPARE(codepage::decode(bytes), QStringLiteral("čćđšž ČĆĐŠŽ"));
+        QVERIFY(!codepage::canEncode(QStringLiteral("Ж")));
+    }
+
+    // The Windows places are folders of drive c.
+    void places()
+    {
+        for (const QString& p : {ws_.places->windowsFolder(), ws_.places->systemFolder()}) {
+            QVERIFY2(p.startsWith(QStringLiteral("c:\\"), Qt::CaseInsensitive), qPrintable(p));
+            QVERIFY2(ws_.files->isFolder(p) || p == ws_.places->systemFolder(), qPrintable(p));
+        }
+        QVERIFY(ws_.places->systemFolder().startsWith(ws_.places->windowsFolder(), Qt::CaseInsensitive));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // The program the exit-code case starts is this one.
+    if (argc == 3 && qstrcmp(argv[1], "--exit-with") == 0)
+        return std::atoi(argv[2]);
+    QCoreApplication app(argc, argv);
+    TestContract t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_contract.moc"
