@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# The Windows build and its suites under wine64, when Qt for Windows is
-# built on this machine (scripts/qt-windows.sh): configures build-windows
-# with the toolchain file, builds it (ccache shares the compiler's work) and
-# runs its ctest. Prints progress lines; a failing step shows its log.
-# Without Qt for Windows it says so and succeeds.
+# The Windows build and its suites under wine64: makes sure Qt for Windows
+# is built on this machine (scripts/qt-windows.sh builds it once, about half
+# an hour, into a cache outside the clone, and afterwards only names it),
+# configures build-windows with the toolchain file, builds it (ccache shares
+# the compiler's work) and runs its ctest. Prints progress lines; a failing
+# step shows its log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 say() { printf '[%s] windows: %s\n' "$(date +%H:%M:%S)" "$*"; }
 if ! qt=$(scripts/qt-windows.sh --print-prefix 2>/dev/null); then
-  say "Qt for Windows is not built (scripts/qt-windows.sh): the Windows build is left out"
-  exit 0
+  say "Qt for Windows is not built yet: building it (scripts/qt-windows.sh, progress below)"
+  qt=$(scripts/qt-windows.sh | tail -n 1)
 fi
 log=build-windows/logs
 mkdir -p "$log"
