@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "run/Catalogue.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -23,29 +25,7 @@ QString commandName(Command c)
 
 QString CommandLine::usage(const QString& program)
 {
-    return QStringLiteral(
-               "Upotreba:\n"
-               "  %1                                   glavni meni (prozori)\n"
-               "  %1 install --accept-terms            instalacija bez prozora\n"
-               "  %1 reinstall --accept-terms          reinstalacija bez prozora\n"
-               "  %1 upgrade [--type 0|1|2] [--password-file FAJL]\n"
-               "                                         UPGRADE bez prozora; tip 0 Instalacija (podrazumevano),\n"
-               "                                         1 Dodaci, 2 Razvoj; za tipove 1 i 2 sifra iz fajla\n"
-               "                                         ili sa standardnog ulaza (nikad u komandnoj liniji)\n"
-               "         [--tool-wait SEKUNDE]           tipovi 1 i 2 cekaju kraj alata za nadogradnju baze\n"
-               "                                         najduze toliko (podrazumevano 3600; 0 ne ceka)\n"
-               "  %1 status [--json]                   stanje radne stanice, bez izmena (JSON: jedan objekat)\n"
-               "  %1 repair-regional                   vraca regionalna podesavanja instalacije ako su promenjena;\n"
-               "                                         instalaciju zapisanu pod drugim lokalom premesta na\n"
-               "                                         sr_RS.UTF-8@latin (podesavanja, zapis i precice)\n"
-               "  %1 resume                           zavrsava ili vraca prekinuto pokretanje, nista drugo\n"
-               "  %1 --help | --version\n"
-               "\n"
-               "Izlazni kodovi: 0 zavrseno; 1 neuspeh posle izmena; 2 odbijeno pre izmena;\n"
-               "3 program za instalaciju nije pokrenut ili nije napravio C:\\Tarvel; 4 zavrseno, a alat za\n"
-               "nadogradnju baze jos radi posle --tool-wait (ostaje da radi); 64 pogresni argumenti;\n"
-               "128+N prekinuto signalom N (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP).\n")
-        .arg(program);
+    return run::part(run::Part::Usage, {program});
 }
 
 namespace {
@@ -72,6 +52,9 @@ struct Options {
     const QCommandLineOption toolWait{QStringLiteral("tool-wait"), QString(), QStringLiteral("sekunde")};
 };
 
+// "--tool-wait", as the user types the option.
+QString dashed(const QCommandLineOption& o) { return QStringLiteral("--") + o.names().constFirst(); }
+
 // Each reader below returns the usage error, or nothing when the line is right.
 
 // Why the parser refused the line. Only the option's name is repeated, never
@@ -80,8 +63,8 @@ QString parseFailure(const QCommandLineParser& p)
 {
     const QStringList unknown = p.unknownOptionNames();
     if (!unknown.isEmpty())
-        return QStringLiteral("nepoznata opcija: ") + unknown.first();
-    return QStringLiteral("opciji nedostaje vrednost");
+        return run::part(run::Part::ArgUnknownOption, {unknown.first()});
+    return run::part(run::Part::ArgValueMissing);
 }
 
 // --help or --version, which come alone.
@@ -89,7 +72,7 @@ QString helpOrVersion(const Options& o, CommandLine& cl)
 {
     const bool any = o.anyRunOption() || o.set(o.json) || !o.p.positionalArguments().isEmpty();
     if (any || (o.set(o.help) && o.set(o.version)))
-        return QStringLiteral("--help i --version se daju sami");
+        return run::part(run::Part::ArgHelpAlone);
     cl.command = o.set(o.help) ? Command::Help : Command::Version;
     return {};
 }
@@ -98,9 +81,9 @@ QString helpOrVersion(const Options& o, CommandLine& cl)
 QString commandWord(const QStringList& pos, Command* command)
 {
     if (pos.isEmpty())
-        return QStringLiteral("nedostaje komanda (install, upgrade, reinstall, status, repair-regional ili resume)");
+        return run::part(run::Part::ArgCommandMissing);
     if (pos.size() > 1)
-        return QStringLiteral("samo jedna komanda je dozvoljena");
+        return run::part(run::Part::ArgOneCommand);
     const QString word = pos.first();
     if (word == QLatin1String("install"))
         *command = Command::Install;
@@ -115,7 +98,7 @@ QString commandWord(const QStringList& pos, Command* command)
     else if (word == QLatin1String("resume"))
         *command = Command::Resume;
     else
-        return QStringLiteral("nepoznata komanda: ") + word;
+        return run::part(run::Part::ArgUnknownCommand, {word});
     return {};
 }
 
@@ -125,7 +108,7 @@ QString toolWaitValue(const QString& v, int* seconds)
     bool ok = false;
     *seconds = v.toInt(&ok);
     if (!ok || v.startsWith(QLatin1Char('+')) || *seconds < 0 || *seconds > kToolWaitMaxSeconds)
-        return QStringLiteral("--tool-wait trazi broj sekundi od 0 do %1").arg(kToolWaitMaxSeconds);
+        return run::part(run::Part::ArgToolWaitRange, {QString::number(kToolWaitMaxSeconds)});
     return {};
 }
 
@@ -133,7 +116,7 @@ QString toolWaitValue(const QString& v, int* seconds)
 QString upgradeOptions(const Options& o, CommandLine& cl)
 {
     if (cl.acceptTerms)
-        return QStringLiteral("--accept-terms vazi samo za install i reinstall");
+        return run::part(run::Part::ArgTermsOnlyInstall);
     if (o.set(o.type)) {
         const QString t = o.p.value(o.type);
         if (t == QLatin1String("0"))
@@ -143,18 +126,18 @@ QString upgradeOptions(const Options& o, CommandLine& cl)
         else if (t == QLatin1String("2"))
             cl.type = 2;
         else
-            return QStringLiteral("--type mora biti 0, 1 ili 2");
+            return run::part(run::Part::ArgTypeValue);
     }
     if (o.set(o.pwFile)) {
         if (cl.type == 0)
-            return QStringLiteral("--password-file vazi samo za --type 1 i 2");
+            return run::part(run::Part::ArgOnlyUpgradeTypes, {dashed(o.pwFile)});
         cl.passwordFile = o.p.value(o.pwFile);
         if (cl.passwordFile.isEmpty())
-            return QStringLiteral("--password-file trazi ime fajla");
+            return run::part(run::Part::ArgPasswordFileName);
     }
     if (o.set(o.toolWait)) {
         if (cl.type == 0)
-            return QStringLiteral("--tool-wait vazi samo za --type 1 i 2");
+            return run::part(run::Part::ArgOnlyUpgradeTypes, {dashed(o.toolWait)});
         return toolWaitValue(o.p.value(o.toolWait), &cl.toolWaitSeconds);
     }
     return {};
@@ -164,19 +147,19 @@ QString upgradeOptions(const Options& o, CommandLine& cl)
 QString commandOptions(const Options& o, CommandLine& cl)
 {
     if (o.p.values(o.type).size() > 1 || o.p.values(o.pwFile).size() > 1 || o.p.values(o.toolWait).size() > 1)
-        return QStringLiteral("opcija je data vise puta");
+        return run::part(run::Part::ArgGivenTwice);
 
     if (cl.command == Command::Status) {
         if (o.anyRunOption())
-            return QStringLiteral("status prima samo --json");
+            return run::part(run::Part::ArgStatusJsonOnly);
         cl.json = o.set(o.json);
         return {};
     }
     if (o.set(o.json))
-        return QStringLiteral("--json vazi samo za status");
+        return run::part(run::Part::ArgOnlyStatus);
     if (cl.command == Command::RepairRegional || cl.command == Command::Resume) {
         if (o.anyRunOption())
-            return commandName(cl.command) + QStringLiteral(" ne prima opcije");
+            return run::part(run::Part::ArgNoOptions, {commandName(cl.command)});
         return {};
     }
 
@@ -184,11 +167,11 @@ QString commandOptions(const Options& o, CommandLine& cl)
     if (cl.command == Command::Upgrade)
         return upgradeOptions(o, cl);
     if (o.set(o.type))
-        return QStringLiteral("--type vazi samo za upgrade");
+        return run::part(run::Part::ArgOnlyUpgrade, {dashed(o.type)});
     if (o.set(o.pwFile))
-        return QStringLiteral("--password-file vazi samo za upgrade");
+        return run::part(run::Part::ArgOnlyUpgrade, {dashed(o.pwFile)});
     if (o.set(o.toolWait))
-        return QStringLiteral("--tool-wait vazi samo za upgrade");
+        return run::part(run::Part::ArgOnlyUpgrade, {dashed(o.toolWait)});
     return {};
 }
 

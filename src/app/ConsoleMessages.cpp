@@ -18,6 +18,8 @@ QString iconWord(run::Icon icon)
     return run::part(run::Part::ConsoleNotice);
 }
 
+QString consoleLine(run::Icon icon, const QString& text) { return iconWord(icon) + QStringLiteral(": ") + text; }
+
 ConsoleMessages::ConsoleMessages(std::function<void(const QString&)> print)
     : print_(std::move(print))
 {
@@ -40,7 +42,7 @@ void ConsoleMessages::print(const QString& line)
 int ConsoleMessages::ask(const QString& text, const QString& button1)
 {
     shown_ << text;
-    print(run::part(run::Part::ConsoleQuestion) + QStringLiteral(": ") + text);
+    print(consoleLine(run::Icon::Question, text));
     print(run::part(run::Part::ConsoleAnswer) + QStringLiteral(": ") + button1);
     return 1;
 }
@@ -48,7 +50,7 @@ int ConsoleMessages::ask(const QString& text, const QString& button1)
 void ConsoleMessages::notice(run::Icon icon, const QString& text)
 {
     shown_ << text;
-    print(iconWord(icon) + QStringLiteral(": ") + text);
+    print(consoleLine(icon, text));
 }
 
 }  // namespace app

@@ -17,6 +17,9 @@ namespace app {
 // "informacija", "upozorenje", "greska", "pitanje" or "poruka" (no icon).
 QString iconWord(run::Icon icon);
 
+// A line of the console: "greska: <text>", "upozorenje: <text>", ...
+QString consoleLine(run::Icon icon, const QString& text);
+
 class ConsoleMessages {
 public:
     // print: where the lines go (standard error unless a test says otherwise).

@@ -7,7 +7,7 @@ namespace app {
 // In the console's own words, answered as "&Da" would be.
 bool ConsoleTalk::ask(const run::Message& m)
 {
-    const QString yes = QStringLiteral("&Da");
+    const QString yes = run::part(run::Part::ButtonYes);
     logQuestion(log_, m.console);
     const bool answer = messages_.ask(m.console, yes) == 1;
     logAnswer(log_, yes);
@@ -28,11 +28,18 @@ void ConsoleTalk::status(quint8 value)
 
 void ConsoleTalk::restoringDatabase(const std::function<void(run::Conversation&)>& work)
 {
-    step(QStringLiteral("Postavljanje stare baze..."));
+    step(run::part(run::Part::ConsoleOldDatabase));
     work(*this);
 }
 
 namespace {
+
+// Setup and what it started still run: said once, then waited for.
+void waitForSetup(ConsoleTalk& talk, const std::function<bool()>& running)
+{
+    talk.step(run::part(run::Part::ConsoleSetupWait));
+    talk.waitWhile(running, 100);
+}
 
 // The console's working place: its own lines; the steps one after the
 // other, "&Ok" once setup and everything it started have ended.
@@ -43,11 +50,9 @@ public:
     void pace(run::Steps& steps) override
     {
         run::runToEnd(steps, [this](const std::shared_ptr<platform::ProgramHandle>& setup) {
-            if (setup && setup->started() && setup->anyRunning()) {
-                talk_.step(QStringLiteral("ceka se kraj programa za instalaciju"));
-                talk_.waitWhile([&setup] { return setup->anyRunning(); }, 100);
-            }
-            talk_.step(QStringLiteral("program za instalaciju je zavrsen: &Ok"));
+            if (setup && setup->started() && setup->anyRunning())
+                waitForSetup(talk_, [&setup] { return setup->anyRunning(); });
+            talk_.step(run::part(run::Part::ConsoleSetupEnded));
         });
     }
 
@@ -66,7 +71,7 @@ ConsoleRoads::ConsoleRoads(ConsoleTalk& talk, Given given, std::function<void(co
 void ConsoleRoads::begins(run::Road road)
 {
     const bool upgrade = road == run::Road::Upgrade || road == run::Road::MenuUpgrade;
-    talk_.step(upgrade ? QStringLiteral("Upgrade") : QStringLiteral("Instalacija"));
+    talk_.step(run::part(upgrade ? run::Part::ConsoleRoadUpgrade : run::Part::ConsoleRoadInstall));
 }
 
 bool ConsoleRoads::termsAccepted()
@@ -75,13 +80,13 @@ bool ConsoleRoads::termsAccepted()
         talk_.notice(run::say(run::Say::TermsNotAccepted));
         return false;
     }
-    talk_.step(QStringLiteral("uslovi koriscenja prihvaceni"));
+    talk_.step(run::part(run::Part::ConsoleTermsAccepted));
     return true;
 }
 
 std::optional<run::UpgradeType> ConsoleRoads::upgradeType(const std::function<bool(run::UpgradeType)>& take)
 {
-    talk_.step(QStringLiteral("Tip UPGRADE-a... %1").arg(run::number(given_.type)));
+    talk_.step(run::part(run::Part::ConsoleUpgradeType, {QString::number(run::number(given_.type))}));
     if (!take(given_.type))
         return std::nullopt;
     return given_.type;
@@ -91,16 +96,16 @@ bool ConsoleRoads::servicePassword(const std::function<bool(const QString&)>& ac
 {
     if (accepts(given_.password))
         return true;
-    err_(QStringLiteral("greska: sifra nije prihvacena, UPGRADE je otkazan"));
+    err_(consoleLine(run::Icon::Critical, run::part(run::Part::PasswordRefused)));
     return false;
 }
 
 void ConsoleRoads::working(run::Run kind, run::UpgradeType, const std::function<void(run::Working&)>& ride)
 {
     switch (kind) {
-    case run::Run::Install: talk_.step(QStringLiteral("Instalacija...")); break;
-    case run::Run::Reinstall: talk_.step(QStringLiteral("Reinstalacija...")); break;
-    case run::Run::Upgrade: talk_.step(QStringLiteral("Upgrade...")); break;
+    case run::Run::Install: talk_.step(run::part(run::Part::InstallTitle)); break;
+    case run::Run::Reinstall: talk_.step(run::part(run::Part::ConsoleReinstalling)); break;
+    case run::Run::Upgrade: talk_.step(run::part(run::Part::ConsoleUpgrading)); break;
     }
     ConsoleWorking place(talk_);
     ride(place);
@@ -108,10 +113,9 @@ void ConsoleRoads::working(run::Run kind, run::UpgradeType, const std::function<
 
 void ConsoleRoads::waitForSetup(const std::function<bool()>& running)
 {
-    talk_.step(QStringLiteral("ceka se kraj programa za instalaciju"));
-    talk_.waitWhile(running, 100);
+    app::waitForSetup(talk_, running);
 }
 
-void ConsoleRoads::nothingInterrupted() { talk_.step(QStringLiteral("nema prekinutog pokretanja")); }
+void ConsoleRoads::nothingInterrupted() { talk_.step(run::part(run::Part::ConsoleNothingInterrupted)); }
 
 }  // namespace app

@@ -20,6 +20,8 @@ InstanceLock::InstanceLock(const QString& lockFile) : file_(lockFile) {}
 
 InstanceLock::~InstanceLock() { unlock(); }
 
+QString InstanceLock::unavailableText() const { return run::part(run::Part::PrefixUnavailable, {file_, error_}); }
+
 QString InstanceLock::fileFor(const QString& prefix)
 {
     return prefix + QStringLiteral("/.tarvel04-launcher.lock");

@@ -27,6 +27,9 @@ public:
     // file cannot be opened at all (error() then says why).
     bool tryLock();
     QString error() const { return error_; }
+    // Why the prefix cannot be used, when error() is not empty: the lock
+    // file and the system's reason.
+    QString unavailableText() const;
     void unlock();
     bool held() const { return fd_ >= 0; }
 

@@ -8,6 +8,7 @@
 #include "platform/RunLog.h"
 #include "platform/linux/Wine.h"
 #include "platform/linux/WineRegional.h"
+#include "run/Catalogue.h"
 #include "run/WorkstationSetup.h"
 #include "run/PackageLocale.h"
 #include "run/Shortcut.h"
@@ -19,25 +20,10 @@ namespace {
 
 const QString kWhat = QStringLiteral("_Start repair-regional");
 
-const QString kNoRecord = QStringLiteral(
-    "Nema zapisa o regionalnim podesavanjima instalacije (%1): paket nije instalirao ovaj program, "
-    "ili je instaliran starijom verzijom. Nista nije menjano.");
-const QString kMoved = QStringLiteral(
-    "Instalacija je premestena sa lokala %1 na lokal %2 (kodna strana %3): regionalna podesavanja (%4), "
-    "zapis o njima i precice (%5).");
-const QString kNoPrefix = QStringLiteral(
-    "Prefiks %1 ne postoji: paket u njemu nije instaliran, pa nema regionalnih podesavanja instalacije. "
-    "Nista nije menjano.");
-const QString kSame = QStringLiteral("Regionalna podesavanja su ista kao pri instalaciji; nista nije menjano.");
-const QString kSameValues = QStringLiteral("Regionalna podesavanja su ista kao pri instalaciji.");
-const QString kShortcutsRemade = QStringLiteral(
-    "Precice (%1) su ponovo napravljene tako da rade i ako lokal sr_RS.UTF-8@latin kasnije nestane sa racunara.");
-const QString kRepaired = QStringLiteral("Regionalna podesavanja su vracena na vrednosti instalacije (%1), lokal %2.");
-
 // What the refusal says, on standard error and in the log, and its code.
 int refuse(platform::RunLog& log, const std::function<void(const QString&)>& err, const QString& why)
 {
-    err(QStringLiteral("greska: ") + why);
+    err(consoleLine(run::Icon::Critical, why));
     log.write(QStringLiteral("odbijeno (") + kWhat + QStringLiteral("): ") + why);
     log.write(runEndLine(kWhat, kExitRefused));
     return kExitRefused;
@@ -55,7 +41,7 @@ int moveToPackageLocale(platform::Workstation& bare, platform::RunLog& log, cons
     const QStringList shortcuts = run::remakePackageShortcuts(ws);
     if (!failures.isEmpty()) {
         for (const platform::FileError& e : failures)
-            err(QStringLiteral("greska: ") + e.path + QStringLiteral(" - ") + e.reason);
+            err(consoleLine(run::Icon::Critical, e.path + QStringLiteral(" - ") + e.reason));
         log.write(runEndLine(kWhat, kExitFailed));
         return kExitFailed;
     }
@@ -63,10 +49,11 @@ int moveToPackageLocale(platform::Workstation& bare, platform::RunLog& log, cons
     for (const auto& [name, text] : from.values)
         names << name;
     const QString locale = platform::regional::kPackageLocale;
-    const QString done = kMoved.arg(from.locale, locale)
-                             .arg(platform::wine::codePageOf(locale.toLocal8Bit()))
-                             .arg(names.join(QStringLiteral(", ")),
-                                  shortcuts.isEmpty() ? QStringLiteral("nema ih") : shortcuts.join(QStringLiteral(", ")));
+    const QString done = run::part(
+        run::Part::RegionalMoved,
+        {from.locale, locale, QString::number(platform::wine::codePageOf(locale.toLocal8Bit())),
+         names.join(QStringLiteral(", ")),
+         shortcuts.isEmpty() ? run::part(run::Part::RegionalNoShortcuts) : shortcuts.join(QStringLiteral(", "))});
     out(done);
     log.write(done);
     log.write(runEndLine(kWhat, kExitDone));
@@ -84,12 +71,15 @@ int writeBack(platform::Workstation& bare, platform::RunLog& log, const platform
     LoggingWorkstation logging(bare, &log);
     const QStringList shortcuts = run::remakePackageShortcuts(logging.ws());
     const QString remade =
-        shortcuts.isEmpty() ? QString() : QLatin1Char(' ') + kShortcutsRemade.arg(shortcuts.join(QStringLiteral(", ")));
+        shortcuts.isEmpty() ? QString()
+                            : QLatin1Char(' ') + run::part(run::Part::RegionalShortcutsRemade,
+                                                           {shortcuts.join(QStringLiteral(", "))});
     QString why;
     const QString prefix = bare.paths->prefix();
     if (const auto found = platform::regional::current(prefix, record, &why);
         found && platform::regional::changed(record, *found).isEmpty()) {
-        const QString done = shortcuts.isEmpty() ? kSame : kSameValues + remade;
+        const QString done = shortcuts.isEmpty() ? run::part(run::Part::RegionalSame)
+                                                 : run::part(run::Part::RegionalSameValues) + remade;
         out(done);
         log.write(done);
         log.write(runEndLine(kWhat, kExitDone));
@@ -104,11 +94,12 @@ int writeBack(platform::Workstation& bare, platform::RunLog& log, const platform
     QList<platform::FileError> notKept;
     if (!logging.ws().registry->setValues(record.key, values, &notKept)) {
         for (const platform::FileError& e : notKept)
-            err(QStringLiteral("greska: ") + e.reason);
+            err(consoleLine(run::Icon::Critical, e.reason));
         log.write(runEndLine(kWhat, kExitFailed));
         return kExitFailed;
     }
-    const QString done = kRepaired.arg(names.join(QStringLiteral(", ")), record.locale) + remade;
+    const QString done =
+        run::part(run::Part::RegionalRepaired, {names.join(QStringLiteral(", ")), record.locale}) + remade;
     out(done);
     log.write(done);
     log.write(runEndLine(kWhat, kExitDone));
@@ -124,13 +115,13 @@ int repairRegional(platform::Workstation& bare, const std::function<void(const Q
     // A host Wine never ran on has nothing to repair; a command that changes
     // nothing makes nothing either (not even its lock or run log there).
     if (!QFileInfo(prefix).isDir()) {
-        err(QStringLiteral("greska: ") + kNoPrefix.arg(prefix));
+        err(consoleLine(run::Icon::Critical, run::part(run::Part::RegionalNoPrefix, {prefix})));
         return kExitRefused;
     }
     platform::RunLog log(platform::RunLog::defaultFile(bare));
     InstanceLock lock(InstanceLock::fileFor(prefix));
     if (!lock.tryLock() && !lock.error().isEmpty()) {
-        err(QStringLiteral("greska: prefiks nije dostupan (") + lock.file() + QStringLiteral("): ") + lock.error());
+        err(consoleLine(run::Icon::Critical, lock.unavailableText()));
         return kExitRefused;
     }
     if (!lock.held())
@@ -139,7 +130,7 @@ int repairRegional(platform::Workstation& bare, const std::function<void(const Q
 
     const std::optional<platform::regional::Record> record = platform::regional::read(prefix);
     if (!record)
-        return refuse(log, err, kNoRecord.arg(platform::regional::recordFile(prefix)));
+        return refuse(log, err, run::part(run::Part::RegionalNoRecord, {platform::regional::recordFile(prefix)}));
     // From here on the installation's values are written: the prefix's own
     // places (its drives) are made ready first, as every changing run does.
     bare.paths->ensurePrefix();
@@ -147,8 +138,9 @@ int repairRegional(platform::Workstation& bare, const std::function<void(const Q
         const QString warning = run::localeNotGenerated(
             platform::regional::kPackageLocale,
             !platform::regional::standInFolder(prefix, platform::regional::kPackageLocale, false).isEmpty()).console;
-        err(QStringLiteral("upozorenje: ") + warning);
-        log.write(QStringLiteral("upozorenje: ") + warning);
+        const QString line = consoleLine(run::Icon::Exclamation, warning);
+        err(line);
+        log.write(line);
     }
     if (record->locale != platform::regional::kPackageLocale)
         return moveToPackageLocale(bare, log, *record, out, err);

@@ -7,6 +7,7 @@
 #include "platform/StateFile.h"
 #include "platform/linux/Wine.h"
 #include "platform/linux/WineRegional.h"
+#include "run/Catalogue.h"
 #include "run/Medium.h"
 #include "run/Generations.h"
 
@@ -82,7 +83,7 @@ Report gather(platform::Workstation& ws, const QString& mediumUnixDir)
     r.prefixExists = prefixInfo.exists();
     if (r.prefixExists) {
         // The prefix and its drive C must be readable to say anything.
-        r.error = prefixInfo.isDir() ? unreadable(r.prefix) : r.prefix + QStringLiteral(": nije direktorijum");
+        r.error = prefixInfo.isDir() ? unreadable(r.prefix) : run::part(run::Part::StatusNotFolder, {r.prefix});
         const QString driveC = ws.paths->toUnix(QStringLiteral("c:\\"));
         if (r.error.isEmpty() && !driveC.isEmpty() && QFileInfo::exists(driveC))
             r.error = unreadable(driveC);
@@ -154,72 +155,84 @@ Report::Locale localeOf(const QString& prefix)
 
 int exitCode(const Report& r) { return r.error.isEmpty() ? kExitDone : kExitRefused; }
 
+namespace {
+
+// "da (<detail>)".
+QString yesWith(const QString& detail)
+{
+    return run::part(run::Part::StatusYes) + QStringLiteral(" (") + detail + QLatin1Char(')');
+}
+
+}  // namespace
+
 QString text(const Report& r)
 {
+    using P = run::Part;
     QStringList out;
-    auto row = [&out](const QString& label, const QString& value) { out << label + QStringLiteral(": ") + value; };
-    const QString yes = QStringLiteral("da"), no = QStringLiteral("ne");
-    row(QStringLiteral("prefiks"), r.prefix + (r.prefixExists ? QString() : QStringLiteral(" (ne postoji)")));
+    auto row = [&out](P label, const QString& value) { out << run::part(label) + QStringLiteral(": ") + value; };
+    const QString no = run::part(P::StatusNo);
+    row(P::StatusPrefix, r.prefixExists ? r.prefix : run::part(P::StatusPrefixMissing, {r.prefix}));
     if (!r.error.isEmpty())
-        row(QStringLiteral("greska"), QStringLiteral("prefiks nije moguce procitati: ") + r.error);
-    row(QStringLiteral("medijum"), r.mediumFolder);
-    row(QStringLiteral("verzija na medijumu"), r.mediumVersion.value_or(QStringLiteral("nepoznata")));
+        row(P::StatusError, run::part(P::StatusPrefixUnreadable, {r.error}));
+    row(P::StatusMedium, r.mediumFolder);
+    row(P::StatusMediumVersion, r.mediumVersion.value_or(run::part(P::StatusUnknownVersion)));
     if (r.error.isEmpty()) {
-        row(QStringLiteral("instaliran"), r.installed ? yes + QStringLiteral(" (") + run::kPackage + QLatin1Char(')') : no);
-        QString installed = QStringLiteral("nepoznata");
+        row(P::StatusInstalled, r.installed ? yesWith(run::kPackage) : no);
+        QString installed = run::part(P::StatusUnknownVersion);
         if (r.record) {
             installed = r.record->version;
             if (r.record->time.isValid())
                 installed += QStringLiteral(" (%1, %2)").arg(r.record->run, r.record->time.toString(Qt::ISODate));
         }
-        row(QStringLiteral("instalirana verzija"), installed);
+        row(P::StatusInstalledVersion, installed);
         QStringList gens;
         for (int g : r.generations)
             gens << QStringLiteral("C:\\%1tarvel").arg(g);
-        row(QStringLiteral("rezervne kopije"), gens.isEmpty() ? QStringLiteral("nema") : gens.join(QStringLiteral(", ")));
-        row(QStringLiteral("nezavrseno pokretanje"),
-            r.journalPresent ? yes + QStringLiteral(" (") + journalFile(r.prefix) + QLatin1Char(')') : no);
+        row(P::StatusGenerations, gens.isEmpty() ? run::part(P::StatusNone) : gens.join(QStringLiteral(", ")));
+        row(P::StatusJournal, r.journalPresent ? yesWith(journalFile(r.prefix)) : no);
         for (const QString& line : r.journal)
             out << QStringLiteral("  ") + line;
         QStringList pids;
         for (qint64 p : r.programsRunning)
             pids << QString::number(p);
-        row(QStringLiteral("programi paketa u radu"),
-            pids.isEmpty() ? no : yes + QStringLiteral(" (procesi ") + pids.join(QStringLiteral(", ")) + QLatin1Char(')'));
-        row(QStringLiteral("pokretanje u toku"), r.lockHolder > 0   ? yes + QStringLiteral(" (proces %1)").arg(r.lockHolder)
-                                                 : r.lockHolder < 0 ? QStringLiteral("nepoznato")
-                                                                    : no);
+        row(P::StatusProgramsRunning,
+            pids.isEmpty() ? no : yesWith(run::part(P::StatusProcesses, {pids.join(QStringLiteral(", "))})));
+        const QString holder = run::part(P::StatusProcess, {QString::number(r.lockHolder)});
+        row(P::StatusRunGoesOn, r.lockHolder > 0   ? yesWith(holder)
+                                : r.lockHolder < 0 ? run::part(P::StatusUnknown)
+                                                   : no);
         if (!r.regional) {
-            row(QStringLiteral("regionalna podesavanja"), QStringLiteral("nepoznata (instalacija ih nije zapisala)"));
+            row(P::StatusRegional, run::part(P::StatusRegionalNotRecorded));
         } else {
             const Report::Regional& g = *r.regional;
             QStringList found;
             for (const auto& [name, text] : g.found)
-                found << name + QStringLiteral(" \"") + text.value_or(QStringLiteral("(nema)")) + QLatin1Char('"');
-            const QString state = !g.error.isEmpty()   ? QStringLiteral("nije moguce procitati (") + g.error + QLatin1Char(')')
-                                  : g.changed.isEmpty() ? QStringLiteral("kao pri instalaciji")
-                                                        : QStringLiteral("promenjena (") + g.changed.join(QStringLiteral(", ")) +
-                                                              QStringLiteral("; vraca ih _Start repair-regional)");
-            row(QStringLiteral("regionalna podesavanja"), state + QStringLiteral(", lokal ") + g.locale);
+                found << name + QStringLiteral(" \"") + text.value_or(run::part(P::StatusNoneFound)) + QLatin1Char('"');
+            const QString changed = g.changed.join(QStringLiteral(", "));
+            const QString state = !g.error.isEmpty()   ? run::part(P::StatusRegionalUnreadable, {g.error})
+                                  : g.changed.isEmpty() ? run::part(P::StatusRegionalAsInstalled)
+                                                        : run::part(P::StatusRegionalChanged, {changed});
+            row(P::StatusRegional, run::part(P::StatusRegionalLocale, {state, g.locale}));
             if (!found.isEmpty())
                 out << QStringLiteral("  ") + found.join(QStringLiteral(", "));
         }
     }
     {
         const Report::Locale& l = r.locale;
-        QString text = l.inUse + QStringLiteral(", kodna strana ") +
-                       (l.codePage ? QString::number(l.codePage) : QStringLiteral("nepoznata"));
+        QString text = run::part(P::StatusCodePage,
+                            {l.inUse, l.codePage ? QString::number(l.codePage) : run::part(P::StatusUnknownVersion)});
         if (!l.generated)
-            text += QStringLiteral(", nije generisan") +
-                    (l.standIn.isEmpty() ? QString() : QStringLiteral(" (zamena: ") + l.standIn + QLatin1Char(')'));
+            text += run::part(P::StatusLocaleNotGenerated) +
+                    (l.standIn.isEmpty() ? QString() : run::part(P::StatusLocaleStandIn, {l.standIn}));
         if (l.inUse != l.package)
-            text += QStringLiteral("; paket trazi ") + l.package + QStringLiteral(", premesta ga _Start repair-regional");
-        row(QStringLiteral("lokal paketa"), text);
+            text += run::part(P::StatusLocaleOther, {l.package});
+        row(P::StatusLocale, text);
     }
-    row(QStringLiteral("poslednje pokretanje"),
-        r.lastRun ? QStringLiteral("%1, izlazni kod %2, %3").arg(r.lastRun->command, QString::number(r.lastRun->exitCode), r.lastRun->time)
-                  : QStringLiteral("nepoznato"));
-    row(QStringLiteral("dnevnik"), r.runLog);
+    row(P::StatusLastRun, r.lastRun ? run::part(P::StatusLastRunLine, {r.lastRun->command,
+                                                                       QString::number(r.lastRun->exitCode),
+                                                                       r.lastRun->time})
+                                    : run::part(P::StatusUnknown));
+    row(P::StatusRunLog, r.runLog);
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

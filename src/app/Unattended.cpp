@@ -46,7 +46,7 @@ qsizetype lineEnd(const QByteArray& data)
 }
 
 const QString kPasswordTooLong =
-    QStringLiteral("sifra je duza od %1 bajtova").arg(platform::console::kSecretLineMax);
+    run::part(run::Part::PasswordTooLong, {QString::number(platform::console::kSecretLineMax)});
 
 // Qt's own warnings go to the run log, not between the windows' messages.
 platform::RunLog* qtLog = nullptr;
@@ -93,7 +93,10 @@ void separateProgramOutput()
     ::close(devnull);
 }
 
-void printStep(const QString& text) { writeOut(runOut, QStringLiteral("korak: ") + text + QLatin1Char('\n')); }
+void printStep(const QString& text)
+{
+    writeOut(runOut, run::part(run::Part::ConsoleStep) + QStringLiteral(": ") + text + QLatin1Char('\n'));
+}
 
 void holdQtMessages()
 {
@@ -111,8 +114,7 @@ QString passwordFromFile(const QString& file, QString* error)
     const qsizetype max = platform::console::kSecretLineMax;
     platform::ReadResult read = platform::readBounded(QFile::encodeName(file), max + 1, {.cutAtLimit = true});
     if (!read.ok()) {
-        *error = QStringLiteral("fajl sa sifrom nije moguce procitati (%1): ").arg(platform::readFailureText(read)) +
-                 file;
+        *error = run::part(run::Part::PasswordFileNotRead, {platform::readFailureText(read), file});
         return {};
     }
     const qsizetype end = lineEnd(read.data);
@@ -132,12 +134,13 @@ QString passwordFromInput(QString* error)
     using platform::console::SecretStatus;
     platform::console::SecretOptions options;
     options.signalPipe = signalPipe();
-    const platform::console::SecretLine line = platform::console::readSecretLine(QStringLiteral("Sifra: "), options);
+    const QString prompt = run::part(run::Part::PasswordPrompt) + QStringLiteral(": ");
+    const platform::console::SecretLine line = platform::console::readSecretLine(prompt, options);
     switch (line.status) {
     case SecretStatus::Line: return line.text.section(QLatin1Char('\r'), 0, 0);
     case SecretStatus::Signal: endBySignal(line.signal);
     case SecretStatus::TooLong: *error = kPasswordTooLong; break;
-    case SecretStatus::Failed: *error = QStringLiteral("sifru nije moguce procitati sa standardnog ulaza"); break;
+    case SecretStatus::Failed: *error = run::part(run::Part::PasswordInputUnreadable); break;
     case SecretStatus::NoInput: break;
     }
     return {};
@@ -150,8 +153,7 @@ QString readPassword(const CommandLine& cl, QString* error)
     QString why;
     const QString pw = cl.passwordFile.isEmpty() ? passwordFromInput(&why) : passwordFromFile(cl.passwordFile, &why);
     if (pw.isEmpty())
-        *error = !why.isEmpty() ? why
-                                : QStringLiteral("sifra nije data (--password-file FAJL ili jedan red na standardnom ulazu)");
+        *error = !why.isEmpty() ? why : run::part(run::Part::PasswordNotGiven);
     return pw;
 }
 
@@ -200,13 +202,12 @@ public:
             return true;
         bare_.paths->ensurePrefix();
         if (!lock_.tryLock() && !lock_.error().isEmpty()) {
-            err_(QStringLiteral("greska: prefiks nije dostupan (") + lock_.file() + QStringLiteral("): ") +
-                 lock_.error());
+            err_(consoleLine(run::Icon::Critical, lock_.unavailableText()));
             return false;
         }
         log_.release();
         if (!lock_.held()) {
-            err_(QStringLiteral("upozorenje: ") + InstanceLock::kBusyText);
+            err_(consoleLine(run::Icon::Exclamation, InstanceLock::kBusyText));
             log_.write(QStringLiteral("odbijeno (") + what_ + QStringLiteral("): ") + InstanceLock::kBusyText);
             return false;
         }
@@ -267,7 +268,7 @@ bool takePassword(const CommandLine& cl, const Line& err, QString* password)
     QString why;
     *password = readPassword(cl, &why);
     if (password->isEmpty()) {
-        err(QStringLiteral("greska: ") + why);
+        err(consoleLine(run::Icon::Critical, why));
         return false;
     }
     return true;
@@ -351,7 +352,7 @@ int exitCodeOf(run::Outcome outcome, LoggingWorkstation& logging)
 void tellEnd(ProgressPrinter& progress, const Line& out, platform::RunLog& log, const QString& what, int code)
 {
     progress.clearLine();
-    out(QStringLiteral("kraj: izlazni kod %1 (%2)").arg(code).arg(run::exitMeaning(code)));
+    out(run::part(run::Part::ConsoleEnd, {QString::number(code), run::exitMeaning(code)}));
     log.write(runEndLine(what, code));
 }
 

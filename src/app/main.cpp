@@ -22,7 +22,6 @@
 #include "shell/Messages.h"
 #include "shell/Module1.h"
 #include "shell/frmMain.h"
-#include "upgrade/UpgradeFlows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -62,7 +61,9 @@ int showStatus(const app::CommandLine& cl, int& argc, char** argv)
     else
         print(stdout, app::status::text(report));
     if (!report.error.isEmpty())
-        print(stderr, QStringLiteral("greska: prefiks nije moguce procitati: ") + report.error + QStringLiteral("\n"));
+        print(stderr, app::consoleLine(run::Icon::Critical,
+                                       run::part(run::Part::StatusPrefixUnreadable, {report.error})) +
+                          QStringLiteral("\n"));
     return app::status::exitCode(report);
 }
 
@@ -150,7 +151,8 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const app::CommandLine cl = app::CommandLine::parse(arguments);
     if (!cl.error.isEmpty()) {
-        print(stderr, QStringLiteral("greska: ") + cl.error + QStringLiteral("\n\n") + app::CommandLine::usage());
+        print(stderr,
+              app::consoleLine(run::Icon::Critical, cl.error) + QStringLiteral("\n\n") + app::CommandLine::usage());
         return app::kExitUsage;
     }
     if (cl.command == app::Command::Help) {

@@ -339,6 +339,130 @@ QHash<Part, QString> makeParts()
         {Part::ConsoleQuestion, QStringLiteral("pitanje")},
         {Part::ConsoleNotice, QStringLiteral("poruka")},
         {Part::ConsoleAnswer, QStringLiteral("odgovor")},
+
+        // the console's commands: usage, errors, status, regional repair
+        {Part::ButtonYes, QStringLiteral("&Da")},
+        {Part::ButtonNo, QStringLiteral("&Ne")},
+        {Part::ConsoleRoadInstall, QStringLiteral("Instalacija")},
+        {Part::ConsoleRoadUpgrade, QStringLiteral("Upgrade")},
+        {Part::ConsoleReinstalling, QStringLiteral("Reinstalacija...")},
+        {Part::ConsoleUpgrading, QStringLiteral("Upgrade...")},
+        {Part::ConsoleOldDatabase, QStringLiteral("Postavljanje stare baze...")},
+        {Part::ConsoleUpgradeType, QStringLiteral("Tip UPGRADE-a... %1")},
+        {Part::ConsoleTermsAccepted, QStringLiteral("uslovi koriscenja prihvaceni")},
+        {Part::ConsoleSetupWait, QStringLiteral("ceka se kraj programa za instalaciju")},
+        {Part::ConsoleSetupEnded, QStringLiteral("program za instalaciju je zavrsen: &Ok")},
+        {Part::ConsoleNothingInterrupted, QStringLiteral("nema prekinutog pokretanja")},
+        {Part::ConsoleEnd, QStringLiteral("kraj: izlazni kod %1 (%2)")},
+        {Part::ToolWait, QStringLiteral("ceka se kraj alata za nadogradnju baze (dastel.exe), najduze %1 s")},
+        {Part::ToolEnded, QStringLiteral("alat za nadogradnju baze je zavrsio rad")},
+        {Part::ToolEndedCodeZero, QStringLiteral(", izlazni kod 0")},
+        {Part::ToolCodeUnknown, QStringLiteral("nepoznat")},
+        {Part::PrefixUnavailable, QStringLiteral("prefiks nije dostupan (%1): %2")},
+        {Part::PasswordPrompt, QStringLiteral("Sifra")},
+        {Part::PasswordNotGiven,
+         QStringLiteral("sifra nije data (--password-file FAJL ili jedan red na standardnom ulazu)")},
+        {Part::PasswordTooLong, QStringLiteral("sifra je duza od %1 bajtova")},
+        {Part::PasswordInputUnreadable, QStringLiteral("sifru nije moguce procitati sa standardnog ulaza")},
+        {Part::PasswordFileNotRead, QStringLiteral("fajl sa sifrom nije moguce procitati (%1): %2")},
+        {Part::PasswordRefused, QStringLiteral("sifra nije prihvacena, UPGRADE je otkazan")},
+
+        {Part::Usage,
+         QStringLiteral(
+             "Upotreba:\n"
+             "  %1                                   glavni meni (prozori)\n"
+             "  %1 install --accept-terms            instalacija bez prozora\n"
+             "  %1 reinstall --accept-terms          reinstalacija bez prozora\n"
+             "  %1 upgrade [--type 0|1|2] [--password-file FAJL]\n"
+             "                                         UPGRADE bez prozora; tip 0 Instalacija (podrazumevano),\n"
+             "                                         1 Dodaci, 2 Razvoj; za tipove 1 i 2 sifra iz fajla\n"
+             "                                         ili sa standardnog ulaza (nikad u komandnoj liniji)\n"
+             "         [--tool-wait SEKUNDE]           tipovi 1 i 2 cekaju kraj alata za nadogradnju baze\n"
+             "                                         najduze toliko (podrazumevano 3600; 0 ne ceka)\n"
+             "  %1 status [--json]                   stanje radne stanice, bez izmena (JSON: jedan objekat)\n"
+             "  %1 repair-regional                   vraca regionalna podesavanja instalacije ako su promenjena;\n"
+             "                                         instalaciju zapisanu pod drugim lokalom premesta na\n"
+             "                                         sr_RS.UTF-8@latin (podesavanja, zapis i precice)\n"
+             "  %1 resume                           zavrsava ili vraca prekinuto pokretanje, nista drugo\n"
+             "  %1 --help | --version\n"
+             "\n"
+             "Izlazni kodovi: 0 zavrseno; 1 neuspeh posle izmena; 2 odbijeno pre izmena;\n"
+             "3 program za instalaciju nije pokrenut ili nije napravio C:\\Tarvel; 4 zavrseno, a alat za\n"
+             "nadogradnju baze jos radi posle --tool-wait (ostaje da radi); 64 pogresni argumenti;\n"
+             "128+N prekinuto signalom N (130 Ctrl+C, 143 SIGTERM, 129 SIGHUP).\n")},
+        {Part::ArgUnknownOption, QStringLiteral("nepoznata opcija: %1")},
+        {Part::ArgValueMissing, QStringLiteral("opciji nedostaje vrednost")},
+        {Part::ArgHelpAlone, QStringLiteral("--help i --version se daju sami")},
+        {Part::ArgCommandMissing,
+         QStringLiteral("nedostaje komanda (install, upgrade, reinstall, status, repair-regional ili resume)")},
+        {Part::ArgOneCommand, QStringLiteral("samo jedna komanda je dozvoljena")},
+        {Part::ArgUnknownCommand, QStringLiteral("nepoznata komanda: %1")},
+        {Part::ArgGivenTwice, QStringLiteral("opcija je data vise puta")},
+        {Part::ArgTypeValue, QStringLiteral("--type mora biti 0, 1 ili 2")},
+        {Part::ArgToolWaitRange, QStringLiteral("--tool-wait trazi broj sekundi od 0 do %1")},
+        {Part::ArgPasswordFileName, QStringLiteral("--password-file trazi ime fajla")},
+        {Part::ArgTermsOnlyInstall, QStringLiteral("--accept-terms vazi samo za install i reinstall")},
+        {Part::ArgOnlyUpgradeTypes, QStringLiteral("%1 vazi samo za --type 1 i 2")},
+        {Part::ArgOnlyUpgrade, QStringLiteral("%1 vazi samo za upgrade")},
+        {Part::ArgOnlyStatus, QStringLiteral("--json vazi samo za status")},
+        {Part::ArgStatusJsonOnly, QStringLiteral("status prima samo --json")},
+        {Part::ArgNoOptions, QStringLiteral("%1 ne prima opcije")},
+
+        {Part::StatusPrefix, QStringLiteral("prefiks")},
+        {Part::StatusError, QStringLiteral("greska")},
+        {Part::StatusMedium, QStringLiteral("medijum")},
+        {Part::StatusMediumVersion, QStringLiteral("verzija na medijumu")},
+        {Part::StatusInstalled, QStringLiteral("instaliran")},
+        {Part::StatusInstalledVersion, QStringLiteral("instalirana verzija")},
+        {Part::StatusGenerations, QStringLiteral("rezervne kopije")},
+        {Part::StatusJournal, QStringLiteral("nezavrseno pokretanje")},
+        {Part::StatusProgramsRunning, QStringLiteral("programi paketa u radu")},
+        {Part::StatusRunGoesOn, QStringLiteral("pokretanje u toku")},
+        {Part::StatusRegional, QStringLiteral("regionalna podesavanja")},
+        {Part::StatusLocale, QStringLiteral("lokal paketa")},
+        {Part::StatusLastRun, QStringLiteral("poslednje pokretanje")},
+        {Part::StatusRunLog, QStringLiteral("dnevnik")},
+        {Part::StatusYes, QStringLiteral("da")},
+        {Part::StatusNo, QStringLiteral("ne")},
+        {Part::StatusNone, QStringLiteral("nema")},
+        {Part::StatusNoneFound, QStringLiteral("(nema)")},
+        {Part::StatusUnknown, QStringLiteral("nepoznato")},
+        {Part::StatusUnknownVersion, QStringLiteral("nepoznata")},
+        {Part::StatusPrefixMissing, QStringLiteral("%1 (ne postoji)")},
+        {Part::StatusNotFolder, QStringLiteral("%1: nije direktorijum")},
+        {Part::StatusPrefixUnreadable, QStringLiteral("prefiks nije moguce procitati: %1")},
+        {Part::StatusProcess, QStringLiteral("proces %1")},
+        {Part::StatusProcesses, QStringLiteral("procesi %1")},
+        {Part::StatusRegionalNotRecorded, QStringLiteral("nepoznata (instalacija ih nije zapisala)")},
+        {Part::StatusRegionalUnreadable, QStringLiteral("nije moguce procitati (%1)")},
+        {Part::StatusRegionalAsInstalled, QStringLiteral("kao pri instalaciji")},
+        {Part::StatusRegionalChanged, QStringLiteral("promenjena (%1; vraca ih _Start repair-regional)")},
+        {Part::StatusRegionalLocale, QStringLiteral("%1, lokal %2")},
+        {Part::StatusCodePage, QStringLiteral("%1, kodna strana %2")},
+        {Part::StatusLocaleNotGenerated, QStringLiteral(", nije generisan")},
+        {Part::StatusLocaleStandIn, QStringLiteral(" (zamena: %1)")},
+        {Part::StatusLocaleOther, QStringLiteral("; paket trazi %1, premesta ga _Start repair-regional")},
+        {Part::StatusLastRunLine, QStringLiteral("%1, izlazni kod %2, %3")},
+
+        {Part::RegionalNoPrefix,
+         QStringLiteral("Prefiks %1 ne postoji: paket u njemu nije instaliran, pa nema regionalnih podesavanja "
+                        "instalacije. Nista nije menjano.")},
+        {Part::RegionalNoRecord,
+         QStringLiteral("Nema zapisa o regionalnim podesavanjima instalacije (%1): paket nije instalirao ovaj "
+                        "program, ili je instaliran starijom verzijom. Nista nije menjano.")},
+        {Part::RegionalMoved,
+         QStringLiteral("Instalacija je premestena sa lokala %1 na lokal %2 (kodna strana %3): regionalna "
+                        "podesavanja (%4), zapis o njima i precice (%5).")},
+        {Part::RegionalNoShortcuts, QStringLiteral("nema ih")},
+        {Part::RegionalSame, QStringLiteral("Regionalna podesavanja su ista kao pri instalaciji; nista nije menjano.")},
+        {Part::RegionalSameValues, QStringLiteral("Regionalna podesavanja su ista kao pri instalaciji.")},
+        {Part::RegionalShortcutsRemade,
+         QStringLiteral("Precice (%1) su ponovo napravljene tako da rade i ako lokal sr_RS.UTF-8@latin kasnije "
+                        "nestane sa racunara.")},
+        {Part::RegionalRepaired,
+         QStringLiteral("Regionalna podesavanja su vracena na vrednosti instalacije (%1), lokal %2.")},
+
+        {Part::RegistryRootUnknown, QStringLiteral("Nepoznat koren registra.")},
     };
 }
 
@@ -389,6 +513,8 @@ QString fill(const QString& text, const QStringList& args)
 }
 
 }  // namespace
+
+QString part(Part p, const QStringList& args) { return fill(part(p), args); }
 
 Message say(Say id, const QStringList& args)
 {

@@ -212,6 +212,98 @@ enum class Part {
     ConsoleQuestion,
     ConsoleNotice,
     ConsoleAnswer,
+    // the console's commands: usage, errors, status, regional repair. The
+    // console's steps and its other lines first; a line's kind ("greska",
+    // "upozorenje") comes from the words above.
+    ButtonYes,             // "&Da", the answer the console gives a question
+    ButtonNo,              // "&Ne"
+    ConsoleRoadInstall,    // a road begins: the main menu's "Instalacija"
+    ConsoleRoadUpgrade,    // ... its "Upgrade"
+    ConsoleReinstalling,   // the working windows' titles, as the console's steps repeat them
+    ConsoleUpgrading,
+    ConsoleOldDatabase,
+    ConsoleUpgradeType,    // "Tip UPGRADE-a... %1", with the type's number
+    ConsoleTermsAccepted,
+    ConsoleSetupWait,      // setup and what it started still run
+    ConsoleSetupEnded,
+    ConsoleNothingInterrupted,
+    ConsoleEnd,            // the closing line: exit code and what it means
+    ToolWait,              // the wait for the database upgrade tool, with its bound in seconds
+    ToolEnded,
+    ToolEndedCodeZero,     // the tool's ending, as its notice adds it
+    ToolCodeUnknown,       // ... when it ended by a signal or its code is not known
+    PrefixUnavailable,     // the prefix's lock file cannot be opened: the file, the system's reason
+    PasswordPrompt,
+    PasswordNotGiven,
+    PasswordTooLong,
+    PasswordInputUnreadable,
+    PasswordFileNotRead,   // the reason, then the file
+    PasswordRefused,
+    // the usage text and what a wrong command line is told
+    Usage,                 // %1: the program's name
+    ArgUnknownOption,
+    ArgValueMissing,
+    ArgHelpAlone,
+    ArgCommandMissing,
+    ArgOneCommand,
+    ArgUnknownCommand,
+    ArgGivenTwice,
+    ArgTypeValue,
+    ArgToolWaitRange,
+    ArgPasswordFileName,
+    ArgTermsOnlyInstall,
+    ArgOnlyUpgradeTypes,   // %1: an option of the upgrade types 1 and 2
+    ArgOnlyUpgrade,        // %1: an option of upgrade only
+    ArgOnlyStatus,
+    ArgStatusJsonOnly,
+    ArgNoOptions,          // %1: the command
+    // the status command's text form: the labels of its rows, then their values
+    StatusPrefix,
+    StatusError,
+    StatusMedium,
+    StatusMediumVersion,
+    StatusInstalled,
+    StatusInstalledVersion,
+    StatusGenerations,
+    StatusJournal,
+    StatusProgramsRunning,
+    StatusRunGoesOn,
+    StatusRegional,
+    StatusLocale,
+    StatusLastRun,
+    StatusRunLog,
+    StatusYes,
+    StatusNo,
+    StatusNone,
+    StatusNoneFound,       // "(nema)": a regional value not found
+    StatusUnknown,         // a run in progress or the last run that cannot be told
+    StatusUnknownVersion,
+    StatusPrefixMissing,
+    StatusNotFolder,
+    StatusPrefixUnreadable,
+    StatusProcess,
+    StatusProcesses,
+    StatusRegionalNotRecorded,
+    StatusRegionalUnreadable,
+    StatusRegionalAsInstalled,
+    StatusRegionalChanged,
+    StatusRegionalLocale,
+    StatusCodePage,
+    StatusLocaleNotGenerated,
+    StatusLocaleStandIn,
+    StatusLocaleOther,     // the package's locale is not the one in use
+    StatusLastRunLine,
+    // the repair of the regional values
+    RegionalNoPrefix,
+    RegionalNoRecord,
+    RegionalMoved,
+    RegionalNoShortcuts,
+    RegionalSame,
+    RegionalSameValues,
+    RegionalShortcutsRemade,
+    RegionalRepaired,
+    // the core's registry helper: a root the launcher never writes
+    RegistryRootUnknown,
 };
 Q_ENUM_NS(Part)
 
@@ -227,6 +319,8 @@ struct Entry {
 const QList<Entry>& entries();
 const Entry& entry(Say id);
 QString part(Part p);
+// The piece `p` with %1, %2, ... replaced by `args`, in one pass as say() does.
+QString part(Part p, const QStringList& args);
 
 // What a front end shows or asks: the entry's icon and buttons, and its
 // words filled in. `console` is the text the console prints instead.

@@ -1,5 +1,6 @@
 #include "Registery.h"
 
+#include "Catalogue.h"
 #include "platform/Platform.h"
 
 namespace Registery {
@@ -9,7 +10,7 @@ bool WriteRegString(platform::Workstation& ws, quint32 root, const QString& subk
 {
     if (root != HKEY_CURRENT_USER) {
         if (error)
-            *error = QStringLiteral("Nepoznat koren registra.");
+            *error = run::part(run::Part::RegistryRootUnknown);
         return false;
     }
     platform::RegValue value;

@@ -1,5 +1,7 @@
 #include "ToolWait.h"
 
+#include "Catalogue.h"
+
 #include <QElapsedTimer>
 
 namespace run {
@@ -13,7 +15,7 @@ Outcome waitForDatabaseTool(const std::shared_ptr<platform::ProgramHandle>& tool
     since.start();
     const qint64 boundMs = qint64(boundSeconds) * 1000;
     if (tool->anyRunning() && boundSeconds > 0) {
-        talk.step(QStringLiteral("ceka se kraj alata za nadogradnju baze (dastel.exe), najduze %1 s").arg(boundSeconds));
+        talk.step(part(Part::ToolWait, {QString::number(boundSeconds)}));
         talk.waitWhile([&] { return tool->anyRunning() && since.elapsed() < boundMs; }, 100);
     }
     if (tool->anyRunning()) {
@@ -27,18 +29,18 @@ Outcome waitForDatabaseTool(const std::shared_ptr<platform::ProgramHandle>& tool
                         {QString::number(tool->pid()), QString::number(boundSeconds)}));
         return outcome == Outcome::Done ? Outcome::DoneToolRunning : outcome;
     }
-    talk.step(QStringLiteral("alat za nadogradnju baze je zavrsio rad"));
+    talk.step(part(Part::ToolEnded));
     // Its own process ended; what it started (and waited for) has too. A
     // tool that ended otherwise than with 0 may have left the database half
     // converted: the run did not do all it was to do.
     if (!tool->finished() || tool->exitCode() != 0) {
         const QString code = tool->finished() && tool->exitCode() >= 0 ? QString::number(tool->exitCode())
-                                                                        : QStringLiteral("nepoznat");
+                                                                        : part(Part::ToolCodeUnknown);
         talk.notice(say(Say::DatabaseToolFailed, {QString::number(since.elapsed() / 1000), code}));
         return outcome == Outcome::Done ? Outcome::DoneWithProblems : outcome;
     }
     talk.notice(say(Say::DatabaseToolEnded,
-                         {QString::number(since.elapsed() / 1000), QStringLiteral(", izlazni kod 0")}));
+                         {QString::number(since.elapsed() / 1000), part(Part::ToolEndedCodeZero)}));
     return outcome;
 }
 

@@ -1,5 +1,7 @@
 #include "Module1.h"
 
+#include "run/Catalogue.h"
+
 namespace Module1 {
 
 int ShowPoruka(shell::Messages& messages, QWidget* owner, const QString& text,
@@ -11,8 +13,8 @@ int ShowPoruka(shell::Messages& messages, QWidget* owner, const QString& text,
 
 bool AskYesNo(shell::Messages& messages, QWidget* owner, const QString& text)
 {
-    return ShowPoruka(messages, owner, text, QString(), 4, QStringLiteral("&Da"), QStringLiteral("&Ne"), QString(),
-                      0) == 1;
+    return ShowPoruka(messages, owner, text, QString(), 4, run::part(run::Part::ButtonYes),
+                      run::part(run::Part::ButtonNo), QString(), 0) == 1;
 }
 
 }  // namespace Module1

@@ -48,6 +48,9 @@ private slots:
     void parts();
     void everyIdAndPartIsPinned();
     void argumentsAreFilledOnce();
+    void partsAreFilledOnce_data();
+    void partsAreFilledOnce();
+    void usageNamesTheProgram();
 };
 
 void tst_core_catalogue::entries_data()
@@ -130,6 +133,43 @@ void tst_core_catalogue::argumentsAreFilledOnce()
     QCOMPARE(m.icon, run::Icon::Exclamation);
     QCOMPARE(run::say(run::Say::NotInstalled).console.contains(QStringLiteral("_Start install")), true);
     QVERIFY(!run::say(run::Say::NotInstalled).console.contains(QStringLiteral("menija")));
+}
+
+// A piece of text is filled as an entry is: every place of an argument, in
+// one pass, what the argument holds left as it is.
+void tst_core_catalogue::partsAreFilledOnce_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("command") << "ArgUnknownCommand" << QStringList{"in%1stall"} << "nepoznata komanda: in%1stall";
+    QTest::newRow("two arguments")
+        << "PrefixUnavailable" << QStringList{"/p/%2.lock", "Permission denied"}
+        << "prefiks nije dostupan (/p/%2.lock): Permission denied";
+    QTest::newRow("five arguments")
+        << "RegionalMoved" << QStringList{"C.UTF-8", "sr_RS.UTF-8@latin", "1250", "sLongDate", "%5"}
+        << "Instalacija je premestena sa lokala C.UTF-8 na lokal sr_RS.UTF-8@latin (kodna strana 1250): regionalna "
+           "podesavanja (sLongDate), zapis o njima i precice (%5).";
+    QTest::newRow("none given") << "ToolEnded" << QStringList{} << "alat za nadogradnju baze je zavrsio rad";
+}
+
+void tst_core_catalogue::partsAreFilledOnce()
+{
+    QFETCH(QString, id);
+    QFETCH(QStringList, args);
+    bool ok = false;
+    const auto p = run::Part(QMetaEnum::fromType<run::Part>().keyToValue(qPrintable(id), &ok));
+    QVERIFY2(ok, qPrintable(id));
+    QTEST(run::part(p, args), "text");
+}
+
+// The usage names the program at every line that shows a command.
+void tst_core_catalogue::usageNamesTheProgram()
+{
+    const QString usage = run::part(run::Part::Usage, {QStringLiteral("./_Start")});
+    QVERIFY(!usage.contains(QStringLiteral("%1")));
+    QCOMPARE(usage.count(QStringLiteral("./_Start")), 8);
+    QVERIFY(usage.startsWith(QStringLiteral("Upotreba:\n  ./_Start   ")));
 }
 
 QTEST_GUILESS_MAIN(tst_core_catalogue)
