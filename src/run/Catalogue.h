@@ -215,7 +215,7 @@ enum class Part {
     // the console's commands: usage, errors, status, regional repair. The
     // console's steps and its other lines first; a line's kind ("greska",
     // "upozorenje") comes from the words above.
-    ButtonYes,             // "&Da", the answer the console gives a question
+    ButtonYes,             // "&Da": a question's first button, and the console's answer to it
     ButtonNo,              // "&Ne"
     ConsoleRoadInstall,    // a road begins: the main menu's "Instalacija"
     ConsoleRoadUpgrade,    // ... its "Upgrade"
