@@ -28,7 +28,7 @@ void ConsoleTalk::status(quint8 value)
 
 void ConsoleTalk::restoringDatabase(const std::function<void(run::Conversation&)>& work)
 {
-    step(run::part(run::Part::ConsoleOldDatabase));
+    step(run::part(run::Part::OldDatabaseTitle));
     work(*this);
 }
 
@@ -104,8 +104,8 @@ void ConsoleRoads::working(run::Run kind, run::UpgradeType, const std::function<
 {
     switch (kind) {
     case run::Run::Install: talk_.step(run::part(run::Part::InstallTitle)); break;
-    case run::Run::Reinstall: talk_.step(run::part(run::Part::ConsoleReinstalling)); break;
-    case run::Run::Upgrade: talk_.step(run::part(run::Part::ConsoleUpgrading)); break;
+    case run::Run::Reinstall: talk_.step(run::part(run::Part::ReinstallTitle)); break;
+    case run::Run::Upgrade: talk_.step(run::part(run::Part::UpgradeTitle)); break;
     }
     ConsoleWorking place(talk_);
     ride(place);

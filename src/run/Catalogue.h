@@ -165,6 +165,23 @@ enum class Part {
     PrintPreviewTitle,
     InstallTitle,
     InstallHeader,
+    MainTitle,             // the main window: its caption and its five entries
+    MainInstall,
+    MainUpgrade,
+    MainService,
+    MainAbout,
+    MainExit,
+    ServiceTitle,          // the service password window
+    ServicePrompt,
+    ServiceOk,
+    ServiceCancel,
+    UpgradeTypeTitle,      // the upgrade type window
+    UpgradeTypeFrame,
+    UpgradeTypePlain,
+    UpgradeTypeAddOns,
+    UpgradeTypeDevelopment,
+    UpgradeHeader,         // the upgrade's and the reinstallation's headers
+    ReinstallHeader,
     OkButton,
     WaitTitle,
     WaitText,
@@ -219,9 +236,9 @@ enum class Part {
     ButtonNo,              // "&Ne"
     ConsoleRoadInstall,    // a road begins: the main menu's "Instalacija"
     ConsoleRoadUpgrade,    // ... its "Upgrade"
-    ConsoleReinstalling,   // the working windows' titles, as the console's steps repeat them
-    ConsoleUpgrading,
-    ConsoleOldDatabase,
+    ReinstallTitle,   // the working windows' titles, as the console's steps repeat them
+    UpgradeTitle,
+    OldDatabaseTitle,
     ConsoleUpgradeType,    // "Tip UPGRADE-a... %1", with the type's number
     ConsoleTermsAccepted,
     ConsoleSetupWait,      // setup and what it started still run

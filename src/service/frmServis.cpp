@@ -1,4 +1,5 @@
 #include "frmServis.h"
+#include "run/Catalogue.h"
 #include "ui_frmServis.h"
 
 #include "ServiceArt.h"
@@ -35,6 +36,10 @@ frmServis::frmServis(const shell::WindowContext& ctx, std::function<bool(const Q
     : QDialog(owner ? owner : ctx.owner), ctx_(ctx), accepts_(std::move(accepts)), ui(std::make_unique<Ui::frmServis>())
 {
     ui->setupUi(this);
+    setWindowTitle(run::part(run::Part::ServiceTitle));
+    ui->Label1->setText(run::part(run::Part::ServicePrompt));
+    ui->Command1->setText(run::part(run::Part::ServiceOk));
+    ui->Command2->setText(run::part(run::Part::ServiceCancel));
     // Fixed single border, no minimise, maximise or close box, no system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(273, 104);

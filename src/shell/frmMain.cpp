@@ -1,4 +1,5 @@
 #include "frmMain.h"
+#include "run/Catalogue.h"
 
 #include "Click.h"
 #include "Flows.h"
@@ -149,6 +150,11 @@ frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Fl
     lblT[2] = ui->lblT_2;
     lblT[3] = ui->lblT_3;
     lblT[4] = ui->lblT_4;
+    setWindowTitle(run::part(run::Part::MainTitle));
+    const run::Part entryWords[5] = {run::Part::MainInstall, run::Part::MainUpgrade, run::Part::MainAbout,
+                                            run::Part::MainExit, run::Part::MainService};
+    for (int i = 0; i < 5; ++i)
+        lblT[i]->setText(run::part(entryWords[i]));
     imgN[0] = ui->imgN_0;
     imgN[1] = ui->imgN_1;
     imgN[2] = ui->imgN_2;

@@ -1,4 +1,5 @@
 #include "GenerationWindow.h"
+#include "run/Catalogue.h"
 
 #include "Art.h"
 #include "frmBB.h"
@@ -38,8 +39,12 @@ GenerationWindow::GenerationWindow(const shell::WindowContext& ctx)
 GenerationWindow::~GenerationWindow() = default;
 
 void GenerationWindow::takeControls(QLabel* inf, QFrame* picture1, QLabel* label2,
-                                    QPushButton* command1, QLabel* image1, QLabel* label1)
+                                    QPushButton* command1, QLabel* image1, QLabel* label1,
+                                    const QString& title, const QString& header)
 {
+    setWindowTitle(title);
+    label1->setText(header);
+    command1->setText(run::part(run::Part::OkButton));
     lblInf = inf;
     Picture1 = picture1;
     Command1 = command1;

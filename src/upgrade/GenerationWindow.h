@@ -55,8 +55,9 @@ protected:
     explicit GenerationWindow(const shell::WindowContext& ctx);
 
     // Called by the window's constructor once its controls exist.
+    // title and header: the window's caption and its banner's words.
     void takeControls(QLabel* lblInf, QFrame* picture1, QLabel* label2, QPushButton* command1,
-                      QLabel* image1, QLabel* label1);
+                      QLabel* image1, QLabel* label1, const QString& title, const QString& header);
 
     void Status(quint8 v);
 

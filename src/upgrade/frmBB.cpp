@@ -1,4 +1,5 @@
 #include "frmBB.h"
+#include "run/Catalogue.h"
 
 #include "Art.h"
 #include "engine/ProgressBox.h"
@@ -14,6 +15,8 @@ frmBB::frmBB(const shell::WindowContext& ctx, QWidget* owner, Work work)
 {
     talk_.onStatus = [this](quint8 v) { Status(v); };
     ui->setupUi(this);
+    setWindowTitle(run::part(run::Part::OldDatabaseTitle));
+    ui->Label1->setText(run::part(run::Part::OldDatabaseTitle));
     setFixedSize(size());
     setWindowIcon(upgrade::art::windowIcon());
     ui->Image1->setPixmap(upgrade::art::database(32));

@@ -1,4 +1,5 @@
 #include "frmUpgType.h"
+#include "run/Catalogue.h"
 
 #include "Art.h"
 #include "run/Roads.h"
@@ -15,6 +16,12 @@ frmUpgType::frmUpgType(const shell::WindowContext& ctx, std::function<bool(run::
       ui(std::make_unique<Ui::frmUpgType>())
 {
     ui->setupUi(this);
+    setWindowTitle(run::part(run::Part::UpgradeTypeTitle));
+    ui->Frame1->setTitle(run::part(run::Part::UpgradeTypeFrame));
+    ui->Option1_0->setText(run::part(run::Part::UpgradeTypePlain));
+    ui->Option1_1->setText(run::part(run::Part::UpgradeTypeAddOns));
+    ui->Option1_2->setText(run::part(run::Part::UpgradeTypeDevelopment));
+    ui->Command1->setText(run::part(run::Part::ServiceOk));
     setFixedSize(313, 218);
     setWindowIcon(upgrade::art::windowIcon());
 
