@@ -55,7 +55,7 @@ int moveToPackageLocale(platform::Workstation& bare, platform::RunLog& log, cons
     const QStringList shortcuts = run::remakePackageShortcuts(ws);
     if (!failures.isEmpty()) {
         for (const platform::FileError& e : failures)
-            err(QStringLiteral("greska: ") + e.path + QStringLiteral(" - ") + e.reason);
+            err(QStringLiteral("greska: ") + e.path + QStringLiteral(" - ") + run::failureText(e));
         log.write(runEndLine(kWhat, kExitFailed));
         return kExitFailed;
     }
@@ -85,9 +85,8 @@ int writeBack(platform::Workstation& bare, platform::RunLog& log, const platform
     const QStringList shortcuts = run::remakePackageShortcuts(logging.ws());
     const QString remade =
         shortcuts.isEmpty() ? QString() : QLatin1Char(' ') + kShortcutsRemade.arg(shortcuts.join(QStringLiteral(", ")));
-    QString why;
     const QString prefix = bare.paths->prefix();
-    if (const auto found = platform::regional::current(prefix, record, &why);
+    if (const auto found = platform::regional::current(prefix, record);
         found && platform::regional::changed(record, *found).isEmpty()) {
         const QString done = shortcuts.isEmpty() ? kSame : kSameValues + remade;
         out(done);
@@ -104,7 +103,7 @@ int writeBack(platform::Workstation& bare, platform::RunLog& log, const platform
     QList<platform::FileError> notKept;
     if (!logging.ws().registry->setValues(record.key, values, &notKept)) {
         for (const platform::FileError& e : notKept)
-            err(QStringLiteral("greska: ") + e.reason);
+            err(QStringLiteral("greska: ") + run::failureText(e));
         log.write(runEndLine(kWhat, kExitFailed));
         return kExitFailed;
     }

@@ -19,8 +19,13 @@ bool writeNotCarriedNote(Files& files, const QString& generation, const QStringL
         lines << QStringLiteral("- ") + m;
     lines << run::part(run::Part::NoteWhich) << run::part(run::Part::NoteKeeps) << run::part(run::Part::NoteRemove);
     // Windows line ends: the note is read with the workstation's own editor.
-    return files.writeFile(generation + QLatin1Char('\\') + kNotCarriedNote,
-                           (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), error);
+    platform::Failure why;
+    if (files.writeFile(generation + QLatin1Char('\\') + kNotCarriedNote,
+                        (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), &why))
+        return true;
+    if (error)
+        *error = run::failureText(why);
+    return false;
 }
 
 bool holdsNotCarried(const Files& files, const QString& generation)

@@ -1,5 +1,7 @@
 #include "Registery.h"
 
+#include "Catalogue.h"
+
 #include "platform/Platform.h"
 
 namespace Registery {
@@ -15,7 +17,12 @@ bool WriteRegString(platform::Workstation& ws, quint32 root, const QString& subk
     platform::RegValue value;
     value.type = platform::REG_SZ;
     value.data = platform::codepage::encode(data);
-    return ws.registry->setValue(subkey, name, value, error);
+    platform::Failure why;
+    if (ws.registry->setValue(subkey, name, value, &why))
+        return true;
+    if (error)
+        *error = run::failureText(why);
+    return false;
 }
 
 QString ReadRegString(platform::Workstation& ws, quint32 root, const QString& subkey,
