@@ -527,6 +527,13 @@ QString failureText(const platform::FileError& entry)
     return entry.why.failed() ? failureText(entry.why) : entry.said;
 }
 
+bool withWords(bool ok, const platform::Failure& why, QString* error)
+{
+    if (!ok && error)
+        *error = failureText(why);
+    return ok;
+}
+
 QString waitText(const platform::WaitStep& step)
 {
     switch (step.what) {

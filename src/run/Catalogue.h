@@ -315,6 +315,10 @@ QString failureText(const platform::Failure& failure);
 // Why a listed entry failed: the platform's reason in words, or the core's own.
 QString failureText(const platform::FileError& entry);
 
+// `ok`; where it is false, the words of `why` in *error (where the core
+// hands a platform failure on as words).
+bool withWords(bool ok, const platform::Failure& why, QString* error);
+
 // A long wait the platform tells, in words.
 QString waitText(const platform::WaitStep& step);
 

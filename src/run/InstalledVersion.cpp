@@ -62,11 +62,7 @@ bool write(platform::Workstation& ws, const QString& aPath, const QString& run, 
     r.run = run;
     r.time = QDateTime::currentDateTimeUtc();
     platform::Failure why;
-    if (platform::durable::write(recordFile(ws.paths->prefix()), format(r), &why))
-        return true;
-    if (error)
-        *error = run::failureText(why);
-    return false;
+    return run::withWords(platform::durable::write(recordFile(ws.paths->prefix()), format(r), &why), why, error);
 }
 
 std::optional<Record> read(const QString& prefix, bool* exists)

@@ -168,21 +168,13 @@ std::optional<Journal> loadJournal(const platform::Paths& paths, bool* damaged)
 bool saveJournal(const platform::Paths& paths, const Journal& j, QString* error)
 {
     platform::Failure why;
-    if (platform::durable::write(journalFile(paths), j.toText(), &why))
-        return true;
-    if (error)
-        *error = run::failureText(why);
-    return false;
+    return run::withWords(platform::durable::write(journalFile(paths), j.toText(), &why), why, error);
 }
 
 bool removeJournal(const platform::Paths& paths, QString* error)
 {
     platform::Failure why;
-    if (platform::durable::remove(journalFile(paths), &why))
-        return true;
-    if (error)
-        *error = run::failureText(why);
-    return false;
+    return run::withWords(platform::durable::remove(journalFile(paths), &why), why, error);
 }
 
 std::function<void(const QString&)>& journalObserver()

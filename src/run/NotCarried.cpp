@@ -18,14 +18,10 @@ bool writeNotCarriedNote(Files& files, const QString& generation, const QStringL
     for (const QString& m : missing)
         lines << QStringLiteral("- ") + m;
     lines << run::part(run::Part::NoteWhich) << run::part(run::Part::NoteKeeps) << run::part(run::Part::NoteRemove);
-    // Windows line ends: the note is read with the workstation's own editor.
     platform::Failure why;
-    if (files.writeFile(generation + QLatin1Char('\\') + kNotCarriedNote,
-                        (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), &why))
-        return true;
-    if (error)
-        *error = run::failureText(why);
-    return false;
+    // Windows line ends: the note is read with the workstation's own editor.
+    return run::withWords(files.writeFile(generation + QLatin1Char('\\') + kNotCarriedNote,
+                        (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), &why), why, error);
 }
 
 bool holdsNotCarried(const Files& files, const QString& generation)

@@ -18,11 +18,7 @@ bool WriteRegString(platform::Workstation& ws, quint32 root, const QString& subk
     value.type = platform::REG_SZ;
     value.data = platform::codepage::encode(data);
     platform::Failure why;
-    if (ws.registry->setValue(subkey, name, value, &why))
-        return true;
-    if (error)
-        *error = run::failureText(why);
-    return false;
+    return run::withWords(ws.registry->setValue(subkey, name, value, &why), why, error);
 }
 
 QString ReadRegString(platform::Workstation& ws, quint32 root, const QString& subkey,
