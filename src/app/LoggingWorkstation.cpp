@@ -340,7 +340,8 @@ void LoggingPrograms::started(const QString& what, const QString& program,
     const bool ok = h && h->started();
     if (log_)
         log_->write(ok ? QStringLiteral("pokrenut program: ") + what
-                       : withReason(QStringLiteral("program nije pokrenut: ") + what, h ? run::failureText(h->error()) : QString()));
+                       : withReason(QStringLiteral("program nije pokrenut: ") + what,
+                                    h ? run::failureText(h->error()) : QString()));
     if (ok) {
         watched_.append({what, h, false});
         if (!timer_->isActive())

@@ -111,7 +111,8 @@ QString passwordFromFile(const QString& file, QString* error)
     const qsizetype max = platform::console::kSecretLineMax;
     platform::ReadResult read = platform::readBounded(QFile::encodeName(file), max + 1, {.cutAtLimit = true});
     if (!read.ok()) {
-        *error = QStringLiteral("fajl sa sifrom nije moguce procitati (%1): ").arg(run::failureText(platform::readFailure(read))) +
+        *error = QStringLiteral("fajl sa sifrom nije moguce procitati (%1): ")
+                     .arg(run::failureText(platform::readFailure(read))) +
                  file;
         return {};
     }

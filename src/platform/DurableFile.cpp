@@ -15,7 +15,8 @@ namespace {
 
 bool fail(Failure* error, const QString& path, int err)
 {
-    return platform::fail(error, {Reason::FileNotKept, path, {}, QString::fromLocal8Bit(::strerror(err)), Reason::None, {}});
+    return platform::fail(error,
+                          {Reason::FileNotKept, path, {}, QString::fromLocal8Bit(::strerror(err)), Reason::None, {}});
 }
 
 QByteArray folderOf(const QByteArray& path)

@@ -88,10 +88,11 @@ bool LinuxRegistry::throughServer(const QStringList& args, Failure* error)
     const wine::Result r = wine::run(paths_.prefix(), QStringList{QStringLiteral("reg"), QStringLiteral("add")} + args, 60000);
     if (r.finished && r.exitCode == 0)
         return true;
-    const Failure why = wine::program().isEmpty() ? Failure{Reason::WineMissing, {}, {}, {}, Reason::None, {}}
+    // What `reg` printed on its standard output.
+    const QString said = QString::fromLocal8Bit(r.output).trimmed();
+    const Failure why = wine::program().isEmpty()   ? Failure{Reason::WineMissing, {}, {}, {}, Reason::None, {}}
                         : !r.started || !r.finished ? wine::runFailure(r)
-                                                    : Failure{Reason::WineSaid, {}, {},
-                                                              QString::fromLocal8Bit(r.output).trimmed(), Reason::None, {}};
+                                                    : Failure{Reason::WineSaid, {}, {}, said, Reason::None, {}};
     return fail(error, below(Reason::RegistryThroughWine, {}, why));
 }
 

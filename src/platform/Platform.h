@@ -169,7 +169,8 @@ class ScannedTree;
 // still the folder the scan entered (same device and inode); a folder swapped
 // meanwhile makes its entries fail, never reach elsewhere. Indexes are those
 // of the tree. A failure is told as its reason on the entry's place (the
-// target's, or the source's where that failed) with the system's words. The folders it opened are closed when it is destroyed.
+// target's, or the source's where that failed) with the system's words. The
+// folders it opened are closed when it is destroyed.
 class TreeLoop {
 public:
     virtual ~TreeLoop() = default;

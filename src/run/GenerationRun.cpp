@@ -216,9 +216,9 @@ GenerationRun::Next GenerationRun::rotateGenerations()
     // Setup must never run over the installed folder without a backup.
     const bool back = putBackNow();
     end(back ? Outcome::Refused : Outcome::FailedAfterChanges);
+    const QString why = packageError.failed() ? run::failureText(packageError) + QLatin1Char('\n') : QString();
     talk_.notice(say(Say::RotationFailed,
-                     {run::runWord(run_), !packageError.failed() ? QString() : run::failureText(packageError) + QLatin1Char('\n'),
-                      part(back ? Part::RotationNothingChanged : Part::RotationNotBack)}));
+                     {run::runWord(run_), why, part(back ? Part::RotationNothingChanged : Part::RotationNotBack)}));
     return Next::End;
 }
 
