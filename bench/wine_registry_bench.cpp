@@ -89,9 +89,9 @@ int main(int argc, char** argv)
     qputenv("HOME", QFile::encodeName(dir.filePath("home")));
     QElapsedTimer boot;
     boot.start();
-    QString error;
+    platform::Failure error;
     if (!wine::boot(base, {}, &error)) {
-        std::printf("%s\n", qPrintable(error));
+        std::printf("wine did not set the prefix up: %s\n", qPrintable(error.detail));
         return 1;
     }
     wine::waitForServerEnd(base);

@@ -61,10 +61,10 @@ int main(int argc, char** argv)
     // then waits for a virtual display of its own).
     std::unique_ptr<platform::VirtualDisplay> display;
     if (!platform::VirtualDisplay::sessionHasDisplay()) {
-        QString why;
+        platform::Failure why;
         display = platform::VirtualDisplay::start(&why);
         if (!display) {
-            std::fprintf(stderr, "no display, and no virtual one: %s\n", qPrintable(why));
+            std::fprintf(stderr, "no display, and no virtual one (%s)\n", qPrintable(why.place));
             return 2;
         }
     }

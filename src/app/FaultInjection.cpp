@@ -40,7 +40,7 @@ public:
         : ForwardingTreeLoop(std::move(inner)), what_(what), left_(left)
     {
     }
-    bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
+    bool copyFile(qsizetype i, platform::Failure* e, const std::function<void()>& y) override
     {
         const bool database =
             inner_->fileTarget(i).startsWith(QLatin1String("c:\\tarvel\\baza\\"), Qt::CaseInsensitive);

@@ -57,12 +57,13 @@ LoggingFiles::LoggingFiles(platform::Files& inner, RunLog* log, ChangeTracker& t
 {
 }
 
-bool LoggingFiles::makeFolder(const QString& p, QString* error)
+bool LoggingFiles::makeFolder(const QString& p, platform::Failure* error)
 {
-    QString why;
-    const bool ok = inner_.makeFolder(p, &why);
+    platform::Failure failure;
+    const bool ok = inner_.makeFolder(p, &failure);
     if (error)
-        *error = why;
+        *error = failure;
+    const QString why = run::failureText(failure);
     if (ok)
         tracker_.changed();
     if (log_)
@@ -71,12 +72,13 @@ bool LoggingFiles::makeFolder(const QString& p, QString* error)
     return ok;
 }
 
-bool LoggingFiles::removeFolder(const QString& p, QString* error)
+bool LoggingFiles::removeFolder(const QString& p, platform::Failure* error)
 {
-    QString why;
-    const bool ok = inner_.removeFolder(p, &why);
+    platform::Failure failure;
+    const bool ok = inner_.removeFolder(p, &failure);
     if (error)
-        *error = why;
+        *error = failure;
+    const QString why = run::failureText(failure);
     if (ok)
         tracker_.changed();
     if (log_)
@@ -85,12 +87,13 @@ bool LoggingFiles::removeFolder(const QString& p, QString* error)
     return ok;
 }
 
-bool LoggingFiles::rename(const QString& from, const QString& to, QString* error)
+bool LoggingFiles::rename(const QString& from, const QString& to, platform::Failure* error)
 {
-    QString why;
-    const bool ok = inner_.rename(from, to, &why);
+    platform::Failure failure;
+    const bool ok = inner_.rename(from, to, &failure);
     if (error)
-        *error = why;
+        *error = failure;
+    const QString why = run::failureText(failure);
     if (ok)
         tracker_.renamed(from, to);
     if (log_)
@@ -100,13 +103,14 @@ bool LoggingFiles::rename(const QString& from, const QString& to, QString* error
     return ok;
 }
 
-bool LoggingFiles::copyFile(const QString& from, const QString& to, QString* error,
+bool LoggingFiles::copyFile(const QString& from, const QString& to, platform::Failure* error,
                             const std::function<void()>& yield)
 {
-    QString why;
-    const bool ok = inner_.copyFile(from, to, &why, yield);
+    platform::Failure failure;
+    const bool ok = inner_.copyFile(from, to, &failure, yield);
     if (error)
-        *error = why;
+        *error = failure;
+    const QString why = run::failureText(failure);
     lastPath_ = to;
     tracker_.counted(ok);
     if (!log_)
@@ -123,12 +127,13 @@ bool LoggingFiles::copyFile(const QString& from, const QString& to, QString* err
     return ok;
 }
 
-bool LoggingFiles::deleteFile(const QString& p, QString* error)
+bool LoggingFiles::deleteFile(const QString& p, platform::Failure* error)
 {
-    QString why;
-    const bool ok = inner_.deleteFile(p, &why);
+    platform::Failure failure;
+    const bool ok = inner_.deleteFile(p, &failure);
     if (error)
-        *error = why;
+        *error = failure;
+    const QString why = run::failureText(failure);
     lastPath_ = p;
     if (ok)
         tracker_.changed();
@@ -153,17 +158,18 @@ int LoggingFiles::deleteByPattern(const QString& pattern, QList<platform::FileEr
     if (log_) {
         log_->countFiles(RunLog::FileOp::Delete, pattern, n);
         for (const auto& f : failed)
-            log_->fileFailed(RunLog::FileOp::Delete, f.path, f.reason);
+            log_->fileFailed(RunLog::FileOp::Delete, f.path, run::failureText(f));
     }
     return n;
 }
 
-bool LoggingFiles::writeFile(const QString& p, const QByteArray& data, QString* error)
+bool LoggingFiles::writeFile(const QString& p, const QByteArray& data, platform::Failure* error)
 {
-    QString why;
-    const bool ok = inner_.writeFile(p, data, &why);
+    platform::Failure failure;
+    const bool ok = inner_.writeFile(p, data, &failure);
     if (error)
-        *error = why;
+        *error = failure;
+    const QString why = run::failureText(failure);
     tracker_.counted(ok);
     if (log_) {
         const bool shortcut = p.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
@@ -177,12 +183,13 @@ bool LoggingFiles::writeFile(const QString& p, const QByteArray& data, QString* 
     return ok;
 }
 
-bool LoggingFiles::setExecutable(const QString& p, QString* error)
+bool LoggingFiles::setExecutable(const QString& p, platform::Failure* error)
 {
-    QString why;
-    const bool ok = inner_.setExecutable(p, &why);
+    platform::Failure failure;
+    const bool ok = inner_.setExecutable(p, &failure);
     if (error)
-        *error = why;
+        *error = failure;
+    const QString why = run::failureText(failure);
     if (ok)
         tracker_.changed();
     else if (log_)
@@ -221,13 +228,14 @@ QString LoggingRegistry::describe(const platform::RegValue& v)
     return QStringLiteral("tip %1: %2").arg(v.type).arg(QString::fromLatin1(v.data.toHex(' ')));
 }
 
-bool LoggingRegistry::createKey(const QString& subkey, QString* error)
+bool LoggingRegistry::createKey(const QString& subkey, platform::Failure* error)
 {
     const bool existed = inner_.keyExists(subkey);
-    QString why;
-    const bool ok = inner_.createKey(subkey, &why);
+    platform::Failure failure;
+    const bool ok = inner_.createKey(subkey, &failure);
     if (error)
-        *error = why;
+        *error = failure;
+    const QString why = run::failureText(failure);
     if (ok && !existed) {
         tracker_.changed();
         if (log_)
@@ -241,12 +249,13 @@ bool LoggingRegistry::createKey(const QString& subkey, QString* error)
 }
 
 bool LoggingRegistry::setValue(const QString& subkey, const QString& name, const platform::RegValue& value,
-                               QString* error)
+                               platform::Failure* error)
 {
-    QString why;
-    const bool ok = inner_.setValue(subkey, name, value, &why);
+    platform::Failure failure;
+    const bool ok = inner_.setValue(subkey, name, value, &failure);
     if (error)
-        *error = why;
+        *error = failure;
+    const QString why = run::failureText(failure);
     QString key = subkey;
     while (key.endsWith(QLatin1Char('\\')))
         key.chop(1);
@@ -276,8 +285,10 @@ bool LoggingRegistry::setValues(const QString& subkey, const QList<platform::Nam
         const QString where = QStringLiteral("HKCU\\") + key + QStringLiteral(" \"") + v.name + QLatin1Char('"');
         QString why;
         for (const platform::FileError& e : notKept)
-            if (e.path == v.name)
-                why = e.reason.isEmpty() ? QStringLiteral("nije upisana") : e.reason;
+            if (e.path == v.name) {
+                const QString said = run::failureText(e);
+                why = said.isEmpty() ? QStringLiteral("nije upisana") : said;
+            }
         log_->write(why.isEmpty() ? QStringLiteral("upisana vrednost registra ") + where + QStringLiteral(" = ") +
                                         describe(v.value)
                                   : withReason(QStringLiteral("vrednost registra nije upisana: ") + where, why));
@@ -329,7 +340,8 @@ void LoggingPrograms::started(const QString& what, const QString& program,
     const bool ok = h && h->started();
     if (log_)
         log_->write(ok ? QStringLiteral("pokrenut program: ") + what
-                       : withReason(QStringLiteral("program nije pokrenut: ") + what, h ? h->error() : QString()));
+                       : withReason(QStringLiteral("program nije pokrenut: ") + what,
+                                    h ? run::failureText(h->error()) : QString()));
     if (ok) {
         watched_.append({what, h, false});
         if (!timer_->isActive())
@@ -418,42 +430,46 @@ public:
     {
     }
 
-    bool makeFolder(qsizetype i, QString* error) override
+    bool makeFolder(qsizetype i, platform::Failure* error) override
     {
-        QString why;
-        const bool ok = inner_->makeFolder(i, &why);
+        platform::Failure failure;
+        const bool ok = inner_->makeFolder(i, &failure);
         if (error)
-            *error = why;
+            *error = failure;
+        const QString why = run::failureText(failure);
         // A folder that was there already (setup made it) is not the launcher's.
         if (ok && !inner_->madeFolder(i))
             return true;
         return folderOp(ok, i, why, QStringLiteral("napravljen direktorijum "),
                         QStringLiteral("direktorijum nije napravljen: "));
     }
-    bool copyFile(qsizetype i, QString* error, const std::function<void()>& yield) override
+    bool copyFile(qsizetype i, platform::Failure* error, const std::function<void()>& yield) override
     {
-        QString why;
-        const bool ok = inner_->copyFile(i, &why, yield);
+        platform::Failure failure;
+        const bool ok = inner_->copyFile(i, &failure, yield);
         if (error)
-            *error = why;
+            *error = failure;
+        const QString why = run::failureText(failure);
         if (!ok)
             tracker_.faulted();  // a copy that failed leaves the workstation short
         return fileOp(RunLog::FileOp::Copy, ok, i, why);
     }
-    bool deleteFile(qsizetype i, QString* error) override
+    bool deleteFile(qsizetype i, platform::Failure* error) override
     {
-        QString why;
-        const bool ok = inner_->deleteFile(i, &why);
+        platform::Failure failure;
+        const bool ok = inner_->deleteFile(i, &failure);
         if (error)
-            *error = why;
+            *error = failure;
+        const QString why = run::failureText(failure);
         return fileOp(RunLog::FileOp::Delete, ok, i, why);
     }
-    bool removeFolder(qsizetype i, QString* error) override
+    bool removeFolder(qsizetype i, platform::Failure* error) override
     {
-        QString why;
-        const bool ok = inner_->removeFolder(i, &why);
+        platform::Failure failure;
+        const bool ok = inner_->removeFolder(i, &failure);
         if (error)
-            *error = why;
+            *error = failure;
+        const QString why = run::failureText(failure);
         return folderOp(ok, i, why, QStringLiteral("obrisan direktorijum "),
                         QStringLiteral("direktorijum nije obrisan: "));
     }

@@ -49,15 +49,15 @@ class LoggingFiles : public platform::ForwardingFiles {
 public:
     LoggingFiles(platform::Files& inner, platform::RunLog* log, ChangeTracker& tracker);
 
-    bool makeFolder(const QString& winPath, QString* error = nullptr) override;
-    bool removeFolder(const QString& winPath, QString* error = nullptr) override;
-    bool rename(const QString& fromWin, const QString& toWin, QString* error = nullptr) override;
-    bool copyFile(const QString& fromWin, const QString& toWin, QString* error = nullptr,
+    bool makeFolder(const QString& winPath, platform::Failure* error = nullptr) override;
+    bool removeFolder(const QString& winPath, platform::Failure* error = nullptr) override;
+    bool rename(const QString& fromWin, const QString& toWin, platform::Failure* error = nullptr) override;
+    bool copyFile(const QString& fromWin, const QString& toWin, platform::Failure* error = nullptr,
                   const std::function<void()>& yield = {}) override;
-    bool deleteFile(const QString& winPath, QString* error = nullptr) override;
+    bool deleteFile(const QString& winPath, platform::Failure* error = nullptr) override;
     int deleteByPattern(const QString& winPattern, QList<platform::FileError>* failures = nullptr) override;
-    bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override;
-    bool setExecutable(const QString& winPath, QString* error = nullptr) override;
+    bool writeFile(const QString& winPath, const QByteArray& data, platform::Failure* error = nullptr) override;
+    bool setExecutable(const QString& winPath, platform::Failure* error = nullptr) override;
 
     // The file of the moment (the target of the last copy or deletion).
     QString lastPath() const { return lastPath_; }
@@ -85,9 +85,9 @@ private:
 class LoggingRegistry : public platform::ForwardingRegistry {
 public:
     LoggingRegistry(platform::Registry& inner, platform::RunLog* log, ChangeTracker& tracker);
-    bool createKey(const QString& subkey, QString* error = nullptr) override;
+    bool createKey(const QString& subkey, platform::Failure* error = nullptr) override;
     bool setValue(const QString& subkey, const QString& name, const platform::RegValue& value,
-                  QString* error = nullptr) override;
+                  platform::Failure* error = nullptr) override;
     bool setValues(const QString& subkey, const QList<platform::NamedValue>& values,
                    QList<platform::FileError>* failed = nullptr) override;
 

@@ -41,7 +41,7 @@ int moveToPackageLocale(platform::Workstation& bare, platform::RunLog& log, cons
     const QStringList shortcuts = run::remakePackageShortcuts(ws);
     if (!failures.isEmpty()) {
         for (const platform::FileError& e : failures)
-            err(consoleLine(run::Icon::Critical, e.path + QStringLiteral(" - ") + e.reason));
+            err(consoleLine(run::Icon::Critical, e.path + QStringLiteral(" - ") + run::failureText(e)));
         log.write(runEndLine(kWhat, kExitFailed));
         return kExitFailed;
     }
@@ -74,9 +74,8 @@ int writeBack(platform::Workstation& bare, platform::RunLog& log, const platform
         shortcuts.isEmpty() ? QString()
                             : QLatin1Char(' ') + run::part(run::Part::RegionalShortcutsRemade,
                                                            {shortcuts.join(QStringLiteral(", "))});
-    QString why;
     const QString prefix = bare.paths->prefix();
-    if (const auto found = platform::regional::current(prefix, record, &why);
+    if (const auto found = platform::regional::current(prefix, record);
         found && platform::regional::changed(record, *found).isEmpty()) {
         const QString done = shortcuts.isEmpty() ? run::part(run::Part::RegionalSame)
                                                  : run::part(run::Part::RegionalSameValues) + remade;
@@ -94,7 +93,7 @@ int writeBack(platform::Workstation& bare, platform::RunLog& log, const platform
     QList<platform::FileError> notKept;
     if (!logging.ws().registry->setValues(record.key, values, &notKept)) {
         for (const platform::FileError& e : notKept)
-            err(consoleLine(run::Icon::Critical, e.reason));
+            err(consoleLine(run::Icon::Critical, run::failureText(e)));
         log.write(runEndLine(kWhat, kExitFailed));
         return kExitFailed;
     }

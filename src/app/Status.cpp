@@ -135,9 +135,12 @@ std::optional<Report::Regional> regionalOf(const QString& prefix)
     g.locale = record->locale;
     g.key = record->key;
     g.written = record->values;
-    if (const auto found = platform::regional::current(prefix, *record, &g.error)) {
+    platform::Failure why;
+    if (const auto found = platform::regional::current(prefix, *record, &why)) {
         g.found = *found;
         g.changed = platform::regional::changed(*record, *found);
+    } else {
+        g.error = run::failureText(why);
     }
     return g;
 }

@@ -114,7 +114,7 @@ QString passwordFromFile(const QString& file, QString* error)
     const qsizetype max = platform::console::kSecretLineMax;
     platform::ReadResult read = platform::readBounded(QFile::encodeName(file), max + 1, {.cutAtLimit = true});
     if (!read.ok()) {
-        *error = run::part(run::Part::PasswordFileNotRead, {platform::readFailureText(read), file});
+        *error = run::part(run::Part::PasswordFileNotRead, {run::failureText(platform::readFailure(read)), file});
         return {};
     }
     const qsizetype end = lineEnd(read.data);

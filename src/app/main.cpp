@@ -94,7 +94,7 @@ int runCommand(const app::CommandLine& cl, int& argc, char** argv)
     // Wine sets a prefix it never ran in up before the first registry
     // value: a step of its own, as it takes a while. A run tells its
     // own conversation while it lives; this line serves the rest.
-    workstation.ws().waits->listen(app::printStep);
+    workstation.ws().waits->listen([](const platform::WaitStep& step) { app::printStep(run::waitText(step)); });
     return app::runUnattended(cl, bare);
 }
 

@@ -25,7 +25,7 @@ bool scan(platform::Workstation& ws, QWidget* owner, quint8 KO, const QString& P
     const bool listed = w->rootListed();
     if (problems)
         for (const platform::ScannedTree::Problem& p : w->tree().problems())
-            problems->append({p.path, p.reason});
+            problems->append({p.path, p.why, {}});
     delete w;
     return listed;
 }

@@ -60,7 +60,8 @@ void openReadMe(const shell::WindowContext& ctx, QWidget* owner)
     if (!unix.isEmpty() && ws.programs->openUrl(QUrl::fromLocalFile(unix).toString()))
         return;
     // Say why: above all when what is missing is Wine, which runs Notepad.
-    const QString why = notepad && !notepad->error().isEmpty() ? QLatin1Char('\n') + notepad->error() : QString();
+    const QString why =
+        notepad && notepad->error().failed() ? QLatin1Char('\n') + run::failureText(notepad->error()) : QString();
     const run::Message m = run::say(run::Say::ReadMeNotOpened, {readMe, why});
     ctx.messages.notice(owner, m.icon, m.text);
 }

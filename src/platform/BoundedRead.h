@@ -4,6 +4,8 @@
 // and read up to a limit that fits what the file is meant to hold.
 #pragma once
 
+#include "Failure.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -32,8 +34,8 @@ struct ReadOptions {
 // Reads the file at the Unix path, at most `limit` bytes.
 ReadResult readBounded(const QByteArray& unixPath, qint64 limit, ReadOptions options = {});
 
-// Why a read failed, in the launcher's words ("nije obican fajl", ...).
-QString readFailureText(const ReadResult& r);
+// Why a read failed (no reason for a read that did not).
+Failure readFailure(const ReadResult& r);
 
 // Limits of the files the launcher reads.
 namespace limits {

@@ -7,16 +7,18 @@
 #include <QByteArray>
 #include <QString>
 
+#include "Failure.h"
+
 #include <optional>
 
 namespace platform::durable {
 
-// Replaces the file with `data`. False with *error set when any step fails;
+// Replaces the file with `data`. False with *error (FileNotKept) when any step fails;
 // the old file (or none) then stands unchanged.
-bool write(const QString& unixPath, const QByteArray& data, QString* error = nullptr);
+bool write(const QString& unixPath, const QByteArray& data, Failure* error = nullptr);
 
 // Removes the file and makes the removal durable. A missing file is fine.
-bool remove(const QString& unixPath, QString* error = nullptr);
+bool remove(const QString& unixPath, Failure* error = nullptr);
 
 // The file's bytes, up to `limit`; nullopt when it is missing, not a regular
 // file, larger than the limit or unreadable.

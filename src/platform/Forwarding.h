@@ -42,24 +42,24 @@ public:
     }
     Attributes attributes(const QString& winPath) const override { return inner_.attributes(winPath); }
     std::optional<QDateTime> fileDate(const QString& winPath) const override { return inner_.fileDate(winPath); }
-    bool makeFolder(const QString& winPath, QString* error = nullptr) override
+    bool makeFolder(const QString& winPath, Failure* error = nullptr) override
     {
         return inner_.makeFolder(winPath, error);
     }
-    bool removeFolder(const QString& winPath, QString* error = nullptr) override
+    bool removeFolder(const QString& winPath, Failure* error = nullptr) override
     {
         return inner_.removeFolder(winPath, error);
     }
-    bool rename(const QString& fromWin, const QString& toWin, QString* error = nullptr) override
+    bool rename(const QString& fromWin, const QString& toWin, Failure* error = nullptr) override
     {
         return inner_.rename(fromWin, toWin, error);
     }
-    bool copyFile(const QString& fromWin, const QString& toWin, QString* error = nullptr,
+    bool copyFile(const QString& fromWin, const QString& toWin, Failure* error = nullptr,
                   const std::function<void()>& yield = {}) override
     {
         return inner_.copyFile(fromWin, toWin, error, yield);
     }
-    bool deleteFile(const QString& winPath, QString* error = nullptr) override
+    bool deleteFile(const QString& winPath, Failure* error = nullptr) override
     {
         return inner_.deleteFile(winPath, error);
     }
@@ -75,11 +75,11 @@ public:
     {
         return inner_.readHead(winPath, limit);
     }
-    bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override
+    bool writeFile(const QString& winPath, const QByteArray& data, Failure* error = nullptr) override
     {
         return inner_.writeFile(winPath, data, error);
     }
-    bool setExecutable(const QString& winPath, QString* error = nullptr) override
+    bool setExecutable(const QString& winPath, Failure* error = nullptr) override
     {
         return inner_.setExecutable(winPath, error);
     }
@@ -96,13 +96,13 @@ protected:
 class ForwardingRegistry : public Registry {
 public:
     explicit ForwardingRegistry(Registry& inner) : inner_(inner) {}
-    bool createKey(const QString& subkey, QString* error = nullptr) override
+    bool createKey(const QString& subkey, Failure* error = nullptr) override
     {
         return inner_.createKey(subkey, error);
     }
     bool keyExists(const QString& subkey) const override { return inner_.keyExists(subkey); }
     bool setValue(const QString& subkey, const QString& name, const RegValue& value,
-                  QString* error = nullptr) override
+                  Failure* error = nullptr) override
     {
         return inner_.setValue(subkey, name, value, error);
     }
@@ -150,7 +150,7 @@ class ForwardingProgramHandle : public ProgramHandle {
 public:
     explicit ForwardingProgramHandle(std::shared_ptr<ProgramHandle> inner) : inner_(std::move(inner)) {}
     bool started() const override { return inner_->started(); }
-    QString error() const override { return inner_->error(); }
+    Failure error() const override { return inner_->error(); }
     bool finished() const override { return inner_->finished(); }
     int exitCode() const override { return inner_->exitCode(); }
     bool anyRunning() const override { return inner_->anyRunning(); }
@@ -206,7 +206,7 @@ class ForwardingWaits : public Waits {
 public:
     explicit ForwardingWaits(Waits& inner) : inner_(inner) {}
     Listener listen(Listener listener) override { return inner_.listen(std::move(listener)); }
-    void tell(const QString& step) override { inner_.tell(step); }
+    void tell(const WaitStep& step) override { inner_.tell(step); }
 
 protected:
     Waits& inner_;

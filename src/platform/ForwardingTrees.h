@@ -12,14 +12,14 @@ namespace platform {
 class ForwardingTreeLoop : public TreeLoop {
 public:
     explicit ForwardingTreeLoop(std::unique_ptr<platform::TreeLoop> inner) : inner_(std::move(inner)) {}
-    bool makeFolder(qsizetype i, QString* e) override { return inner_->makeFolder(i, e); }
+    bool makeFolder(qsizetype i, Failure* e) override { return inner_->makeFolder(i, e); }
     bool madeFolder(qsizetype i) const override { return inner_->madeFolder(i); }
-    bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
+    bool copyFile(qsizetype i, Failure* e, const std::function<void()>& y) override
     {
         return inner_->copyFile(i, e, y);
     }
-    bool deleteFile(qsizetype i, QString* e) override { return inner_->deleteFile(i, e); }
-    bool removeFolder(qsizetype i, QString* e) override { return inner_->removeFolder(i, e); }
+    bool deleteFile(qsizetype i, Failure* e) override { return inner_->deleteFile(i, e); }
+    bool removeFolder(qsizetype i, Failure* e) override { return inner_->removeFolder(i, e); }
     QString folderTarget(qsizetype i) const override { return inner_->folderTarget(i); }
     QString fileTarget(qsizetype i) const override { return inner_->fileTarget(i); }
 
@@ -36,7 +36,7 @@ public:
         return real_.scan(root, tree, after);
     }
     std::unique_ptr<platform::TreeLoop> loop(const platform::ScannedTree& tree, const QString& a,
-                                             const QString& b, QString* error) override
+                                             const QString& b, Failure* error) override
     {
         auto inner = real_.loop(tree, a, b, error);
         return inner ? wrap(std::move(inner)) : nullptr;

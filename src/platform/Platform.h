@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Failure.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,11 +73,13 @@ struct Entry {
 
 enum class ListWhat { Files, Folders, Both };
 
-// A failure of one file operation: what was tried and why it failed, in the
-// system's own words (Serbian, no diacritics) plus the OS text.
+// A failed entry of a list of operations: its place, and why. `why` is the
+// platform's typed reason, or (where the core judged the entry itself) no
+// reason and the core's own words in `said`.
 struct FileError {
     QString path;
-    QString reason;
+    Failure why;
+    QString said;
 };
 
 class Files {
@@ -105,19 +109,19 @@ public:
     virtual std::optional<QDateTime> fileDate(const QString& winPath) const = 0;
 
     // Creates one folder. Fails when it exists or its parent is missing.
-    virtual bool makeFolder(const QString& winPath, QString* error = nullptr) = 0;
+    virtual bool makeFolder(const QString& winPath, Failure* error = nullptr) = 0;
     // Removes one empty folder (or a symbolic link standing where a folder was listed).
-    virtual bool removeFolder(const QString& winPath, QString* error = nullptr) = 0;
+    virtual bool removeFolder(const QString& winPath, Failure* error = nullptr) = 0;
     // Renames a file or folder. Fails when the source is missing or the target exists.
-    virtual bool rename(const QString& fromWin, const QString& toWin, QString* error = nullptr) = 0;
+    virtual bool rename(const QString& fromWin, const QString& toWin, Failure* error = nullptr) = 0;
     // Copies one file, replacing a file of the target's name. Never leaves a
     // half-written file under the target's name (copy to a temporary name in
     // the target folder, rename into place). A symbolic link is copied as the
     // same link. `yield` is called between pieces of a large file.
-    virtual bool copyFile(const QString& fromWin, const QString& toWin, QString* error = nullptr,
+    virtual bool copyFile(const QString& fromWin, const QString& toWin, Failure* error = nullptr,
                           const std::function<void()>& yield = {}) = 0;
     // Deletes one file (a symbolic link itself, never its target).
-    virtual bool deleteFile(const QString& winPath, QString* error = nullptr) = 0;
+    virtual bool deleteFile(const QString& winPath, Failure* error = nullptr) = 0;
     // Deletes the files matching "folder\pattern" (hidden and system files
     // left alone). Returns the number deleted; failures are appended.
     virtual int deleteByPattern(const QString& winPattern, QList<FileError>* failures = nullptr) = 0;
@@ -133,10 +137,10 @@ public:
     // failure.
     virtual std::optional<QByteArray> readHead(const QString& winPath, qint64 limit) const = 0;
     // Writes a whole file atomically (temporary name, then rename).
-    virtual bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) = 0;
+    virtual bool writeFile(const QString& winPath, const QByteArray& data, Failure* error = nullptr) = 0;
 
     // Sets or clears the run bits (owner, group, others as readable).
-    virtual bool setExecutable(const QString& winPath, QString* error = nullptr) = 0;
+    virtual bool setExecutable(const QString& winPath, Failure* error = nullptr) = 0;
 
     // One syncfs of the file system holding the path, for the points where the
     // copies must be on disk before anything is deleted.
@@ -164,8 +168,9 @@ class ScannedTree;
 // from the scan's own open root, never through a link, and only when each is
 // still the folder the scan entered (same device and inode); a folder swapped
 // meanwhile makes its entries fail, never reach elsewhere. Indexes are those
-// of the tree. Failures give a message in the system's words plus the OS
-// text. The folders it opened are closed when it is destroyed.
+// of the tree. A failure is told as its reason on the entry's place (the
+// target's, or the source's where that failed) with the system's words. The
+// folders it opened are closed when it is destroyed.
 class TreeLoop {
 public:
     virtual ~TreeLoop() = default;
@@ -173,18 +178,18 @@ public:
     // Replication into the Windows folder given to TreeWalk::loop: creates
     // folder `i` under the target (an existing folder of that name, also
     // one differing in letter case only, is used as it is).
-    virtual bool makeFolder(qsizetype i, QString* error = nullptr) = 0;
+    virtual bool makeFolder(qsizetype i, Failure* error = nullptr) = 0;
     // makeFolder made folder `i` itself (false where it was there already).
     virtual bool madeFolder(qsizetype i) const = 0;
     // Copies file `i` into its folder under the target, replacing a file of
     // that name (temporary name, then rename; a link is copied as the same
     // link). A FIFO, socket or device is not copied: that is a failure.
-    virtual bool copyFile(qsizetype i, QString* error = nullptr, const std::function<void()>& yield = {}) = 0;
+    virtual bool copyFile(qsizetype i, Failure* error = nullptr, const std::function<void()>& yield = {}) = 0;
 
     // Removal: deletes file `i` (a link itself, never its target).
-    virtual bool deleteFile(qsizetype i, QString* error = nullptr) = 0;
+    virtual bool deleteFile(qsizetype i, Failure* error = nullptr) = 0;
     // Removes the empty folder `i` (or a link standing where it was listed).
-    virtual bool removeFolder(qsizetype i, QString* error = nullptr) = 0;
+    virtual bool removeFolder(qsizetype i, Failure* error = nullptr) = 0;
 
     // Windows forms of the targets, for messages and the log.
     virtual QString folderTarget(qsizetype i) const = 0;
@@ -210,7 +215,7 @@ public:
     // letter case), each with its trailing "\"; empty for a removal. `error` says why it cannot start
     // (the target folder cannot be opened); null then.
     virtual std::unique_ptr<TreeLoop> loop(const ScannedTree& tree, const QString& folderRoot = {},
-                                           const QString& fileRoot = {}, QString* error = nullptr) = 0;
+                                           const QString& fileRoot = {}, Failure* error = nullptr) = 0;
 };
 
 // ------------------------------------------------------------- registry ---
@@ -241,19 +246,19 @@ class Registry {
 public:
     virtual ~Registry() = default;
 
-    // Creates the key when missing (with its parents). False with a message
+    // Creates the key when missing (with its parents). False with the reason
     // when the file cannot be read or written, or is not a registry file.
-    virtual bool createKey(const QString& subkey, QString* error = nullptr) = 0;
+    virtual bool createKey(const QString& subkey, Failure* error = nullptr) = 0;
     virtual bool keyExists(const QString& subkey) const = 0;
     // Writes one value (creating the key). For REG_SZ the bytes are the
     // text's code-page bytes exactly as sized by the caller (no NUL added).
     virtual bool setValue(const QString& subkey, const QString& name, const RegValue& value,
-                          QString* error = nullptr) = 0;
+                          Failure* error = nullptr) = 0;
     // nullopt when the key or the value is missing or the file unreadable.
     virtual std::optional<RegValue> queryValue(const QString& subkey, const QString& name) const = 0;
     // Writes several values of one key together (creating the key) and reads
     // them back together. Each value not kept is appended to *failed as
-    // {value name, why}; false when any was not.
+    // {value name, reason}; false when any was not.
     virtual bool setValues(const QString& subkey, const QList<NamedValue>& values,
                            QList<FileError>* failed = nullptr) = 0;
 };
@@ -299,7 +304,7 @@ class ProgramHandle {
 public:
     virtual ~ProgramHandle() = default;
     virtual bool started() const = 0;
-    virtual QString error() const = 0;  // why it did not start
+    virtual Failure error() const = 0;  // why it did not start
     // The program itself has ended (reaped).
     virtual bool finished() const = 0;
     virtual int exitCode() const = 0;
@@ -370,19 +375,31 @@ bool canEncode(const QString& text);
 
 // ---------------------------------------------------------------- waits ---
 
+// A long wait inside the platform, as what is waited for and where; the
+// catalogue says it (run::waitText).
+struct WaitStep {
+    enum class What {
+        PrefixSetUp,    // Wine sets the prefix `place` up (the first time: tens of seconds)
+        RegistryWrite,  // Wine writes values of the key HKEY_CURRENT_USER\`place`
+    };
+    What what = What::PrefixSetUp;
+    QString place;
+    bool operator==(const WaitStep&) const = default;
+};
+
 // Long waits inside the platform: Wine setting up a prefix it never ran in
 // (tens of seconds), before the first registry value or Windows program of
-// a run. They are told, with their step text, to one listener, so that
-// whoever runs can show them.
+// a run. They are told, as steps, to one listener, so that whoever runs can
+// show them.
 class Waits {
 public:
-    using Listener = std::function<void(const QString& step)>;
+    using Listener = std::function<void(const WaitStep& step)>;
     virtual ~Waits() = default;
     // Makes `listener` the one that is told (empty: nobody); returns the one
     // that was told before, for the caller to put back.
     virtual Listener listen(Listener listener) = 0;
     // Tells the listener, if there is one.
-    virtual void tell(const QString& step) = 0;
+    virtual void tell(const WaitStep& step) = 0;
 };
 
 struct Workstation {

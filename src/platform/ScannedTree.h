@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 
+#include "Failure.h"
+
+
 #include <vector>
 
 namespace platform {
@@ -36,7 +39,7 @@ public:
     // (permission, too deep, gone meanwhile). Windows form and reason.
     struct Problem {
         QString path;
-        QString reason;
+        Failure why;
     };
 
     ScannedTree() = default;
@@ -80,7 +83,7 @@ public:
     void start(const QString& root, int rootFd);
     qint32 addFolder(qint32 parent, QByteArrayView name, quint64 dev, quint64 ino);
     void addFile(qint32 parent, QByteArrayView name);
-    void addProblem(const QString& path, const QString& reason) { problems_.append({path, reason}); }
+    void addProblem(const QString& path, const Failure& why) { problems_.append({path, why}); }
     // The Windows form of an entry `name` inside `parent`.
     QString pathOf(qint32 parent, QByteArrayView name, bool relative) const;
 

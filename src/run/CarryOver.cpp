@@ -39,7 +39,7 @@ void KK(const Files& files, const QString& A, const QString& txt, const QString&
     if (!listed && failures) {
         const QString folder = A.left(A.lastIndexOf(QLatin1Char('\\')));
         if (cannotList(files, folder))
-            failures->append({folder, run::part(run::Part::FolderContentsUnreadable)});
+            failures->append({folder, {}, run::part(run::Part::FolderContentsUnreadable)});
     }
     for (const platform::Entry& e : entries) {
         const QString trimmed = e.name.trimmed();

@@ -1,5 +1,7 @@
 #include "Catalogue.h"
 
+#include "platform/Platform.h"
+
 #include <QHash>
 
 namespace run {
@@ -480,6 +482,51 @@ QHash<Part, QString> makeParts()
          QStringLiteral("Regionalna podesavanja su vracena na vrednosti instalacije (%1), lokal %2.")},
 
         {Part::RegistryRootUnknown, QStringLiteral("Nepoznat koren registra.")},
+        {Part::WhyFolderNotMade, QStringLiteral("Nije moguce napraviti direktorijum %1: %3")},
+        {Part::WhyFolderNotRemoved, QStringLiteral("Nije moguce obrisati direktorijum %1: %3")},
+        {Part::WhyNotRenamed, QStringLiteral("Nije moguce preimenovati %1: %3")},
+        {Part::WhyFileNotCopied, QStringLiteral("Nije moguce kopirati fajl %1: %3")},
+        {Part::WhyFileNotDeleted, QStringLiteral("Nije moguce obrisati fajl %1: %3")},
+        {Part::WhyFileNotWritten, QStringLiteral("Nije moguce upisati fajl %1: %3")},
+        {Part::WhyModeNotSet, QStringLiteral("Nije moguce podesiti prava fajla %1: %3")},
+        {Part::WhyFolderNotOpened, QStringLiteral("Nije moguce otvoriti direktorijum %1: %3")},
+        {Part::WhyFileNotKept, QStringLiteral("%1: %3")},
+        {Part::WhyFolderTooDeep, QStringLiteral("Direktorijum je preduboko u stablu")},
+        {Part::WhyFolderNotEntered, QStringLiteral("Direktorijum nije moguce otvoriti: %3")},
+        {Part::WhyFolderNotListed, QStringLiteral("Direktorijum nije moguce procitati: %3")},
+        {Part::WhyFileMissing, QStringLiteral("fajl ne postoji")},
+        {Part::WhyNotRegularFile, QStringLiteral("nije obican fajl")},
+        {Part::WhyFileTooLarge, QStringLiteral("fajl je prevelik")},
+        {Part::WhyFileNotRead, QStringLiteral("fajl nije moguce procitati (%3)")},
+        {Part::WhyRegistryMalformed, QStringLiteral("Fajl registra %1 nije u ocekivanom obliku (prvi red nije \"WINE REGISTRY Version 2\").\nFajl nije menjan.")},
+        {Part::WhyRegistryNotRead, QStringLiteral("Fajl registra %1 nije moguce procitati: %3")},
+        {Part::WhyRegistryNotWritten, QStringLiteral("Fajl registra %1 nije moguce upisati: %3")},
+        {Part::WhyRegistryThroughWine, QStringLiteral("Upis u registar preko programa wine nije uspeo: %3")},
+        {Part::WhyValueNotTaken, QStringLiteral("Vrednost %1 u kljucu HKEY_CURRENT_USER\\%2 nije upisana: Wine je posle upisa vratio %3 umesto %4.")},
+        {Part::WhyValueHasNul, QStringLiteral("vrednost sadrzi znak NUL")},
+        {Part::WhyValueTypeUnsupported, QStringLiteral("tip vrednosti nije podrzan")},
+        {Part::WhyNothingReadBack, QStringLiteral("nista")},
+        {Part::WhyWineMissing, QStringLiteral("program wine nije pronadjen")},
+        {Part::WhyWineNotStarted, QStringLiteral("program wine nije moguce pokrenuti")},
+        {Part::WhyWineTimedOut, QStringLiteral("program nije zavrsio na vreme")},
+        {Part::WhyWineExitCode, QStringLiteral("izlazni kod %3")},
+        {Part::WhyWineSaid, QStringLiteral("%3")},
+        {Part::WhyPrefixNotPrepared, QStringLiteral("Wine nije pripremio direktorijum %1: %3")},
+        {Part::WhyProgramNotFound, QStringLiteral("Program %1 nije pronadjen.")},
+        {Part::WhyNotAProgram, QStringLiteral("Fajl %1 nije program koji se moze pokrenuti.")},
+        {Part::WhyNoWineForProgram, QStringLiteral("Program %1 je Windows program, a program wine nije pronadjen.")},
+        {Part::WhyProgramNotStarted, QStringLiteral("Program %1 nije moguce pokrenuti: %3")},
+        {Part::WhyAddressNotOpened, QStringLiteral("Adresu nije moguce otvoriti.")},
+        {Part::WhyBits32Missing, QStringLiteral("Program %1 je 32-bitni Windows program, a 32-bitni Wine (paket wine32) nije instaliran.\nInstalirajte 32-bitni Wine komandama:\nsudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install wine32:i386")},
+        {Part::WhyBits32Refused, QStringLiteral("Program %1 je 32-bitni Windows program. 32-bitni Wine (paket wine32) je instaliran, ali ga ovaj sistem ne moze da pokrene: jezgru je iskljucena podrska za 32-bitne programe.\nUkljucite je parametrom jezgra ia32_emulation=on i ponovo pokrenite racunar.")},
+        {Part::WhyDisplayMissing, QStringLiteral("program Xvfb nije instaliran (paket xvfb)")},
+        {Part::WhyDisplayNotStarted, QStringLiteral("program Xvfb nije pokrenuo virtuelni ekran")},
+        {Part::WhyRecordIncomplete, QStringLiteral("zapis nema lokal ili kljuc")},
+        {Part::WhyRecordKeyBreaksLine, QStringLiteral("lokal ili kljuc sadrzi prelom reda")},
+        {Part::WhyRecordValueBreaksLine, QStringLiteral("vrednost %1 sadrzi prelom reda")},
+        {Part::WhyRecordNameUnwritable, QStringLiteral("ime vrednosti \"%1\" nije moguce zapisati")},
+        {Part::WaitPrefixSetUp, QStringLiteral("Wine priprema direktorijum %1 (prvi put, traje nekoliko desetina sekundi)")},
+        {Part::WaitRegistryWrite, QStringLiteral("Wine upisuje vrednosti u registar (HKEY_CURRENT_USER\\%1)")},
     };
 }
 
@@ -552,5 +599,91 @@ Message withIcon(Message m, Icon icon)
 }
 
 QString lines(const QStringList& l) { return l.join(QLatin1Char('\n')); }
+
+Part reasonPart(platform::Reason reason)
+{
+    using R = platform::Reason;
+    switch (reason) {
+    case R::FolderNotMade: return Part::WhyFolderNotMade;
+    case R::FolderNotRemoved: return Part::WhyFolderNotRemoved;
+    case R::NotRenamed: return Part::WhyNotRenamed;
+    case R::FileNotCopied: return Part::WhyFileNotCopied;
+    case R::FileNotDeleted: return Part::WhyFileNotDeleted;
+    case R::FileNotWritten: return Part::WhyFileNotWritten;
+    case R::ModeNotSet: return Part::WhyModeNotSet;
+    case R::FolderNotOpened: return Part::WhyFolderNotOpened;
+    case R::FileNotKept: return Part::WhyFileNotKept;
+    case R::FolderTooDeep: return Part::WhyFolderTooDeep;
+    case R::FolderNotEntered: return Part::WhyFolderNotEntered;
+    case R::FolderNotListed: return Part::WhyFolderNotListed;
+    case R::FileMissing: return Part::WhyFileMissing;
+    case R::NotRegularFile: return Part::WhyNotRegularFile;
+    case R::FileTooLarge: return Part::WhyFileTooLarge;
+    case R::FileNotRead: return Part::WhyFileNotRead;
+    case R::RegistryMalformed: return Part::WhyRegistryMalformed;
+    case R::RegistryNotRead: return Part::WhyRegistryNotRead;
+    case R::RegistryNotWritten: return Part::WhyRegistryNotWritten;
+    case R::RegistryThroughWine: return Part::WhyRegistryThroughWine;
+    case R::ValueNotTaken: return Part::WhyValueNotTaken;
+    case R::ValueHasNul: return Part::WhyValueHasNul;
+    case R::ValueTypeUnsupported: return Part::WhyValueTypeUnsupported;
+    case R::NothingReadBack: return Part::WhyNothingReadBack;
+    case R::WineMissing: return Part::WhyWineMissing;
+    case R::WineNotStarted: return Part::WhyWineNotStarted;
+    case R::WineTimedOut: return Part::WhyWineTimedOut;
+    case R::WineExitCode: return Part::WhyWineExitCode;
+    case R::WineSaid: return Part::WhyWineSaid;
+    case R::PrefixNotPrepared: return Part::WhyPrefixNotPrepared;
+    case R::ProgramNotFound: return Part::WhyProgramNotFound;
+    case R::NotAProgram: return Part::WhyNotAProgram;
+    case R::NoWineForProgram: return Part::WhyNoWineForProgram;
+    case R::ProgramNotStarted: return Part::WhyProgramNotStarted;
+    case R::AddressNotOpened: return Part::WhyAddressNotOpened;
+    case R::Bits32Missing: return Part::WhyBits32Missing;
+    case R::Bits32Refused: return Part::WhyBits32Refused;
+    case R::DisplayMissing: return Part::WhyDisplayMissing;
+    case R::DisplayNotStarted: return Part::WhyDisplayNotStarted;
+    case R::RecordIncomplete: return Part::WhyRecordIncomplete;
+    case R::RecordKeyBreaksLine: return Part::WhyRecordKeyBreaksLine;
+    case R::RecordValueBreaksLine: return Part::WhyRecordValueBreaksLine;
+    case R::RecordNameUnwritable: return Part::WhyRecordNameUnwritable;
+    case R::None:
+    case R::End:
+        break;
+    }
+    return Part::WhyWineSaid;  // no reason: its words are the system's alone
+}
+
+QString failureText(const platform::Failure& failure)
+{
+    if (!failure.failed())
+        return {};
+    QStringList args{failure.place, failure.other, failure.detail, failure.expected};
+    if (failure.cause != platform::Reason::None)
+        args[2] = fill(part(reasonPart(failure.cause)), args);
+    return fill(part(reasonPart(failure.reason)), args);
+}
+
+QString failureText(const platform::FileError& entry)
+{
+    return entry.why.failed() ? failureText(entry.why) : entry.said;
+}
+
+bool withWords(bool ok, const platform::Failure& why, QString* error)
+{
+    if (!ok && error)
+        *error = failureText(why);
+    return ok;
+}
+
+QString waitText(const platform::WaitStep& step)
+{
+    switch (step.what) {
+    case platform::WaitStep::What::PrefixSetUp: return fill(part(Part::WaitPrefixSetUp), {step.place});
+    case platform::WaitStep::What::RegistryWrite: return fill(part(Part::WaitRegistryWrite), {step.place});
+    }
+    return {};
+}
+
 
 }  // namespace run

@@ -10,6 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+enum class Reason;
+struct Failure;
+struct FileError;
+struct WaitStep;
+}  // namespace platform
+
 namespace run {
 Q_NAMESPACE
 
@@ -321,6 +328,55 @@ enum class Part {
     RegionalRepaired,
     // the core's registry helper: a root the launcher never writes
     RegistryRootUnknown,
+
+    // what failed below the core (platform::Reason), with %1 its place, %2
+    // the other name, %3 the system's words or the reason below it, %4 the
+    // value expected; and the long waits the platform tells (%1 the place)
+    WhyFolderNotMade,
+    WhyFolderNotRemoved,
+    WhyNotRenamed,
+    WhyFileNotCopied,
+    WhyFileNotDeleted,
+    WhyFileNotWritten,
+    WhyModeNotSet,
+    WhyFolderNotOpened,
+    WhyFileNotKept,
+    WhyFolderTooDeep,
+    WhyFolderNotEntered,
+    WhyFolderNotListed,
+    WhyFileMissing,
+    WhyNotRegularFile,
+    WhyFileTooLarge,
+    WhyFileNotRead,
+    WhyRegistryMalformed,
+    WhyRegistryNotRead,
+    WhyRegistryNotWritten,
+    WhyRegistryThroughWine,
+    WhyValueNotTaken,
+    WhyValueHasNul,
+    WhyValueTypeUnsupported,
+    WhyNothingReadBack,
+    WhyWineMissing,
+    WhyWineNotStarted,
+    WhyWineTimedOut,
+    WhyWineExitCode,
+    WhyWineSaid,
+    WhyPrefixNotPrepared,
+    WhyProgramNotFound,
+    WhyNotAProgram,
+    WhyNoWineForProgram,
+    WhyProgramNotStarted,
+    WhyAddressNotOpened,
+    WhyBits32Missing,
+    WhyBits32Refused,
+    WhyDisplayMissing,
+    WhyDisplayNotStarted,
+    WhyRecordIncomplete,
+    WhyRecordKeyBreaksLine,
+    WhyRecordValueBreaksLine,
+    WhyRecordNameUnwritable,
+    WaitPrefixSetUp,
+    WaitRegistryWrite,
 };
 Q_ENUM_NS(Part)
 
@@ -359,5 +415,22 @@ Message withIcon(Message m, Icon icon);
 
 // Lines joined by line feeds: "a\nb".
 QString lines(const QStringList& l);
+
+// The part that says a platform reason.
+Part reasonPart(platform::Reason reason);
+
+// What failed below the core, in words: the reason's part with its place,
+// other name, the reason below it (said the same way) or else the system's
+// words, and the value expected. Empty for no failure.
+QString failureText(const platform::Failure& failure);
+// Why a listed entry failed: the platform's reason in words, or the core's own.
+QString failureText(const platform::FileError& entry);
+
+// `ok`; where it is false, the words of `why` in *error (where the core
+// hands a platform failure on as words).
+bool withWords(bool ok, const platform::Failure& why, QString* error);
+
+// A long wait the platform tells, in words.
+QString waitText(const platform::WaitStep& step);
 
 }  // namespace run

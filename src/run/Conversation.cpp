@@ -15,9 +15,9 @@ WaitsHeard::WaitsHeard(platform::Workstation& ws, Conversation& talk)
 {
     // A listener left behind by runs that ended out of order tells nobody.
     if (waits_)
-        before_ = waits_->listen([&talk, alive = alive_](const QString& text) {
+        before_ = waits_->listen([&talk, alive = alive_](const platform::WaitStep& step) {
             if (*alive)
-                talk.step(text);
+                talk.step(run::waitText(step));
         });
 }
 

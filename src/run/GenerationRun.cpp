@@ -169,8 +169,7 @@ bool GenerationRun::refusedBeforeJournal()
 bool GenerationRun::removeLeftOldest(bool* removedSome)
 {
     if (run::isSymLink(*ws_.files, run::kGen3)) {
-        QString error;
-        *removedSome = ws_.files->deleteFile(run::kGen3, &error);
+        *removedSome = ws_.files->deleteFile(run::kGen3);
         return *removedSome || removeOldestFolder();
     }
     OldestList1.clear();
@@ -208,7 +207,7 @@ bool GenerationRun::startJournal()
 GenerationRun::Next GenerationRun::rotateGenerations()
 {
     platform::Files& files = *ws_.files;
-    QString packageError;
+    platform::Failure packageError;
     rotation_ = run::rotate(files, journal_.get(), &packageError);
     if (rotation_.movedPackage) {
         journal_->rotated();
@@ -217,9 +216,9 @@ GenerationRun::Next GenerationRun::rotateGenerations()
     // Setup must never run over the installed folder without a backup.
     const bool back = putBackNow();
     end(back ? Outcome::Refused : Outcome::FailedAfterChanges);
+    const QString why = packageError.failed() ? run::failureText(packageError) + QLatin1Char('\n') : QString();
     talk_.notice(say(Say::RotationFailed,
-                     {run::runWord(run_), packageError.isEmpty() ? QString() : packageError + QLatin1Char('\n'),
-                      part(back ? Part::RotationNothingChanged : Part::RotationNotBack)}));
+                     {run::runWord(run_), why, part(back ? Part::RotationNothingChanged : Part::RotationNotBack)}));
     return Next::End;
 }
 
@@ -298,14 +297,14 @@ int GenerationRun::restoreSettings()
             // The file setup installed stays as it is; unless the user's
             // folder cannot be read, which hides whether the file is there.
             if (run::cannotList(*ws_.files, row.backup.left(row.backup.lastIndexOf(QLatin1Char('\\')))))
-                failures << FileError{row.backup, part(Part::FolderUnreadable)};
+                failures << FileError{row.backup, {}, part(Part::FolderUnreadable)};
             continue;
         }
         // The copy replaces the new package's file in one step, so a failing
         // copy leaves setup's file in place rather than no file at all.
-        QString error;
+        platform::Failure error;
         if (!ws_.files->copyFile(row.backup, row.target, &error))
-            failures << FileError{row.target, error};
+            failures << FileError{row.target, error, {}};
     }
     tell(userWord(step::kSettings), failures, true);
     return int(failures.size());
@@ -327,15 +326,15 @@ QList<FileError> GenerationRun::restoreDatabase(Conversation& talk)
     if (!talk.scan(4, kOldBase, List1, List2, &failures)) {
         // The old database exists but cannot be read at all: nothing of it
         // is carried, which must not pass for an empty database.
-        failures << FileError{kOldBase, part(Part::DatabaseUnreadable)};
+        failures << FileError{kOldBase, {}, part(Part::DatabaseUnreadable)};
     } else if (!List1.isEmpty() || !List2.isEmpty()) {
         // Setup's own files directly in the new database folder go; its
         // subfolders stay. An empty old database leaves the new one as it is.
         if (files.isFolder(kNewBase))
             files.deleteByPattern(kNewBase + QStringLiteral("\\*.*"));
-        QString error;
+        platform::Failure error;
         if (!files.isFolder(kNewBase) && !files.makeFolder(kNewBase, &error)) {
-            failures << FileError{kNewBase, error};
+            failures << FileError{kNewBase, error, {}};
         } else {
             run::LoopView view;
             view.status = [&talk](quint8 v) { talk.status(v); };
@@ -360,9 +359,9 @@ int GenerationRun::copyPairs()
         const QString& from = List1.at(qsizetype{2} * k);
         const QString& to = List1.at(qsizetype{2} * k + 1);
         talk_.info(from);
-        QString error;
+        platform::Failure error;
         if (!ws_.files->copyFile(from, to, &error, run::passWithinFile))
-            failures << FileError{to, error};
+            failures << FileError{to, error, {}};
         talk_.status(run::shownValue(k + 1, pairs));
     }
     talk_.status(101);
@@ -387,9 +386,9 @@ void GenerationRun::copyAddOns(const QString& strDirName)
         QCoreApplication::processEvents();
         // The copy replaces a file of that name in one step; nothing is
         // deleted beforehand, so a failing copy leaves the package's file.
-        QString error;
+        platform::Failure error;
         if (!ws_.files->copyFile(D + QLatin1Char('\\') + name, target, &error, run::passWithinFile))
-            addOnFailures_ << FileError{target, error};
+            addOnFailures_ << FileError{target, error, {}};
         talk_.status(run::shownValue(i + 1, m));
     }
     talk_.status(101);
@@ -481,8 +480,7 @@ GenerationRun::Next GenerationRun::listOldest()
     // never what it points to.
     if (run::isSymLink(files, run::kGen3)) {
         talk_.status(0);
-        QString error;
-        if (!files.deleteFile(run::kGen3, &error) && !removeOldestFolder())
+        if (!files.deleteFile(run::kGen3) && !removeOldestFolder())
             problems_ = true;
         talk_.status(101);
         stepDone(step::kOldest);

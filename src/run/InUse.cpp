@@ -21,7 +21,7 @@ InUseCheck ProveraDaLiJePokrenut(platform::Workstation& ws)
     // user is told that one rather than sent after programs.
     if (ws.files->exists(kProbe) || ws.files->isFolder(kProbe))
         return {Verdict::ProbeLeft, {}};
-    QString error;
+    platform::Failure error;
     if (!ws.files->rename(kPackage, kProbe, &error))
         return {Verdict::RenameRefused, error};
     // The folder now stands as c:\tarvel4: bring it back before anything
@@ -39,7 +39,7 @@ run::Message inUseCheckMessage(const InUseCheck& check, Run run)
     switch (check.verdict) {
     case Verdict::InUse: return inUseMessage(run);
     case Verdict::ProbeLeft: return probeLeftMessage(run);
-    case Verdict::RenameRefused: return renameRefusedMessage(run, check.error);
+    case Verdict::RenameRefused: return renameRefusedMessage(run, run::failureText(check.error));
     case Verdict::ProbeNotBack: return run::say(run::Say::ProbeNotBack, {runWord(run)});
     case Verdict::Free: break;
     }

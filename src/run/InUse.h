@@ -17,7 +17,7 @@ struct InUseCheck {
         ProbeNotBack,   // the folder stands as C:\tarvel4 and could not be put back
     };
     Verdict verdict = Verdict::Free;
-    QString error;  // RenameRefused: the system's reason
+    platform::Failure error;  // RenameRefused: the system's reason
     bool free() const { return verdict == Verdict::Free; }
 };
 

@@ -36,13 +36,13 @@ Installation::~Installation() = default;
 bool Installation::makeFolder(const QString& path)
 {
     journal_->intendMake(path);
-    QString error;
-    if (ws_.files->makeFolder(path, &error))
+    platform::Failure why;
+    if (ws_.files->makeFolder(path, &why))
         return true;
     const bool madeSome = journal_->journal().made.size() > 1;
     const QString takenBack = madeSome ? QLatin1Char('\n') + takeBack(ws_, journal_->journal()) : QString();
     talk_.notice(say(Say::FolderNotMade,
-                     {path, error.isEmpty() ? QString() : QLatin1Char('\n') + error, takenBack}));
+                     {path, why.failed() ? QLatin1Char('\n') + run::failureText(why) : QString(), takenBack}));
     end(madeSome ? Outcome::FailedAfterChanges : Outcome::Refused);
     return false;
 }
@@ -109,7 +109,7 @@ Installation::Next Installation::prepare()
     if (ws_.files->isFolder(manual))
         talk_.scan(1, manual, List1, List2, &failures_);
     else
-        failures_.append({manual, part(Part::ManualMissing)});
+        failures_.append({manual, {}, part(Part::ManualMissing)});
 
     if (!makeFolder(kManualTarget))
         return Next::End;
@@ -155,9 +155,9 @@ Installation::Next Installation::afterOk()
         talk_.notice(say(Say::SecurityMissing));
     }
     // A run finished after an interruption may have made it already.
-    QString error;
+    platform::Failure error;
     if (!ws_.files->isFolder(kSecurityTarget) && !ws_.files->makeFolder(kSecurityTarget, &error))
-        failures_.append({kSecurityTarget, error});
+        failures_.append({kSecurityTarget, error, {}});
     return Next::Go;
 }
 

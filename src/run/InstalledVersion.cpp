@@ -1,5 +1,7 @@
 #include "InstalledVersion.h"
 
+#include "Catalogue.h"
+
 #include "Medium.h"
 #include "platform/DurableFile.h"
 #include "platform/StateFile.h"
@@ -59,7 +61,8 @@ bool write(platform::Workstation& ws, const QString& aPath, const QString& run, 
     r.version = mediumVersion(*ws.files, aPath).value_or(QString());
     r.run = run;
     r.time = QDateTime::currentDateTimeUtc();
-    return platform::durable::write(recordFile(ws.paths->prefix()), format(r), error);
+    platform::Failure why;
+    return run::withWords(platform::durable::write(recordFile(ws.paths->prefix()), format(r), &why), why, error);
 }
 
 std::optional<Record> read(const QString& prefix, bool* exists)

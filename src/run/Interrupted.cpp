@@ -95,7 +95,7 @@ bool probeBack(Files& files, PutBack& r)
 {
     if (files.exists(kPackage) || !files.exists(kProbe))
         return true;
-    QString error;
+    platform::Failure error;
     if (files.rename(kProbe, kPackage, &error)) {
         r.moved = true;
         return true;
@@ -119,7 +119,7 @@ PutBack putBack(platform::Workstation& ws, JournalKeeper& journal)
     // folder already back in place, and stays.
     if (j.rotated && !j.putBack && (files.exists(kPackage) || isSymLink(files, kPackage))) {
         const QString aside = asideName(files);
-        QString error;
+        platform::Failure error;
         if (!files.rename(kPackage, aside, &error)) {
             r.error = error;
             return r;
@@ -133,7 +133,7 @@ PutBack putBack(platform::Workstation& ws, JournalKeeper& journal)
         const auto& [from, to] = j.renames.at(i);
         if (files.exists(from) || !files.exists(to))
             continue;  // never took place, or is back already
-        QString error;
+        platform::Failure error;
         if (!files.rename(to, from, &error)) {
             r.error = error;
             return r;
@@ -161,7 +161,7 @@ QString putBackMessage(Run run, const PutBack& r)
 {
     using run::Part;
     QString text = r.ok ? run::part(run == Run::Upgrade ? Part::PutBackUpgrade : Part::PutBackReinstall)
-                        : run::part(Part::PutBackFailed).arg(r.error);
+                        : run::part(Part::PutBackFailed).arg(run::failureText(r.error));
     if (!r.setupFolder.isEmpty())
         text += QLatin1Char('\n') + run::part(Part::SetupFolderAside).arg(r.setupFolder);
     if (r.ok)

@@ -45,7 +45,7 @@ QString resumeMessage(const Interrupted& found, bool setupRunning);
 struct PutBack {
     bool ok = false;
     QString setupFolder;  // where setup's folder now stands, or empty
-    QString error;        // the rename that failed, with its reason
+    platform::Failure error;  // the rename that failed, with its reason
     bool moved = false;   // something was renamed
 };
 PutBack putBack(platform::Workstation& ws, JournalKeeper& journal);

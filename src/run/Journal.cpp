@@ -1,5 +1,7 @@
 #include "Journal.h"
 
+#include "Catalogue.h"
+
 #include "platform/DurableFile.h"
 #include "platform/Platform.h"
 
@@ -165,12 +167,14 @@ std::optional<Journal> loadJournal(const platform::Paths& paths, bool* damaged)
 
 bool saveJournal(const platform::Paths& paths, const Journal& j, QString* error)
 {
-    return platform::durable::write(journalFile(paths), j.toText(), error);
+    platform::Failure why;
+    return run::withWords(platform::durable::write(journalFile(paths), j.toText(), &why), why, error);
 }
 
 bool removeJournal(const platform::Paths& paths, QString* error)
 {
-    return platform::durable::remove(journalFile(paths), error);
+    platform::Failure why;
+    return run::withWords(platform::durable::remove(journalFile(paths), &why), why, error);
 }
 
 std::function<void(const QString&)>& journalObserver()

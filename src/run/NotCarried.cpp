@@ -18,9 +18,10 @@ bool writeNotCarriedNote(Files& files, const QString& generation, const QStringL
     for (const QString& m : missing)
         lines << QStringLiteral("- ") + m;
     lines << run::part(run::Part::NoteWhich) << run::part(run::Part::NoteKeeps) << run::part(run::Part::NoteRemove);
+    platform::Failure why;
     // Windows line ends: the note is read with the workstation's own editor.
-    return files.writeFile(generation + QLatin1Char('\\') + kNotCarriedNote,
-                           (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), error);
+    return run::withWords(files.writeFile(generation + QLatin1Char('\\') + kNotCarriedNote,
+                        (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), &why), why, error);
 }
 
 bool holdsNotCarried(const Files& files, const QString& generation)

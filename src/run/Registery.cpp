@@ -16,7 +16,8 @@ bool WriteRegString(platform::Workstation& ws, quint32 root, const QString& subk
     platform::RegValue value;
     value.type = platform::REG_SZ;
     value.data = platform::codepage::encode(data);
-    return ws.registry->setValue(subkey, name, value, error);
+    platform::Failure why;
+    return run::withWords(ws.registry->setValue(subkey, name, value, &why), why, error);
 }
 
 QString ReadRegString(platform::Workstation& ws, quint32 root, const QString& subkey,

@@ -1,5 +1,7 @@
 #include "Resume.h"
 
+#include "Catalogue.h"
+
 #include "Installation.h"
 #include "Runs.h"
 #include "run/Generations.h"
@@ -64,7 +66,7 @@ std::optional<Outcome> resumeInterrupted(platform::Workstation& ws, RoadFront& f
         if (r.ok)
             front.notice(say(Say::InterruptedUndone, {part(Part::ResumeProbeBack)}));
         else
-            front.notice(say(Say::InterruptedLeft, {part(Part::ProbeBackFailed).arg(r.error)}));
+            front.notice(say(Say::InterruptedLeft, {part(Part::ProbeBackFailed).arg(run::failureText(r.error))}));
         return movedOrNot(r.moved);
     }
     case Kind::Journal:

@@ -1,5 +1,7 @@
 #include "Rotation.h"
 
+#include "Catalogue.h"
+
 #include "FolderChecks.h"
 #include "GenerationNames.h"
 
@@ -12,9 +14,9 @@ bool threeGenerations(const Files& files)
     return files.exists(kGen1) && files.exists(kGen2) && files.exists(kGen3);
 }
 
-Rotation rotate(Files& files, JournalKeeper* journal, QString* packageError)
+Rotation rotate(Files& files, JournalKeeper* journal, platform::Failure* packageError)
 {
-    const auto move = [&](const QString& from, const QString& to, QString* error) {
+    const auto move = [&](const QString& from, const QString& to, platform::Failure* error) {
         // Written down before it is tried, when it can take place at all:
         // a resume undoes it only where the source is gone and the target there.
         if (journal && files.exists(from) && !files.exists(to))
@@ -51,8 +53,8 @@ run::Message oldestLeftMessage(const OldestRemoval& r)
     QStringList lines;
     lines << run::part(Part::OldestLeftHead);
     if (r.left.isEmpty()) {
-        if (!r.error.isEmpty())
-            lines << r.error;
+        if (r.error.failed())
+            lines << run::failureText(r.error);
     } else {
         lines << run::part(Part::OldestLeftCount).arg(r.left.size());
         for (int i = 0; i < r.left.size() && i < kShown; ++i)

@@ -24,14 +24,14 @@ struct Rotation {
 // free) is written to it before it is tried. *packageError, when given,
 // receives why "c:\tarvel" could not be renamed.
 Rotation rotate(platform::Files& files, JournalKeeper* journal = nullptr,
-                QString* packageError = nullptr);
+                platform::Failure* packageError = nullptr);
 
 // Removes "c:\3tarvel" with the given lists already walked: the folder
 // itself; what stayed when it could not go, and why.
 struct OldestRemoval {
     bool gone = false;
     QStringList left;      // what is still in it, parents first
-    QString error;         // why the folder itself could not go
+    platform::Failure error;  // why the folder itself could not go
     bool inUse = false;    // programs hold it
     bool hidden = false;   // hidden or system entries stayed, which no loop removes
     // Neither: the system refused (no permission, a read-only disk).

@@ -34,7 +34,8 @@ QStringList failureLines(const QList<FileError>& failures, int shown)
     QStringList lines;
     for (int i = 0; i < failures.size() && i < shown; ++i) {
         const FileError& f = failures.at(i);
-        lines << (f.reason.isEmpty() ? f.path : f.path + QStringLiteral(" - ") + f.reason);
+        const QString reason = run::failureText(f);
+        lines << (reason.isEmpty() ? f.path : f.path + QStringLiteral(" - ") + reason);
     }
     if (failures.size() > shown)
         lines << run::part(Part::AndMore).arg(failures.size() - shown);

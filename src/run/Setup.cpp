@@ -88,8 +88,8 @@ QString messageFor(WaitResult r)
 QString messageFor(WaitResult r, const std::shared_ptr<platform::ProgramHandle>& setup)
 {
     QString text = messageFor(r);
-    if (r == WaitResult::NotStarted && setup && !setup->error().isEmpty())
-        text += QLatin1Char('\n') + setup->error();
+    if (r == WaitResult::NotStarted && setup && setup->error().failed())
+        text += QLatin1Char('\n') + run::failureText(setup->error());
     return text;
 }
 

@@ -113,9 +113,18 @@ private:
 
 // The platform's own text names the operation, the path and the OS reason;
 // ours stands in only when it has none.
-QString withReason(const QString& what, const QString& error)
+// Why an entry failed: the platform's reason, else the core's own words
+// (the loop could not be had), else `what` failed.
+struct Why {
+    platform::Failure failure;
+    QString said;
+};
+
+platform::FileError failedEntry(const QString& path, const Why& why, const QString& what)
 {
-    return error.isEmpty() ? what : error;
+    if (why.failure.failed())
+        return {path, why.failure, {}};
+    return {path, {}, why.said.isEmpty() ? what : why.said};
 }
 
 }  // namespace
@@ -132,7 +141,7 @@ public:
     }
 
     // The loop of the entry's tree, or null with *error set.
-    platform::TreeLoop* of(const ScanList::Entry& e, QString* error)
+    platform::TreeLoop* of(const ScanList::Entry& e, Why* error)
     {
         for (auto& [tree, loop] : loops_)
             if (tree == e.tree) {
@@ -140,11 +149,13 @@ public:
                     *error = errors_.value(tree);
                 return loop.get();
             }
-        QString why;
+        Why why;
         std::unique_ptr<platform::TreeLoop> loop =
-            ws_.trees ? ws_.trees->loop(*e.tree, folderRoot_, fileRoot_, &why) : nullptr;
+            ws_.trees ? ws_.trees->loop(*e.tree, folderRoot_, fileRoot_, &why.failure) : nullptr;
+        if (!loop && !why.failure.failed())
+            why.said = run::part(run::Part::TreeNotWalked);
         if (!loop)
-            errors_.insert(e.tree, why.isEmpty() ? run::part(run::Part::TreeNotWalked) : why);
+            errors_.insert(e.tree, why);
         loops_.emplace_back(e.tree, std::move(loop));
         if (!loops_.back().second)
             *error = errors_.value(e.tree);
@@ -155,7 +166,7 @@ private:
     platform::Workstation& ws_;
     QString folderRoot_, fileRoot_;
     std::vector<std::pair<const platform::ScannedTree*, std::unique_ptr<platform::TreeLoop>>> loops_;
-    QHash<const platform::ScannedTree*, QString> errors_;
+    QHash<const platform::ScannedTree*, Why> errors_;
 };
 
 }  // namespace
@@ -183,11 +194,11 @@ QList<platform::FileError> replicate(platform::Workstation& ws, const ScanList& 
     for (qsizetype i = 0; i < F; ++i) {
         pass();
         const ScanList::Entry e = list1.entry(i);
-        QString error;
+        Why error;
         platform::TreeLoop* loop = loops.of(e, &error);
         const auto target = [&] { return folderRoot + e.tree->folderRelative(e.index); };
-        if (!loop || !loop->makeFolder(e.index, &error))
-            failures.append({target(), withReason(run::part(run::Part::FolderNotMadeReason), error)});
+        if (!loop || !loop->makeFolder(e.index, &error.failure))
+            failures.append(failedEntry(target(), error, run::part(run::Part::FolderNotMadeReason)));
         progress.info(target, i == F - 1);
         progress.advance();
     }
@@ -199,12 +210,11 @@ QList<platform::FileError> replicate(platform::Workstation& ws, const ScanList& 
         pass();
         const ScanList::Entry e = list2.entry(i);
         const auto source = [&] { return e.tree->filePath(e.index); };
-        QString error;
+        Why error;
         platform::TreeLoop* loop = loops.of(e, &error);
-        if (!loop || !loop->copyFile(e.index, &error, yield))
-            failures.append({source(), withReason(run::part(run::Part::FileNotCopied)
-                                                      .arg(fileRoot + e.tree->fileRelative(e.index)),
-                                                  error)});
+        if (!loop || !loop->copyFile(e.index, &error.failure, yield))
+            failures.append(failedEntry(
+                source(), error, run::part(run::Part::FileNotCopied).arg(fileRoot + e.tree->fileRelative(e.index))));
         progress.info(source, i == N - 1);
         progress.advance();
     }
@@ -234,11 +244,11 @@ QList<platform::FileError> removeTree(platform::Workstation& ws, const ScanList&
         const ScanList::Entry e = list2.entry(i);
         const auto path = [&] { return e.tree->filePath(e.index); };
         progress.info(path, i == N - 1);
-        QString error;
+        Why error;
         platform::TreeLoop* loop = loops.of(e, &error);
         // A link is deleted itself, never what it points to.
-        if (!loop || !loop->deleteFile(e.index, &error))
-            failures.append({path(), withReason(run::part(run::Part::FileNotRemoved), error)});
+        if (!loop || !loop->deleteFile(e.index, &error.failure))
+            failures.append(failedEntry(path(), error, run::part(run::Part::FileNotRemoved)));
         progress.advance();
     }
 
@@ -247,10 +257,10 @@ QList<platform::FileError> removeTree(platform::Workstation& ws, const ScanList&
         const ScanList::Entry e = list1.entry(i);
         const auto path = [&] { return e.tree->folderPath(e.index); };
         progress.info(path, i == 0);
-        QString error;
+        Why error;
         platform::TreeLoop* loop = loops.of(e, &error);
-        if (!loop || !loop->removeFolder(e.index, &error))
-            failures.append({path(), withReason(run::part(run::Part::FolderNotRemoved), error)});
+        if (!loop || !loop->removeFolder(e.index, &error.failure))
+            failures.append(failedEntry(path(), error, run::part(run::Part::FolderNotRemoved)));
         progress.advance();
     }
 

@@ -40,7 +40,7 @@ bool scanQuietly(platform::Workstation& ws, quint8 KO, const QString& Putanj, Sc
         handOver(KO, tree, tree->folderCount(), tree->fileCount(), list1, list2);
     if (problems)
         for (const platform::ScannedTree::Problem& p : tree->problems())
-            problems->append({p.path, p.reason});
+            problems->append({p.path, p.why, {}});
     return listed;
 }
 

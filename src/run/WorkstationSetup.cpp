@@ -15,9 +15,9 @@ void CopyArchiver(platform::Workstation& ws, QList<platform::FileError>* failure
     const QString target = modDirs::GetWinDir(ws, 1) + QStringLiteral("ARJ.exe");
     if (modFonts::FileExists(ws, target) || !modFonts::FileExists(ws, kArjSource))
         return;
-    QString error;
+    platform::Failure error;
     if (!ws.files->copyFile(kArjSource, target, &error) && failures)
-        failures->append({target, error});
+        failures->append({target, error, {}});
 }
 
 void WriteRegionalFormats(platform::Workstation& ws, QList<platform::FileError>* failures)
@@ -43,15 +43,15 @@ void WriteRegionalFormats(platform::Workstation& ws, QList<platform::FileError>*
     if (!ws.registry->setValues(kInternational, values, &notKept)) {
         if (failures)
             for (const platform::FileError& e : notKept)
-                failures->append({QStringLiteral("HKEY_CURRENT_USER\\") + kInternational + e.path, e.reason});
+                failures->append({QStringLiteral("HKEY_CURRENT_USER\\") + kInternational + e.path, e.why, e.said});
         return;
     }
     // What the installation wrote, and under which locale: the programs of
     // the prefix run under it from now on, and status and repair-regional
     // compare with it.
-    QString error;
+    platform::Failure error;
     if (!platform::regional::write(prefix, record, &error) && failures)
-        failures->append({platform::regional::recordFile(prefix), error});
+        failures->append({platform::regional::recordFile(prefix), error, {}});
 }
 
 QList<platform::FileError> SetUpWorkstation(platform::Workstation& ws, const QString& aPath)

@@ -40,10 +40,10 @@ void InstallFonts(platform::Workstation& ws, const QString& aPath,
 
     const QString folder = target.chopped(1);
     if (!ws.files->isFolder(folder)) {
-        QString error;
+        platform::Failure error;
         if (!ws.files->makeFolder(folder, &error)) {
             if (failures)
-                failures->append({folder, error});
+                failures->append({folder, error, {}});
             return;
         }
     }
@@ -51,10 +51,10 @@ void InstallFonts(platform::Workstation& ws, const QString& aPath,
     for (const QString& name : names.split(QLatin1Char('|'))) {
         if (FileExists(ws, target + name))
             continue;  // a font of that name is there already: neither copied nor registered
-        QString error;
+        platform::Failure error;
         if (!ws.files->copyFile(aPath + QStringLiteral("\\Fonts\\") + name, target + name, &error)) {
             if (failures)
-                failures->append({aPath + QStringLiteral("\\Fonts\\") + name, error});
+                failures->append({aPath + QStringLiteral("\\Fonts\\") + name, error, {}});
             continue;
         }
         ws.places->addFontResource(target + name);

@@ -228,9 +228,9 @@ void tst_app_runlog::decoratedFilesLogChanges()
         QVERIFY(f.makeFolder("c:\\dst"));
         QVERIFY(f.copyFile("c:\\src\\a.txt", "c:\\dst\\a.txt"));
         QVERIFY(f.copyFile("c:\\src\\b.txt", "c:\\dst\\b.txt"));
-        QString why;
+        platform::Failure why;
         QVERIFY(!f.copyFile("c:\\src\\missing.txt", "c:\\dst\\m.txt", &why));
-        QVERIFY(!why.isEmpty());  // the reason still reaches the caller
+        QCOMPARE(why.reason, platform::Reason::FileNotCopied);  // the reason still reaches the caller
         QVERIFY(f.deleteFile("c:\\dst\\a.txt"));
         QVERIFY(!f.makeFolder("c:\\nema\\roditelja"));
         changed = logging.changes().any();

@@ -74,22 +74,22 @@ struct Box {
 class Unremovable : public platform::ForwardingFiles {
 public:
     Unremovable(platform::Files& inner, QString folder) : ForwardingFiles(inner), folder_(std::move(folder)) {}
-    bool removeFolder(const QString& p, QString* e) override
+    bool removeFolder(const QString& p, platform::Failure* e) override
     {
         return refused(p, e) ? false : ForwardingFiles::removeFolder(p, e);
     }
-    bool deleteFile(const QString& p, QString* e) override
+    bool deleteFile(const QString& p, platform::Failure* e) override
     {
         return refused(p, e) ? false : ForwardingFiles::deleteFile(p, e);
     }
 
 private:
-    bool refused(const QString& p, QString* e) const
+    bool refused(const QString& p, platform::Failure* e) const
     {
         if (!p.startsWith(folder_, Qt::CaseInsensitive))
             return false;
         if (e)
-            *e = QStringLiteral("Operation not permitted");
+            *e = {platform::Reason::FileNotDeleted, p, {}, QStringLiteral("Operation not permitted"), {}, {}};
         return true;
     }
     QString folder_;
@@ -99,12 +99,12 @@ private:
 class NoSettingsCopy : public platform::ForwardingFiles {
 public:
     using ForwardingFiles::ForwardingFiles;
-    bool copyFile(const QString& from, const QString& to, QString* e, const std::function<void()>& y) override
+    bool copyFile(const QString& from, const QString& to, platform::Failure* e, const std::function<void()>& y) override
     {
         if (from.startsWith(QStringLiteral("C:\\1tarvel\\prog\\security\\"), Qt::CaseInsensitive) &&
             from.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive)) {
             if (e)
-                *e = QStringLiteral("Input/output error");
+                *e = {platform::Reason::FileNotCopied, from, {}, QStringLiteral("Input/output error"), {}, {}};
             return false;
         }
         return ForwardingFiles::copyFile(from, to, e, y);

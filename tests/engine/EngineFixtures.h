@@ -87,13 +87,13 @@ private:
             : ForwardingTreeLoop(std::move(inner)), hooks_(hooks)
         {
         }
-        bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
+        bool copyFile(qsizetype i, platform::Failure* e, const std::function<void()>& y) override
         {
             if (hooks_.beforeFile)
                 hooks_.beforeFile(i);
             return inner_->copyFile(i, e, y);
         }
-        bool deleteFile(qsizetype i, QString* e) override
+        bool deleteFile(qsizetype i, platform::Failure* e) override
         {
             if (hooks_.beforeFile)
                 hooks_.beforeFile(i);

@@ -7,6 +7,7 @@
 #include "support/TestEnv.h"
 #include "support/TreeSnapshot.h"
 #include "engine/StepTimer.h"
+#include "run/Catalogue.h"
 #include "run/TreeLoops.h"
 #include "engine/frmSearch.h"
 #include "desktop/linux/LinuxWorkstation.h"
@@ -36,7 +37,7 @@ QString describe(const QList<platform::FileError>& failures)
 {
     QStringList out;
     for (const platform::FileError& f : failures)
-        out << f.path + ": " + f.reason;
+        out << f.path + ": " + run::failureText(f);
     return out.join('\n');
 }
 

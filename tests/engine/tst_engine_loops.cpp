@@ -333,7 +333,7 @@ void TstEngineLoops::copyFailureInTheMiddle()
     const auto failures = run::replicate(ws, l1, l2, "c:\\T\\", "c:\\T\\", rec.view());
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures.first().path, QString("c:\\S\\b.txt"));
-    QVERIFY(!failures.first().reason.isEmpty());
+    QCOMPARE(failures.first().why.reason, platform::Reason::FileNotCopied);
     QCOMPARE(rec.status, QList<int>({33, 67, 100, 101}));
     QCOMPARE(QDir(t).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
              QStringList({"a.txt", "c.txt"}));

@@ -31,16 +31,16 @@ public:
     QStringList currentFolders;  // every setCurrentFolder, in order
     std::function<void(const QString&)> onCopy;  // called before each copy
 
-    bool makeFolder(const QString& p, QString* e) override
+    bool makeFolder(const QString& p, platform::Failure* e) override
     {
         if (failMakeFolder.contains(p, Qt::CaseInsensitive)) {
             if (e)
-                *e = QStringLiteral("zabranjeno u testu");
+                *e = {platform::Reason::FolderNotMade, p, {}, QStringLiteral("zabranjeno u testu"), {}, {}};
             return false;
         }
         return inner_.makeFolder(p, e);
     }
-    bool copyFile(const QString& from, const QString& to, QString* e,
+    bool copyFile(const QString& from, const QString& to, platform::Failure* e,
                   const std::function<void()>& y) override
     {
         copied << to;
@@ -49,7 +49,7 @@ public:
         for (const QString& f : failCopyTo) {
             if (to.endsWith(f, Qt::CaseInsensitive)) {
                 if (e)
-                    *e = QStringLiteral("zabranjeno u testu");
+                    *e = {platform::Reason::FileNotCopied, from, {}, QStringLiteral("zabranjeno u testu"), {}, {}};
                 return false;
             }
         }
@@ -81,7 +81,7 @@ private:
             : ForwardingTreeLoop(std::move(inner)), files_(files)
         {
         }
-        bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
+        bool copyFile(qsizetype i, platform::Failure* e, const std::function<void()>& y) override
         {
             const QString to = inner_->fileTarget(i);
             files_.copied << to;
@@ -90,7 +90,7 @@ private:
             for (const QString& f : files_.failCopyTo) {
                 if (to.endsWith(f, Qt::CaseInsensitive)) {
                     if (e)
-                        *e = QStringLiteral("zabranjeno u testu");
+                        *e = {platform::Reason::FileNotCopied, to, {}, QStringLiteral("zabranjeno u testu"), {}, {}};
                     return false;
                 }
             }
@@ -130,12 +130,17 @@ public:
     QList<Write> writes;
     bool failWrites = false;
 
-    bool setValue(const QString& k, const QString& n, const platform::RegValue& v, QString* e) override
+    static platform::Failure locked()
+    {
+        return {platform::Reason::RegistryNotWritten, QStringLiteral("user.reg"), {},
+                QStringLiteral("registar zakljucan u testu"), {}, {}};
+    }
+    bool setValue(const QString& k, const QString& n, const platform::RegValue& v, platform::Failure* e) override
     {
         writes << Write{k, n, v};
         if (failWrites) {
             if (e)
-                *e = QStringLiteral("registar zakljucan u testu");
+                *e = locked();
             return false;
         }
         return inner_.setValue(k, n, v, e);
@@ -149,7 +154,7 @@ public:
         if (failWrites) {
             if (failed)
                 for (const platform::NamedValue& v : values)
-                    failed->append({v.name, QStringLiteral("registar zakljucan u testu")});
+                    failed->append({v.name, locked(), {}});
             return false;
         }
         return inner_.setValues(k, values, failed);

@@ -179,7 +179,7 @@ void tst_install_modules::regionalFormats_writtenAgainWithSameData()
     run::WriteRegionalFormats(s.ws, &failures);
     QCOMPARE(failures.size(), 5);
     QVERIFY(failures.first().path.endsWith(QStringLiteral("International\\sDecimal")));
-    QVERIFY(!failures.first().reason.isEmpty());
+    QVERIFY(failures.first().why.failed());
 }
 
 void tst_install_modules::listFontFiles_data()

@@ -554,7 +554,8 @@ void tst_install_run::longWaitShownWhileTheWindowRuns()
     engine::StepTimer::setInterval(60000);
     const auto back = qScopeGuard([] { engine::StepTimer::setInterval(30); });
     QStringList before;
-    s.ws.waits->listen([&before](const QString& t) { before << t; });
+    s.ws.waits->listen([&before](const platform::WaitStep& t) { before << t.place; });
+    const platform::WaitStep step{platform::WaitStep::What::PrefixSetUp, QStringLiteral("/home/korisnik/.wine")};
     const QString text = QStringLiteral("Wine priprema direktorijum /home/korisnik/.wine (prvi put, traje "
                                         "nekoliko desetina sekundi)");
     {
@@ -562,7 +563,7 @@ void tst_install_run::longWaitShownWhileTheWindowRuns()
         run::Installation r(s.ws, w.talk(), main.APath);  // the run's waits go to the window while it lives
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        s.ws.waits->tell(text);
+        s.ws.waits->tell(step);
         auto* inf = w.findChild<QLabel*>(QStringLiteral("lblInf"));
         auto* bar = w.findChild<QFrame*>(QStringLiteral("Picture1"));
         QCOMPARE(inf->text(), text);
@@ -573,7 +574,7 @@ void tst_install_run::longWaitShownWhileTheWindowRuns()
         w.hide();
     }
     // The listener before the window's is back.
-    s.ws.waits->tell(QStringLiteral("posle"));
+    s.ws.waits->tell({platform::WaitStep::What::RegistryWrite, QStringLiteral("posle")});
     QCOMPARE(before, QStringList{QStringLiteral("posle")});
 }
 

@@ -4,6 +4,7 @@
 // nature (a folder rename while a file inside is open), the case is left to
 // each system's own suite; docs/windows.md says which.
 #include "CoreWorkstation.h"
+#include "Failure.h"
 #include "Platform.h"
 #include "ScannedTree.h"
 
@@ -18,6 +19,13 @@
 using namespace platform;
 
 namespace {
+
+// A failure in a test's message: its reason's number, its place and the
+// system's words (the catalogue, above the platform, says it to users).
+QString said(const Failure& f)
+{
+    return QStringLiteral("reason %1: %2 (%3)").arg(int(f.reason)).arg(f.place, f.detail);
+}
 
 const QString kCaseNames = QStringLiteral("Čačak ćevap đak");
 
@@ -47,8 +55,8 @@ private slots:
         QVERIFY(ws_.paths->ensurePrefix());
         QVERIFY(ws_.paths->prefixExists());
         base_ = QStringLiteral("c:\\TarvelContract%1").arg(QCoreApplication::applicationPid());
-        QString why;
-        QVERIFY2(ws_.files->makeFolder(base_, &why), qPrintable(why));
+        Failure why;
+        QVERIFY2(ws_.files->makeFolder(base_, &why), qPrintable(said(why)));
     }
 
     void cleanupTestCase()
@@ -112,12 +120,11 @@ private slots:
         bool ok = true;
         QVERIFY(ws_.files->list(p + QStringLiteral("\\*.*"), ListWhat::Both, true, &ok).isEmpty());
         QVERIFY(!ok);
-        QString why;
+        Failure why;
         QVERIFY(!ws_.files->makeFolder(p + QStringLiteral("\\Novi"), &why));
-        QVERIFY(!why.isEmpty());
-        why.clear();
+        QCOMPARE(why.reason, Reason::FolderNotMade);
         QVERIFY(!ws_.files->rename(p, at(QStringLiteral("Drugo")), &why));
-        QVERIFY(!why.isEmpty());
+        QCOMPARE(why.reason, Reason::NotRenamed);
         QVERIFY(!ws_.files->exists(at(QStringLiteral("Drugo"))));
         QVERIFY(!ws_.files->deleteFile(p));
         QVERIFY(!ws_.files->treeBytes(p));
@@ -129,10 +136,10 @@ private slots:
     void serbianLetters()
     {
         const QString folder = at(kCaseNames);
-        QString why;
-        QVERIFY2(ws_.files->makeFolder(folder, &why), qPrintable(why));
+        Failure why;
+        QVERIFY2(ws_.files->makeFolder(folder, &why), qPrintable(said(why)));
         const QString file = folder + QStringLiteral("\\Ćuprija đurđevak.txt");
-        QVERIFY2(ws_.files->writeFile(file, "ok", &why), qPrintable(why));
+        QVERIFY2(ws_.files->writeFile(file, "ok", &why), qPrintable(said(why)));
         const QList<Entry> entries = ws_.files->list(folder, ListWhat::Files);
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.first().name, QStringLiteral("Ćuprija đurđevak.txt"));
@@ -157,8 +164,8 @@ private slots:
         const QString part = QStringLiteral("Direktorijum sa dugackim imenom broj ");
         for (int i = 0; i < 10; ++i) {
             p += u'\\' + part + QString::number(i);
-            QString why;
-            QVERIFY2(ws_.files->makeFolder(p, &why), qPrintable(why));
+            Failure why;
+            QVERIFY2(ws_.files->makeFolder(p, &why), qPrintable(said(why)));
         }
         QVERIFY(p.size() > 300);
         const QString file = p + QStringLiteral("\\Baza.dat");
@@ -172,12 +179,12 @@ private slots:
         QCOMPARE(tree.fileCount(), 1);
         const QString copy = at(QStringLiteral("Dugo2"));
         QVERIFY(ws_.files->makeFolder(copy));
-        QString why;
+        Failure why;
         auto loop = ws_.trees->loop(tree, copy + u'\\', copy + u'\\', &why);
-        QVERIFY2(loop, qPrintable(why));
+        QVERIFY2(loop, qPrintable(said(why)));
         for (qsizetype i = 0; i < tree.folderCount(); ++i)
-            QVERIFY2(loop->makeFolder(i, &why), qPrintable(why));
-        QVERIFY2(loop->copyFile(0, &why), qPrintable(why));
+            QVERIFY2(loop->makeFolder(i, &why), qPrintable(said(why)));
+        QVERIFY2(loop->copyFile(0, &why), qPrintable(said(why)));
         QCOMPARE(ws_.files->readFile(loop->fileTarget(0)).value_or("").size(), 5000);
     }
 
@@ -214,9 +221,9 @@ private slots:
         const QString a = folder + QStringLiteral("\\A.txt"), b = folder + QStringLiteral("\\B.txt");
         QVERIFY(ws_.files->writeFile(a, "a"));
         QVERIFY(ws_.files->writeFile(b, "b"));
-        QString why;
+        Failure why;
         QVERIFY(!ws_.files->rename(a, b, &why));
-        QVERIFY(!why.isEmpty());
+        QCOMPARE(why.reason, Reason::NotRenamed);
         QCOMPARE(ws_.files->readFile(b).value_or(""), QByteArray("b"));
         QVERIFY(ws_.files->copyFile(a, b));
         QCOMPARE(ws_.files->readFile(b).value_or(""), QByteArray("a"));
@@ -243,9 +250,9 @@ private slots:
         QFETCH(quint32, type);
         QFETCH(QByteArray, data);
         const QString key = QStringLiteral("Software\\TarvelContract\\Vrednosti");
-        QString why;
+        Failure why;
         QVERIFY2(ws_.registry->setValue(key, QString::fromLatin1(QTest::currentDataTag()), {type, data}, &why),
-                 qPrintable(why));
+                 qPrintable(said(why)));
         QVERIFY(ws_.registry->keyExists(QStringLiteral("software\\TARVELCONTRACT\\vrednosti\\")));
         const auto back = ws_.registry->queryValue(key, QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(back);
@@ -280,7 +287,7 @@ private slots:
         QFETCH(int, code);
         const QString self = ws_.paths->toWindows(QCoreApplication::applicationFilePath());
         auto h = ws_.programs->start(self, {QStringLiteral("--exit-with"), QString::number(code)});
-        QVERIFY2(h->started(), qPrintable(h->error()));
+        QVERIFY2(h->started(), qPrintable(said(h->error())));
         QVERIFY(h->pid() > 0);
         QTRY_VERIFY_WITH_TIMEOUT(h->finished(), 60000);
         QCOMPARE(h->exitCode(), code);
@@ -293,7 +300,7 @@ private slots:
     {
         auto h = ws_.programs->start(at(QStringLiteral("Nema.exe")), {});
         QVERIFY(!h->started());
-        QVERIFY(!h->error().isEmpty());
+        QVERIFY(h->error().failed());
     }
 
     // The code page holds the package's letters.

@@ -132,8 +132,8 @@ private slots:
         TestEnv::writeFile(env.driveC() + "/src/new.txt", "new");
         TestEnv::writeFile(env.driveC() + "/dst/old.txt", "old content, longer than the new");
         LinuxWorkstation ws;
-        QString error;
-        QVERIFY2(ws.ws().files->copyFile("c:\\src\\new.txt", target, &error), qPrintable(error));
+        Failure error;
+        QVERIFY2(ws.ws().files->copyFile("c:\\src\\new.txt", target, &error), qPrintable(error.detail));
         QCOMPARE(TestEnv::readFile(env.driveC() + "/dst/" + landed), QByteArray("new"));
         QStringList expected{"old.txt"};
         if (!expected.contains(landed))
@@ -196,9 +196,11 @@ private slots:
         TestEnv::writeFile(env.driveC() + "/dst/out.txt", "old");
         TestEnv::writeFile(env.driveC() + "/dst2/keep", "k");
         LinuxWorkstation ws;
-        QString error;
+        Failure error;
         QVERIFY(!ws.ws().files->copyFile(source, "c:\\dst\\out.txt", &error));
-        QVERIFY(error.startsWith("Nije moguce kopirati fajl " + source + ": "));
+        QCOMPARE(error.reason, Reason::FileNotCopied);
+        QCOMPARE(error.place, source);
+        QVERIFY(!error.detail.isEmpty());
         QCOMPARE(TestEnv::readFile(env.driveC() + "/dst/out.txt"), QByteArray("old"));
         QCOMPARE(namesIn(env.driveC() + "/dst"), QStringList{"out.txt"});
         QVERIFY(!ws.ws().files->copyFile(source, "c:\\dst2\\new.txt", &error));
@@ -210,9 +212,9 @@ private slots:
         TestEnv env;
         TestEnv::writeFile(env.driveC() + "/src/a", "a");
         LinuxWorkstation ws;
-        QString error;
+        Failure error;
         QVERIFY(!ws.ws().files->copyFile("c:\\src\\a", "c:\\nema\\a", &error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY(error.failed());
     }
 
     // A large file goes in pieces, with `yield` between them.
@@ -264,9 +266,10 @@ private slots:
         LinuxWorkstation ws;
         QVERIFY(ws.ws().files->deleteFile("c:\\t\\LINK"));
         QCOMPARE(namesIn(env.driveC() + "/t"), QStringList{"target.txt"});
-        QString error;
+        Failure error;
         QVERIFY(!ws.ws().files->deleteFile("c:\\t\\link", &error));
-        QVERIFY(error.startsWith("Nije moguce obrisati fajl c:\\t\\link: "));
+        QCOMPARE(error.reason, Reason::FileNotDeleted);
+        QCOMPARE(error.place, QString("c:\\t\\link"));
         QVERIFY(!ws.ws().files->deleteFile("c:\\t", &error));  // a folder is no file
     }
 
@@ -277,10 +280,10 @@ private slots:
         QFile::link("real", env.driveC() + "/linked");
         LinuxWorkstation ws;
         auto& files = *ws.ws().files;
-        QString error;
+        Failure error;
         QVERIFY(files.makeFolder("c:\\Nova"));
         QVERIFY(!files.makeFolder("c:\\NOVA", &error));          // exists (other case)
-        QVERIFY(!error.isEmpty());
+        QVERIFY(error.failed());
         QVERIFY(!files.makeFolder("c:\\nema\\dublje", &error));  // parent missing
         QVERIFY(files.removeFolder("c:\\nova"));
         QVERIFY(!QFileInfo::exists(env.driveC() + "/Nova"));
@@ -312,9 +315,9 @@ private slots:
         TestEnv::writeFile(env.driveC() + "/Tarvel/prog/x", "x");
         QDir().mkpath(env.driveC() + "/other");
         LinuxWorkstation ws;
-        QString error;
+        Failure error;
         QCOMPARE(ws.ws().files->rename(from, to, &error), ok);
-        QCOMPARE(error.isEmpty(), ok);
+        QCOMPARE(!error.failed(), ok);
         QStringList names = namesIn(env.driveC());
         std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
             return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -335,9 +338,10 @@ private slots:
         QCOMPARE(TestEnv::readFile(env.driveC() + "/Verzija.txt"), QByteArray("2.0"));
         QCOMPARE(modeOf(env.driveC() + "/Verzija.txt"), mode_t(0640));
         QCOMPARE(namesIn(env.driveC()), (QStringList{"Verzija.txt", "windows"}));
-        QString error;
+        Failure error;
         QVERIFY(!files.writeFile("c:\\nema\\x.txt", "x", &error));
-        QVERIFY(error.startsWith("Nije moguce upisati fajl c:\\nema\\x.txt: "));
+        QCOMPARE(error.reason, Reason::FileNotWritten);
+        QCOMPARE(error.place, QString("c:\\nema\\x.txt"));
     }
 
     void fileDate()
@@ -409,7 +413,7 @@ private slots:
         if (status == int(ReadStatus::Ok))
             QCOMPARE(*viaFiles, QByteArray("Tarvel 04 verzija 1\r\n"));
         else
-            QVERIFY(r.data.isEmpty() && !readFailureText(r).isEmpty());
+            QVERIFY(r.data.isEmpty() && readFailure(r).failed());
         // The start of a file is refused alike, except that a long file is
         // no failure: only its first bytes are read.
         const auto head = lw.ws().files->readHead("c:\\M\\Verzija.txt", 9);

@@ -24,6 +24,13 @@ template <typename T> void put(T* out, const T& value)
         *out = value;
 }
 
+// A failure told by a recorder: its words stand in the system's place.
+void put(Failure* out, const QString& detail)
+{
+    if (out)
+        *out = {Reason::FileNotCopied, {}, {}, detail, Reason::None, {}};
+}
+
 struct RecPaths : Paths {
     QString prefix() const override { return note("prefix"), QStringLiteral("/p"); }
     bool prefixExists() const override { return note("prefixExists"), true; }
@@ -48,25 +55,25 @@ struct RecFiles : Files {
     {
         return note("fileDate " + p), QDateTime::fromSecsSinceEpoch(1000);
     }
-    bool makeFolder(const QString& p, QString* e) override { return note("makeFolder " + p), put(e, QStringLiteral("e1")), false; }
-    bool removeFolder(const QString& p, QString* e) override { return note("removeFolder " + p), put(e, QStringLiteral("e2")), false; }
-    bool rename(const QString& a, const QString& b, QString* e) override
+    bool makeFolder(const QString& p, Failure* e) override { return note("makeFolder " + p), put(e, QStringLiteral("e1")), false; }
+    bool removeFolder(const QString& p, Failure* e) override { return note("removeFolder " + p), put(e, QStringLiteral("e2")), false; }
+    bool rename(const QString& a, const QString& b, Failure* e) override
     {
         return note("rename " + a + " " + b), put(e, QStringLiteral("e3")), false;
     }
-    bool copyFile(const QString& a, const QString& b, QString* e, const std::function<void()>& y) override
+    bool copyFile(const QString& a, const QString& b, Failure* e, const std::function<void()>& y) override
     {
         note("copyFile " + a + " " + b);
         if (y)
             y();
         return put(e, QStringLiteral("e4")), false;
     }
-    bool deleteFile(const QString& p, QString* e) override { return note("deleteFile " + p), put(e, QStringLiteral("e5")), false; }
+    bool deleteFile(const QString& p, Failure* e) override { return note("deleteFile " + p), put(e, QStringLiteral("e5")), false; }
     int deleteByPattern(const QString& p, QList<FileError>* f) override
     {
         note("deleteByPattern " + p);
         if (f)
-            f->append({p, QStringLiteral("e6")});
+            f->append({p, {}, QStringLiteral("e6")});
         return 7;
     }
     std::optional<QByteArray> readFile(const QString& p, qint64 limit) const override
@@ -77,11 +84,11 @@ struct RecFiles : Files {
     {
         return note(QStringLiteral("readHead %1 %2").arg(p).arg(limit)), QByteArray("head");
     }
-    bool writeFile(const QString& p, const QByteArray& d, QString* e) override
+    bool writeFile(const QString& p, const QByteArray& d, Failure* e) override
     {
         return note("writeFile " + p + " " + QString::fromLatin1(d)), put(e, QStringLiteral("e7")), false;
     }
-    bool setExecutable(const QString& p, QString* e) override { return note("setExecutable " + p), put(e, QStringLiteral("e8")), false; }
+    bool setExecutable(const QString& p, Failure* e) override { return note("setExecutable " + p), put(e, QStringLiteral("e8")), false; }
     void sync(const QString& p) override { note("sync " + p); }
     void setCurrentFolder(const QString& p) override { note("setCurrentFolder " + p); }
     QString currentFolder() const override { return note("currentFolder"), QStringLiteral("C:\\cur"); }
@@ -90,17 +97,17 @@ struct RecFiles : Files {
 };
 
 struct RecLoop : TreeLoop {
-    bool makeFolder(qsizetype i, QString* e) override { return note(QStringLiteral("loop.makeFolder %1").arg(i)), put(e, QStringLiteral("l1")), false; }
+    bool makeFolder(qsizetype i, Failure* e) override { return note(QStringLiteral("loop.makeFolder %1").arg(i)), put(e, QStringLiteral("l1")), false; }
     bool madeFolder(qsizetype i) const override { return note(QStringLiteral("loop.madeFolder %1").arg(i)), true; }
-    bool copyFile(qsizetype i, QString* e, const std::function<void()>& y) override
+    bool copyFile(qsizetype i, Failure* e, const std::function<void()>& y) override
     {
         note(QStringLiteral("loop.copyFile %1").arg(i));
         if (y)
             y();
         return put(e, QStringLiteral("l2")), false;
     }
-    bool deleteFile(qsizetype i, QString* e) override { return note(QStringLiteral("loop.deleteFile %1").arg(i)), put(e, QStringLiteral("l3")), false; }
-    bool removeFolder(qsizetype i, QString* e) override { return note(QStringLiteral("loop.removeFolder %1").arg(i)), put(e, QStringLiteral("l4")), false; }
+    bool deleteFile(qsizetype i, Failure* e) override { return note(QStringLiteral("loop.deleteFile %1").arg(i)), put(e, QStringLiteral("l3")), false; }
+    bool removeFolder(qsizetype i, Failure* e) override { return note(QStringLiteral("loop.removeFolder %1").arg(i)), put(e, QStringLiteral("l4")), false; }
     QString folderTarget(qsizetype i) const override { return note(QStringLiteral("loop.folderTarget %1").arg(i)), QStringLiteral("F"); }
     QString fileTarget(qsizetype i) const override { return note(QStringLiteral("loop.fileTarget %1").arg(i)), QStringLiteral("f"); }
 };
@@ -113,7 +120,7 @@ struct RecTrees : TreeWalk {
             after();
         return true;
     }
-    std::unique_ptr<TreeLoop> loop(const ScannedTree&, const QString& a, const QString& b, QString* e) override
+    std::unique_ptr<TreeLoop> loop(const ScannedTree&, const QString& a, const QString& b, Failure* e) override
     {
         note("loop " + a + " " + b);
         put(e, QStringLiteral("no error"));
@@ -122,9 +129,9 @@ struct RecTrees : TreeWalk {
 };
 
 struct RecRegistry : Registry {
-    bool createKey(const QString& k, QString* e) override { return note("createKey " + k), put(e, QStringLiteral("r1")), false; }
+    bool createKey(const QString& k, Failure* e) override { return note("createKey " + k), put(e, QStringLiteral("r1")), false; }
     bool keyExists(const QString& k) const override { return note("keyExists " + k), true; }
-    bool setValue(const QString& k, const QString& n, const RegValue& v, QString* e) override
+    bool setValue(const QString& k, const QString& n, const RegValue& v, Failure* e) override
     {
         note(QStringLiteral("setValue %1 %2 %3 %4").arg(k, n).arg(v.type).arg(QString::fromLatin1(v.data)));
         return put(e, QStringLiteral("r2")), false;
@@ -137,7 +144,7 @@ struct RecRegistry : Registry {
     {
         note(QStringLiteral("setValues %1 %2").arg(k).arg(values.size()));
         if (failed)
-            failed->append({values.first().name, QStringLiteral("r3")});
+            failed->append({values.first().name, {}, QStringLiteral("r3")});
         return false;
     }
 };
@@ -158,7 +165,7 @@ struct RecColors : Colors {
 
 struct RecHandle : ProgramHandle {
     bool started() const override { return note("started"), true; }
-    QString error() const override { return note("error"), QStringLiteral("why"); }
+    Failure error() const override { return note("error"), Failure{Reason::ProgramNotStarted, "p", {}, "why", Reason::None, {}}; }
     bool finished() const override { return note("finished"), true; }
     int exitCode() const override { return note("exitCode"), 3; }
     bool anyRunning() const override { return note("anyRunning"), true; }
@@ -189,7 +196,7 @@ struct RecClipboard : Clipboard {
 
 struct RecWaits : Waits {
     Listener listen(Listener l) override { return note(l ? "listen" : "listen none"), Listener{}; }
-    void tell(const QString& s) override { note("tell " + s); }
+    void tell(const WaitStep& s) override { note("tell " + s.place); }
 };
 
 }  // namespace
@@ -217,7 +224,7 @@ private slots:
         RecFiles inner;
         ForwardingFiles fwd(inner);
         Files& f = fwd;
-        QString e;
+        Failure e;
         bool ok = false;
         int yields = 0;
         QVERIFY(f.exists("x"));
@@ -226,19 +233,19 @@ private slots:
         QVERIFY(ok);
         QVERIFY(f.attributes("x").system);
         QCOMPARE(f.fileDate("x")->toSecsSinceEpoch(), 1000);
-        QVERIFY(!f.makeFolder("m", &e) && e == "e1");
-        QVERIFY(!f.removeFolder("r", &e) && e == "e2");
-        QVERIFY(!f.rename("a", "b", &e) && e == "e3");
-        QVERIFY(!f.copyFile("a", "b", &e, [&] { ++yields; }) && e == "e4");
+        QVERIFY(!f.makeFolder("m", &e) && e.detail == "e1");
+        QVERIFY(!f.removeFolder("r", &e) && e.detail == "e2");
+        QVERIFY(!f.rename("a", "b", &e) && e.detail == "e3");
+        QVERIFY(!f.copyFile("a", "b", &e, [&] { ++yields; }) && e.detail == "e4");
         QCOMPARE(yields, 1);
-        QVERIFY(!f.deleteFile("d", &e) && e == "e5");
+        QVERIFY(!f.deleteFile("d", &e) && e.detail == "e5");
         QList<FileError> failures;
         QCOMPARE(f.deleteByPattern("p\\*.tmp", &failures), 7);
-        QCOMPARE(failures.value(0).reason, QStringLiteral("e6"));
+        QCOMPARE(failures.value(0).said, QStringLiteral("e6"));
         QCOMPARE(*f.readFile("rf", 42), QByteArray("data"));
         QCOMPARE(*f.readHead("rh", 43), QByteArray("head"));
-        QVERIFY(!f.writeFile("w", "xyz", &e) && e == "e7");
-        QVERIFY(!f.setExecutable("s", &e) && e == "e8");
+        QVERIFY(!f.writeFile("w", "xyz", &e) && e.detail == "e7");
+        QVERIFY(!f.setExecutable("s", &e) && e.detail == "e8");
         f.sync("y");
         f.setCurrentFolder("c");
         QCOMPARE(f.currentFolder(), QStringLiteral("C:\\cur"));
@@ -270,18 +277,18 @@ private slots:
         int visits = 0, yields = 0;
         QVERIFY(t.scan("C:\\root", tree, [&] { ++visits; }));
         QCOMPARE(visits, 1);
-        QString e;
+        Failure e;
         std::unique_ptr<TreeLoop> loop = t.loop(tree, "C:\\a", "C:\\b", &e);
-        QCOMPARE(e, QStringLiteral("no error"));
+        QCOMPARE(e.detail, QStringLiteral("no error"));
         QVERIFY(loop);
         // The base's loop over the inner one forwards too.
         ForwardingTreeLoop l(std::move(loop));
-        QVERIFY(!l.makeFolder(1, &e) && e == "l1");
+        QVERIFY(!l.makeFolder(1, &e) && e.detail == "l1");
         QVERIFY(l.madeFolder(7));
-        QVERIFY(!l.copyFile(2, &e, [&] { ++yields; }) && e == "l2");
+        QVERIFY(!l.copyFile(2, &e, [&] { ++yields; }) && e.detail == "l2");
         QCOMPARE(yields, 1);
-        QVERIFY(!l.deleteFile(3, &e) && e == "l3");
-        QVERIFY(!l.removeFolder(4, &e) && e == "l4");
+        QVERIFY(!l.deleteFile(3, &e) && e.detail == "l3");
+        QVERIFY(!l.removeFolder(4, &e) && e.detail == "l4");
         QCOMPARE(l.folderTarget(5), QStringLiteral("F"));
         QCOMPARE(l.fileTarget(6), QStringLiteral("f"));
         QCOMPARE(calls, (QStringList{"scan C:\\root", "loop C:\\a C:\\b", "loop.makeFolder 1", "loop.madeFolder 7", "loop.copyFile 2",
@@ -294,17 +301,17 @@ private slots:
         RecRegistry inner;
         ForwardingRegistry fwd(inner);
         Registry& r = fwd;
-        QString e;
-        QVERIFY(!r.createKey("K", &e) && e == "r1");
+        Failure e;
+        QVERIFY(!r.createKey("K", &e) && e.detail == "r1");
         QVERIFY(r.keyExists("K"));
-        QVERIFY(!r.setValue("K", "n", RegValue{REG_SZ, "v"}, &e) && e == "r2");
+        QVERIFY(!r.setValue("K", "n", RegValue{REG_SZ, "v"}, &e) && e.detail == "r2");
         const std::optional<RegValue> v = r.queryValue("K", "n");
         QVERIFY(v && v->type == REG_DWORD && v->data == "abcd");
         QList<FileError> failed;
         QVERIFY(!r.setValues("K", {NamedValue{"a", RegValue{REG_SZ, "1"}}, NamedValue{"b", RegValue{REG_SZ, "2"}}},
                              &failed));
         QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed.first().reason, QStringLiteral("r3"));
+        QCOMPARE(failed.first().said, QStringLiteral("r3"));
         QCOMPARE(calls, (QStringList{"createKey K", "keyExists K", "setValue K n 1 v", "queryValue K n",
                                      "setValues K 2"}));
     }
@@ -352,7 +359,7 @@ private slots:
     {
         ForwardingProgramHandle h(std::make_shared<RecHandle>());
         QVERIFY(h.started());
-        QCOMPARE(h.error(), QStringLiteral("why"));
+        QCOMPARE(h.error().detail, QStringLiteral("why"));
         QVERIFY(h.finished());
         QCOMPARE(h.exitCode(), 3);
         QVERIFY(h.anyRunning());
@@ -377,9 +384,9 @@ private slots:
     {
         RecWaits inner;
         ForwardingWaits w(inner);
-        w.listen([](const QString&) {});
+        w.listen([](const WaitStep&) {});
         w.listen({});
-        w.tell("korak");
+        w.tell({WaitStep::What::PrefixSetUp, "korak"});
         QCOMPARE(calls, (QStringList{"listen", "listen none", "tell korak"}));
     }
 };

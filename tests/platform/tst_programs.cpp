@@ -125,7 +125,7 @@ private slots:
         writeExecutable(env.driveC() + "/Tarvel/setup.exe", recorderScript(log));
         LinuxWorkstation ws;
         const auto h = ws.ws().programs->start("C:\\TARVEL\\SETUP.EXE", {"jedan dva", "a\"b", "", "$HOME;x"});
-        QVERIFY2(h->started(), qPrintable(h->error()));
+        QVERIFY2(h->started(), qPrintable(h->error().detail));
         QVERIFY(waitFor([&] { return h->finished(); }));
         QCOMPARE(h->exitCode(), 0);
         QCOMPARE(lines(log), (QStringList{"jedan dva", "a\"b", "", "$HOME;x"}));
@@ -138,7 +138,7 @@ private slots:
         writeExecutable(env.driveC() + "/bin/rec", recorderScript(log));
         LinuxWorkstation ws;
         const auto h = ws.ws().programs->startCommandLine("\"c:\\bin\\rec\" \"c:\\Moji dokumenti\\a b.txt\" x\\\"y '*'");
-        QVERIFY2(h->started(), qPrintable(h->error()));
+        QVERIFY2(h->started(), qPrintable(h->error().detail));
         QVERIFY(waitFor([&] { return h->finished(); }));
         QCOMPARE(lines(log), (QStringList{"c:\\Moji dokumenti\\a b.txt", "x\"y", "'*'"}));
     }
@@ -164,7 +164,7 @@ private slots:
         TestEnv::writeFile(exe, QByteArray("MZ\x90\0\3\0\0\0", 8));
         LinuxWorkstation ws;
         const auto h = ws.ws().programs->startCommandLine(commandLine);
-        QVERIFY2(h->started(), qPrintable(h->error()));
+        QVERIFY2(h->started(), qPrintable(h->error().detail));
         QVERIFY(waitFor([&] { return h->finished(); }));
         expected.replaceInStrings("{U}", exe);
         QCOMPARE(env.recorded("wine"), expected);
@@ -186,19 +186,19 @@ private slots:
     void notStarted_data()
     {
         QTest::addColumn<QString>("program");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << "c:\\nema\\setup.exe" << "nije pronadjen";
-        QTest::newRow("unknown drive") << "q:\\setup.exe" << "nije pronadjen";
-        QTest::newRow("unknown bare name") << "nepostojeci-program-xyz" << "nije pronadjen";
-        QTest::newRow("a folder") << "c:\\tarvel" << "nije program";
-        QTest::newRow("plain text") << "c:\\tarvel\\tekst.txt" << "nije program";
-        QTest::newRow("script without run bit") << "c:\\tarvel\\skripta.sh" << "nije program";
-        QTest::newRow("MZ without wine") << "c:\\tarvel\\win.exe" << "wine nije pronadjen";
+        QTest::addColumn<int>("reason");
+        QTest::newRow("missing file") << "c:\\nema\\setup.exe" << int(Reason::ProgramNotFound);
+        QTest::newRow("unknown drive") << "q:\\setup.exe" << int(Reason::ProgramNotFound);
+        QTest::newRow("unknown bare name") << "nepostojeci-program-xyz" << int(Reason::ProgramNotFound);
+        QTest::newRow("a folder") << "c:\\tarvel" << int(Reason::NotAProgram);
+        QTest::newRow("plain text") << "c:\\tarvel\\tekst.txt" << int(Reason::NotAProgram);
+        QTest::newRow("script without run bit") << "c:\\tarvel\\skripta.sh" << int(Reason::NotAProgram);
+        QTest::newRow("MZ without wine") << "c:\\tarvel\\win.exe" << int(Reason::NoWineForProgram);
     }
     void notStarted()
     {
         QFETCH(QString, program);
-        QFETCH(QString, reason);
+        QFETCH(int, reason);
         TestEnv env;
         qputenv("PATH", env.bin().toLocal8Bit());  // no wine anywhere
         TestEnv::writeFile(env.driveC() + "/tarvel/tekst.txt", "tekst");
@@ -207,7 +207,8 @@ private slots:
         LinuxWorkstation ws;
         const auto h = ws.ws().programs->start(program, {});
         QVERIFY(!h->started());
-        QVERIFY2(h->error().contains(reason), qPrintable(h->error()));
+        QCOMPARE(int(h->error().reason), reason);
+        QCOMPARE(h->error().place, program);
         QVERIFY(h->finished());
         QVERIFY(!h->anyRunning());
     }
@@ -276,9 +277,9 @@ private slots:
             QSKIP("Xvfb is not installed (package xvfb; bash scripts/deps.sh installs it)");
         const QByteArray before = qgetenv("DISPLAY");
         qunsetenv("DISPLAY");
-        QString why;
+        Failure why;
         auto display = VirtualDisplay::start(&why);
-        QVERIFY2(display, qPrintable(why));
+        QVERIFY2(display, qPrintable(why.place));
         QCOMPARE(qgetenv("DISPLAY"), display->name().toLatin1());
         const qint64 server = display->serverPid();
         QVERIFY(processRuns(server));
@@ -346,7 +347,7 @@ private slots:
         QVERIFY(own.open(QIODevice::ReadOnly));
         const auto h = ws.ws().programs->start("z:" + QString(env.root()).replace('/', '\\') + "\\holder.sh",
                                                {pkg, pidFile});
-        QVERIFY2(h->started(), qPrintable(h->error()));
+        QVERIFY2(h->started(), qPrintable(h->error().detail));
         QVERIFY(waitFor([&] { return TestEnv::readFile(pidFile).endsWith('\n'); }));
         const qint64 pid = TestEnv::readFile(pidFile).trimmed().toLongLong();
         QTest::qSleep(200);  // let the script reach its exec

@@ -110,8 +110,8 @@ private slots:
         TestEnv env;
         {
             LinuxWorkstation ws;
-            QString error;
-            QVERIFY2(ws.ws().registry->setValue("Software\\Tarvel\\Test", name, value, &error), qPrintable(error));
+            Failure error;
+            QVERIFY2(ws.ws().registry->setValue("Software\\Tarvel\\Test", name, value, &error), qPrintable(error.detail));
         }
         LinuxWorkstation ws;
         const auto back = ws.ws().registry->queryValue("software\\tarvel\\test\\", name);
@@ -250,9 +250,9 @@ private slots:
         TestEnv::writeFile(userReg(env), content);
         LinuxWorkstation ws;
         auto& reg = *ws.ws().registry;
-        QString error;
+        Failure error;
         QVERIFY(!reg.setValue(kIntl, "sDecimal", val(REG_SZ, ","), &error));
-        QVERIFY2(error.contains("nije u ocekivanom obliku"), qPrintable(error));
+        QCOMPARE(error.reason, Reason::RegistryMalformed);
         QVERIFY(!reg.createKey(kIntl, &error));
         QVERIFY(!reg.queryValue(kIntl, "sDecimal").has_value());
         QCOMPARE(TestEnv::readFile(userReg(env)), content);
@@ -269,9 +269,10 @@ private slots:
         auto& reg = *ws.ws().registry;
         QElapsedTimer clock;
         clock.start();
-        QString error;
+        Failure error;
         QVERIFY(!reg.setValue(kIntl, "sDecimal", val(REG_SZ, ","), &error));
-        QVERIFY2(error.contains("nije obican fajl"), qPrintable(error));
+        QCOMPARE(error.reason, Reason::RegistryNotRead);
+        QCOMPARE(error.cause, Reason::NotRegularFile);
         QVERIFY(!reg.queryValue(kIntl, "sDecimal").has_value());
         QVERIFY(clock.elapsed() < 3000);
         QVERIFY(QFileInfo(userReg(env)).exists() && !QFileInfo(userReg(env)).isFile());
@@ -338,7 +339,7 @@ private slots:
         LinuxWorkstation ws;
         auto* reg = static_cast<LinuxRegistry*>(ws.ws().registry);
         const bool running = reg->serverRunning();
-        QString error;
+        Failure error;
         const bool written = reg->setValue(kIntl + "\\", "sShortDate", val(REG_SZ, "dd.MM.yy"), &error);
         const bool keyMade = reg->createKey("Software\\Tarvel", &error);
 
@@ -347,7 +348,7 @@ private slots:
         QDir(dir).removeRecursively();
 
         QVERIFY(running);
-        QVERIFY2(written, qPrintable(error));
+        QVERIFY2(written, qPrintable(error.detail));
         QVERIFY(keyMade);
         QCOMPARE(env.recorded("wine"),
                  (QStringList{"reg", "add", "HKCU\\Control Panel\\International", "/v", "sShortDate", "/t", "REG_SZ",
@@ -386,13 +387,13 @@ private slots:
         ::close(ready[0]);
         ::close(ready[1]);
         LinuxWorkstation ws;
-        QString error;
+        Failure error;
         const bool written = ws.ws().registry->setValue(kIntl, "sDate", val(REG_SZ, "."), &error);
         ::kill(holder, SIGKILL);
         ::waitpid(holder, nullptr, 0);
         QDir(dir).removeRecursively();
         QVERIFY(!written);
-        QVERIFY(error.startsWith("Upis u registar preko programa wine nije uspeo"));
+        QCOMPARE(error.reason, Reason::RegistryThroughWine);
         QVERIFY(!QFile::exists(userReg(env)));
     }
 };

@@ -244,15 +244,13 @@ private slots:
         QCOMPARE(int(wine::machineOf(file)), machine);
     }
 
-    void bits32Messages()
+    void bits32Failures()
     {
-        QVERIFY(wine::bits32Message(wine::Bits32::Runs, "C:\\a.exe").isEmpty());
-        const QString missing = wine::bits32Message(wine::Bits32::NotInstalled, "C:\\a.exe");
-        QVERIFY(missing.contains("C:\\a.exe"));
-        QVERIFY(missing.contains("wine32"));
-        QVERIFY(missing.contains("dpkg --add-architecture i386"));
-        const QString refused = wine::bits32Message(wine::Bits32::CannotRun, "C:\\a.exe");
-        QVERIFY(refused.contains("ia32_emulation=on"));
+        QVERIFY(!wine::bits32Failure(wine::Bits32::Runs, "C:\\a.exe").failed());
+        const Failure missing = wine::bits32Failure(wine::Bits32::NotInstalled, "C:\\a.exe");
+        QCOMPARE(missing.reason, Reason::Bits32Missing);
+        QCOMPARE(missing.place, QString("C:\\a.exe"));
+        QCOMPARE(wine::bits32Failure(wine::Bits32::CannotRun, "C:\\a.exe").reason, Reason::Bits32Refused);
     }
 
     void addArguments_data()
@@ -286,9 +284,9 @@ private slots:
         RegValue v;
         v.type = type;
         v.data = data;
-        QString error;
+        Failure error;
         QCOMPARE(WineRegistry::addArguments("Control Panel\\International\\", name, v, &error), args);
-        QCOMPARE(error.isEmpty(), !args.isEmpty());
+        QCOMPARE(!error.failed(), !args.isEmpty());
     }
 
     void parseQuery_data()
@@ -473,9 +471,9 @@ private slots:
             named << e.path;
         QCOMPARE(named, notKept);
         if (notKept == QStringList{"sList"})
-            QCOMPARE(failed.first().reason, QStringLiteral("Vrednost sList u kljucu HKEY_CURRENT_USER\\Control Panel\\"
-                                                           "International nije upisana: Wine je posle upisa vratio "
-                                                           "\",\" umesto \";\"."));
+            QCOMPARE(failed.first().why,
+                     (Failure{Reason::ValueNotTaken, "sList", "Control Panel\\International", "\",\"", Reason::None,
+                              "\";\""}));
 
         const QStringList calls = QString::fromUtf8(TestEnv::readFile(env.root() + "/wine.log")).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(calls.filter(QRegularExpression("^reg import C:\\\\windows\\\\temp\\\\tarvel04-")).size(), 1);
@@ -610,9 +608,9 @@ private slots:
         qunsetenv("TARVEL_WINE");
         regional::Record r{"C.UTF-8", "Control Panel\\International",
                            {{"sList", ";"}, {"sShortDate", "dd.MM.yy"}, {"sCountry", "x"}}};
-        QString error;
+        Failure error;
         const auto found = regional::current(env.prefix(), r, &error);
-        QVERIFY2(found, qPrintable(error));
+        QVERIFY2(found, qPrintable(error.detail));
         QCOMPARE(found->value(0).second, std::optional<QString>(";"));
         QCOMPARE(found->value(1).second, std::optional<QString>("dd.MM.yy"));
         QCOMPARE(found->value(2).second, std::optional<QString>());

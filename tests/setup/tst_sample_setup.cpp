@@ -465,10 +465,10 @@ void TestSampleSetup::windowsDatabaseToolUnderWine()
     DisplayKept kept;
     std::unique_ptr<platform::VirtualDisplay> screen;
     if (display != "none") {
-        QString why;
+        platform::Failure why;
         screen = platform::VirtualDisplay::start(&why);
         if (!screen)
-            QSKIP(qPrintable("no virtual display (install xvfb): " + why));
+            QSKIP(qPrintable("no virtual display (install xvfb): " + why.place));
         e.insert("DISPLAY", screen->name());
     }
 

@@ -123,7 +123,7 @@ void TestSetupWait::sampleSetup()
     t.start();
     const auto handle = run::setup::start(ws, aPath);
     QVERIFY(handle);
-    QVERIFY2(handle->started(), qPrintable(handle->error()));
+    QVERIFY2(handle->started(), qPrintable(handle->error().detail));
     const WaitResult r = waitFor(ws, handle);
     const qint64 ms = t.elapsed();
     qunsetenv("TARVEL_SETUP_MODE");

@@ -15,9 +15,12 @@
 // What a start that did not happen hands back.
 class NotStarted : public platform::ProgramHandle {
 public:
-    explicit NotStarted(QString why = QStringLiteral("nije pokrenut")) : why_(std::move(why)) {}
+    explicit NotStarted(platform::Failure why = {platform::Reason::ProgramNotStarted, {}, {}, {}, {}, {}})
+        : why_(std::move(why))
+    {
+    }
     bool started() const override { return false; }
-    QString error() const override { return why_; }
+    platform::Failure error() const override { return why_; }
     bool finished() const override { return true; }
     int exitCode() const override { return -1; }
     bool anyRunning() const override { return false; }
@@ -25,7 +28,7 @@ public:
     quint64 startTime() const override { return 0; }
 
 private:
-    QString why_;
+    platform::Failure why_;
 };
 
 class RecordingPrograms : public platform::Programs {
@@ -51,7 +54,7 @@ public:
         commandLines << (QStringList{program} + arguments).join(QLatin1Char(' '));
         started << (QStringList{program} + arguments);
         if (refuse.contains(program, Qt::CaseInsensitive))
-            return std::make_shared<NotStarted>(QStringLiteral("nema programa"));
+            return std::make_shared<NotStarted>(platform::Failure{platform::Reason::ProgramNotFound, program, {}, {}, {}, {}});
         if (!real_)
             return std::make_shared<NotStarted>();
         return real_->start(program, arguments);

@@ -210,7 +210,7 @@ public:
             }
         return inner_.list(p, w, h, ok);
     }
-    bool rename(const QString& a, const QString& b, QString* e) override
+    bool rename(const QString& a, const QString& b, platform::Failure* e) override
     {
         if (failing.contains(++renames))
             return false;

@@ -272,9 +272,9 @@ void TestGenerations::inUseNoPackage()
     platform::LinuxWorkstation lw;
     const run::InUseCheck check = run::ProveraDaLiJePokrenut(lw.ws());
     QCOMPARE(int(check.verdict), int(run::InUseCheck::Verdict::RenameRefused));
-    QVERIFY(!check.error.isEmpty());
+    QCOMPARE(check.error.reason, platform::Reason::NotRenamed);
     QCOMPARE(run::inUseCheckMessage(check, run::Run::Upgrade).id, run::Say::RenameRefused);
-    QVERIFY(run::inUseCheckMessage(check, run::Run::Upgrade).text.contains(check.error));
+    QVERIFY(run::inUseCheckMessage(check, run::Run::Upgrade).text.contains(run::failureText(check.error)));
     QVERIFY(!QFileInfo::exists(env.driveC() + "/tarvel4"));
 }
 
@@ -380,7 +380,7 @@ void TestGenerations::bitmapFolderUnlistable()
     QVERIFY(list.isEmpty());
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures[0].path, QStringLiteral("c:\\1tarvel\\prog"));
-    QVERIFY(!failures[0].reason.isEmpty());
+    QVERIFY(!run::failureText(failures[0]).isEmpty());
 
     files.unlistable.clear();
     failures.clear();
@@ -418,7 +418,7 @@ void TestGenerations::failureMessageNamesHowManyAndWhich()
 {
     QList<platform::FileError> f;
     for (int i = 0; i < 12; ++i)
-        f << platform::FileError{QStringLiteral("c:\\tarvel\\prog\\s%1.bmp").arg(i), QStringLiteral("razlog")};
+        f << platform::FileError{QStringLiteral("c:\\tarvel\\prog\\s%1.bmp").arg(i), {}, QStringLiteral("razlog")};
     const run::Message m = failureMessage(run::Say::NotCarried, "bitmape", f, "rep");
     QCOMPARE(m.id, run::Say::NotCarried);
     const QStringList lines = m.text.split('\n');

@@ -360,7 +360,7 @@ void tst_upgrade_journal::putBack()
     platform::Workstation ws = lw.ws();
     run::JournalKeeper keeper(*ws.paths, j);
     const run::PutBack r = run::putBack(ws, keeper);
-    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY2(r.ok, qPrintable(run::failureText(r.error)));
     QStringList got;
     for (const QString& f : present(env.driveC()))
         got << f + '=' + QString::fromUtf8(TestEnv::readFile(env.driveC() + '/' + f + "/owner"));

@@ -294,9 +294,9 @@ private slots:
 
         // The display the Windows programs' windows go to.
         if (!VirtualDisplay::sessionHasDisplay()) {
-            QString why;
+            Failure why;
             display_ = VirtualDisplay::start(&why);
-            QVERIFY2(display_, qPrintable(why));
+            QVERIFY2(display_, qPrintable(why.place));
         }
 
         // The template prefix: the five values written into user.reg the
@@ -322,8 +322,8 @@ private slots:
         }
         QElapsedTimer t;
         t.start();
-        QString error;
-        QVERIFY2(wine::boot(template_, {}, &error), qPrintable(error));
+        Failure error;
+        QVERIFY2(wine::boot(template_, {}, &error), qPrintable(error.detail));
         qInfo("Wine set the prefix up in %.1f s", t.elapsed() / 1000.0);
         for (const auto& [name, value] : expectedValues().asKeyValueRange()) {
             const QStringList query{"reg", "query", "HKCU\\Control Panel\\International", "/v", name};

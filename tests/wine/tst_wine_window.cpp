@@ -5,6 +5,7 @@
 #include "WindowInstall.h"
 #include "platform/linux/Wine.h"
 #include "platform/linux/WineRegistry.h"
+#include "run/Catalogue.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -48,9 +49,10 @@ private slots:
         // The steps, in the installation window's own info line: Wine
         // prepares the prefix, then the regional values go in through it,
         // then the desktop's colour (the flash).
-        QCOMPARE(f.stepTexts, (QStringList{wine::bootingMessage(prefix),
-                                           WineRegistry::writingMessage("Control Panel\\International\\"),
-                                           WineRegistry::writingMessage("Control Panel\\Colors")}));
+        using What = WaitStep::What;
+        QCOMPARE(f.stepTexts, (QStringList{run::waitText({What::PrefixSetUp, prefix}),
+                                           run::waitText({What::RegistryWrite, "Control Panel\\International"}),
+                                           run::waitText({What::RegistryWrite, "Control Panel\\Colors"})}));
         // The loop kept turning while Wine worked: a wait that stops it
         // lets the probe tick once at most in that time.
         QVERIFY2(f.ticksWhileShown > 20, qPrintable(QString::number(f.ticksWhileShown)));

@@ -88,21 +88,21 @@ ReadResult readBounded(const QByteArray& unixPath, qint64 limit, ReadOptions opt
     return r;
 }
 
-QString readFailureText(const ReadResult& r)
+Failure readFailure(const ReadResult& r)
 {
     switch (r.status) {
     case ReadStatus::Ok:
         return {};
     case ReadStatus::Missing:
-        return QStringLiteral("fajl ne postoji");
+        return {Reason::FileMissing, {}, {}, {}, Reason::None, {}};
     case ReadStatus::NotAFile:
-        return QStringLiteral("nije obican fajl");
+        return {Reason::NotRegularFile, {}, {}, {}, Reason::None, {}};
     case ReadStatus::TooLarge:
-        return QStringLiteral("fajl je prevelik");
+        return {Reason::FileTooLarge, {}, {}, {}, Reason::None, {}};
     case ReadStatus::Unreadable:
         break;
     }
-    return QStringLiteral("fajl nije moguce procitati (%1)").arg(QString::fromLocal8Bit(::strerror(r.error)));
+    return {Reason::FileNotRead, {}, {}, QString::fromLocal8Bit(::strerror(r.error)), Reason::None, {}};
 }
 
 }  // namespace platform

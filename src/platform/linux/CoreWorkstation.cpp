@@ -44,7 +44,7 @@ public:
 class ListenedWaits final : public Waits {
 public:
     Listener listen(Listener listener) override { return std::exchange(listener_, std::move(listener)); }
-    void tell(const QString& step) override
+    void tell(const WaitStep& step) override
     {
         if (listener_)
             listener_(step);
@@ -83,7 +83,7 @@ CoreWorkstation::CoreWorkstation() : d(std::make_unique<Impl>())
     ws_.sound = &d->sound;
     ws_.clipboard = &d->clipboard;
     ws_.waits = &d->waits;
-    auto tell = [waits = &d->waits](const QString& step) { waits->tell(step); };
+    auto tell = [waits = &d->waits](const WaitStep& step) { waits->tell(step); };
     d->programs.setProgress(tell);
     d->wineRegistry.setProgress(tell);
 }

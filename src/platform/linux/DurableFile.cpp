@@ -13,11 +13,10 @@ namespace platform::durable {
 
 namespace {
 
-bool fail(QString* error, const QString& path, int err)
+bool fail(Failure* error, const QString& path, int err)
 {
-    if (error)
-        *error = path + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(err));
-    return false;
+    return platform::fail(error,
+                          {Reason::FileNotKept, path, {}, QString::fromLocal8Bit(::strerror(err)), Reason::None, {}});
 }
 
 QByteArray folderOf(const QByteArray& path)
@@ -38,7 +37,7 @@ bool syncFolder(const QByteArray& folder)
 
 }  // namespace
 
-bool write(const QString& unixPath, const QByteArray& data, QString* error)
+bool write(const QString& unixPath, const QByteArray& data, Failure* error)
 {
     const QByteArray path = QFile::encodeName(unixPath);
     const QByteArray tmp = path + ".tmp";
@@ -75,7 +74,7 @@ bool write(const QString& unixPath, const QByteArray& data, QString* error)
     return true;
 }
 
-bool remove(const QString& unixPath, QString* error)
+bool remove(const QString& unixPath, Failure* error)
 {
     const QByteArray path = QFile::encodeName(unixPath);
     if (::unlink(path.constData()) != 0 && errno != ENOENT)

@@ -56,11 +56,9 @@ QByteArray dirName(const QByteArray& p)
     return i == 0 ? QByteArray("/") : s.left(i);
 }
 
-bool fail(QString* error, const QString& what, const QString& winPath, int err)
+bool fail(Failure* error, Reason what, const QString& winPath, int err)
 {
-    if (error)
-        *error = fileErrorText(what, winPath, err);
-    return false;
+    return fail(error, errnoFailure(what, winPath, err));
 }
 
 // Creates a new file with a hidden temporary name beside `target`; the
@@ -172,9 +170,9 @@ Split splitPattern(const QString& winPathOrPattern, bool lastIsAlwaysPattern)
 
 }  // namespace
 
-QString fileErrorText(const QString& what, const QString& winPath, int err)
+Failure errnoFailure(Reason reason, const QString& place, int err)
 {
-    return what + ' ' + winPath + ": " + QString::fromLocal8Bit(::strerror(err));
+    return {reason, place, {}, QString::fromLocal8Bit(::strerror(err)), Reason::None, {}};
 }
 
 LinuxFiles::LinuxFiles(LinuxPaths& paths) : paths_(paths) {}
@@ -264,9 +262,9 @@ std::optional<QDateTime> LinuxFiles::fileDate(const QString& winPath) const
     return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
 
-bool LinuxFiles::makeFolder(const QString& winPath, QString* error)
+bool LinuxFiles::makeFolder(const QString& winPath, Failure* error)
 {
-    static const QString what = QStringLiteral("Nije moguce napraviti direktorijum");
+    constexpr Reason what = Reason::FolderNotMade;
     const QByteArray u = stripSlash(unixOf(paths_, winPath));
     if (u.isEmpty())
         return fail(error, what, winPath, ENOENT);
@@ -275,9 +273,9 @@ bool LinuxFiles::makeFolder(const QString& winPath, QString* error)
     return true;
 }
 
-bool LinuxFiles::removeFolder(const QString& winPath, QString* error)
+bool LinuxFiles::removeFolder(const QString& winPath, Failure* error)
 {
-    static const QString what = QStringLiteral("Nije moguce obrisati direktorijum");
+    constexpr Reason what = Reason::FolderNotRemoved;
     const QByteArray u = stripSlash(unixOf(paths_, winPath));
     struct stat st;
     if (u.isEmpty() || ::lstat(u.constData(), &st) != 0)
@@ -288,9 +286,9 @@ bool LinuxFiles::removeFolder(const QString& winPath, QString* error)
     return true;
 }
 
-bool LinuxFiles::rename(const QString& fromWin, const QString& toWin, QString* error)
+bool LinuxFiles::rename(const QString& fromWin, const QString& toWin, Failure* error)
 {
-    static const QString what = QStringLiteral("Nije moguce preimenovati");
+    constexpr Reason what = Reason::NotRenamed;
     const QByteArray from = stripSlash(unixOf(paths_, fromWin));
     QByteArray to = stripSlash(unixOf(paths_, toWin));
     struct stat sf, st;
@@ -454,10 +452,10 @@ int copyOpened(int sfd, int dirfd, const QByteArray& name, const std::function<v
     return err;
 }
 
-bool LinuxFiles::copyUnix(const QByteArray& from, const QByteArray& to, QString* error,
+bool LinuxFiles::copyUnix(const QByteArray& from, const QByteArray& to, Failure* error,
                           const std::function<void()>& yield)
 {
-    static const QString what = QStringLiteral("Nije moguce kopirati fajl");
+    constexpr Reason what = Reason::FileNotCopied;
     const QByteArray target = stripSlash(to);
     const int dirfd = ::open(dirName(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd < 0)
@@ -467,10 +465,10 @@ bool LinuxFiles::copyUnix(const QByteArray& from, const QByteArray& to, QString*
     return err ? fail(error, what, QFile::decodeName(from), err) : true;
 }
 
-bool LinuxFiles::copyFile(const QString& fromWin, const QString& toWin, QString* error,
+bool LinuxFiles::copyFile(const QString& fromWin, const QString& toWin, Failure* error,
                           const std::function<void()>& yield)
 {
-    static const QString what = QStringLiteral("Nije moguce kopirati fajl");
+    constexpr Reason what = Reason::FileNotCopied;
     // The common case costs no look at folders: both paths exist as spelled.
     QByteArray from = paths_.spelled(fromWin);
     int sfd = from.isEmpty() ? -1 : ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -497,9 +495,9 @@ bool LinuxFiles::copyFile(const QString& fromWin, const QString& toWin, QString*
     return err ? fail(error, what, fromWin, err) : true;
 }
 
-bool LinuxFiles::deleteFile(const QString& winPath, QString* error)
+bool LinuxFiles::deleteFile(const QString& winPath, Failure* error)
 {
-    static const QString what = QStringLiteral("Nije moguce obrisati fajl");
+    constexpr Reason what = Reason::FileNotDeleted;
     const QByteArray u = stripSlash(unixOf(paths_, winPath));
     if (u.isEmpty())
         return fail(error, what, winPath, ENOENT);
@@ -518,11 +516,11 @@ int LinuxFiles::deleteByPattern(const QString& winPattern, QList<FileError>* fai
         folder += '\\';
     int deleted = 0;
     for (const Entry& e : list(folder + s.pattern, ListWhat::Files, false)) {
-        QString err;
-        if (deleteFile(folder + e.name, &err))
+        Failure why;
+        if (deleteFile(folder + e.name, &why))
             ++deleted;
         else if (failures)
-            failures->append({folder + e.name, err});
+            failures->append({folder + e.name, why, {}});
     }
     return deleted;
 }
@@ -569,9 +567,9 @@ bool LinuxFiles::writeUnix(const QByteArray& u, const QByteArray& data, int* err
     return true;
 }
 
-bool LinuxFiles::writeFile(const QString& winPath, const QByteArray& data, QString* error)
+bool LinuxFiles::writeFile(const QString& winPath, const QByteArray& data, Failure* error)
 {
-    static const QString what = QStringLiteral("Nije moguce upisati fajl");
+    constexpr Reason what = Reason::FileNotWritten;
     const QByteArray u = stripSlash(unixOf(paths_, winPath));
     if (u.isEmpty())
         return fail(error, what, winPath, ENOENT);
@@ -581,9 +579,9 @@ bool LinuxFiles::writeFile(const QString& winPath, const QByteArray& data, QStri
     return true;
 }
 
-bool LinuxFiles::setExecutable(const QString& winPath, QString* error)
+bool LinuxFiles::setExecutable(const QString& winPath, Failure* error)
 {
-    static const QString what = QStringLiteral("Nije moguce podesiti prava fajla");
+    constexpr Reason what = Reason::ModeNotSet;
     const QByteArray u = unixOf(paths_, winPath);
     struct stat st;
     if (u.isEmpty() || ::stat(u.constData(), &st) != 0)

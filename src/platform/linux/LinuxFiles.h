@@ -17,17 +17,17 @@ public:
                       bool* ok = nullptr) const override;
     Attributes attributes(const QString& winPath) const override;
     std::optional<QDateTime> fileDate(const QString& winPath) const override;
-    bool makeFolder(const QString& winPath, QString* error = nullptr) override;
-    bool removeFolder(const QString& winPath, QString* error = nullptr) override;
-    bool rename(const QString& fromWin, const QString& toWin, QString* error = nullptr) override;
-    bool copyFile(const QString& fromWin, const QString& toWin, QString* error = nullptr,
+    bool makeFolder(const QString& winPath, Failure* error = nullptr) override;
+    bool removeFolder(const QString& winPath, Failure* error = nullptr) override;
+    bool rename(const QString& fromWin, const QString& toWin, Failure* error = nullptr) override;
+    bool copyFile(const QString& fromWin, const QString& toWin, Failure* error = nullptr,
                   const std::function<void()>& yield = {}) override;
-    bool deleteFile(const QString& winPath, QString* error = nullptr) override;
+    bool deleteFile(const QString& winPath, Failure* error = nullptr) override;
     int deleteByPattern(const QString& winPattern, QList<FileError>* failures = nullptr) override;
     std::optional<QByteArray> readFile(const QString& winPath, qint64 limit = kReadLimit) const override;
     std::optional<QByteArray> readHead(const QString& winPath, qint64 limit) const override;
-    bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override;
-    bool setExecutable(const QString& winPath, QString* error = nullptr) override;
+    bool writeFile(const QString& winPath, const QByteArray& data, Failure* error = nullptr) override;
+    bool setExecutable(const QString& winPath, Failure* error = nullptr) override;
     void sync(const QString& winPath) override;
     std::optional<quint64> freeBytes(const QString& winPath) const override;
     std::optional<quint64> treeBytes(const QString& winPath) const override;
@@ -37,7 +37,7 @@ public:
     // The copy itself on Unix paths: clone, else copy_file_range in pieces,
     // else read and write; into a temporary name beside the target, then
     // renamed over it. Mode bits and modification time are kept.
-    static bool copyUnix(const QByteArray& from, const QByteArray& to, QString* error,
+    static bool copyUnix(const QByteArray& from, const QByteArray& to, Failure* error,
                          const std::function<void()>& yield);
 
     // Writes a whole file on a Unix path the same way (temporary name beside
@@ -65,7 +65,7 @@ int copyOpened(int sfd, int dirfd, const QByteArray& name, const std::function<v
 // Makes a link with the text `target` as `name` in `dirfd`, replacing what is there.
 int linkInto(const QByteArray& target, int dirfd, const QByteArray& name);
 
-// "<what> <path>: <OS text>", the message of a failed file operation.
-QString fileErrorText(const QString& what, const QString& winPath, int err);
+// `reason` on `place` with the system's words for the errno value `err`.
+Failure errnoFailure(Reason reason, const QString& place, int err);
 
 }  // namespace platform

@@ -27,10 +27,11 @@
 namespace platform {
 namespace {
 
-const QString kNotFound = QStringLiteral("Program %1 nije pronadjen.");
-const QString kNotProgram = QStringLiteral("Fajl %1 nije program koji se moze pokrenuti.");
-const QString kNoWine = QStringLiteral("Program %1 je Windows program, a program wine nije pronadjen.");
-const QString kStartFailed = QStringLiteral("Program %1 nije moguce pokrenuti: %2");
+// `reason` on the program as the caller named it.
+Failure refusal(Reason reason, const QString& program, const QString& detail = {})
+{
+    return {reason, program, {}, detail, Reason::None, {}};
+}
 
 bool isBlank(QChar c) { return c == ' ' || c == '\t'; }
 
@@ -154,7 +155,7 @@ struct State {
 class Handle : public ProgramHandle {
 public:
     // Not started, with its reason.
-    explicit Handle(QString error) : error_(std::move(error)) { state_->finished = true; }
+    explicit Handle(Failure error) : error_(std::move(error)) { state_->finished = true; }
     // Opened in the desktop's handler: nothing of ours to watch.
     explicit Handle(bool opened)
     {
@@ -162,7 +163,7 @@ public:
         state_->finished = true;
         state_->exitCode = opened ? 0 : -1;
         if (!opened)
-            error_ = QStringLiteral("Adresu nije moguce otvoriti.");
+            error_ = refusal(Reason::AddressNotOpened, {});
     }
     Handle(QProcess* proc, std::shared_ptr<State> state) : state_(std::move(state)), proc_(proc)
     {
@@ -174,7 +175,7 @@ public:
     }
 
     bool started() const override { return started_; }
-    QString error() const override { return error_; }
+    Failure error() const override { return error_; }
     qint64 pid() const override { return pid_; }
     quint64 startTime() const override { return known_.value(pid_, 0); }
 
@@ -232,7 +233,7 @@ public:
 
 private:
     bool started_ = false;
-    QString error_;
+    Failure error_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
     QPointer<QProcess> proc_;
     qint64 pid_ = 0;
@@ -350,7 +351,7 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::startCommandLine(const QString& co
 {
     QStringList args = splitCommandLine(commandLine);
     if (args.isEmpty())
-        return std::make_shared<Handle>(kNotFound.arg(QString()));
+        return std::make_shared<Handle>(refusal(Reason::ProgramNotFound, {}));
     const QString program = args.takeFirst();
     return start(program, args);
 }
@@ -363,7 +364,7 @@ namespace {
 struct Launch {
     QString runnable;
     QStringList args;
-    QString refusal;
+    Failure refusal;
 };
 
 // An address handed to Explorer goes to the desktop's handler instead.
@@ -388,7 +389,7 @@ Launch findBare(const QString& program, const QStringList& arguments)
     else if (isWineBuiltin(program) || hasWindowsProgramExtension(program))
         l.args.prepend(program);  // Wine finds it in the prefix's own folders
     else
-        l.refusal = kNotFound.arg(program);
+        l.refusal = refusal(Reason::ProgramNotFound, program);
     return l;
 }
 
@@ -398,11 +399,11 @@ Launch findByPath(const QString& program, const QString& unix, const QStringList
     Launch l{{}, arguments, {}};
     switch (unix.isEmpty() ? Kind::Missing : kindOf(QFile::encodeName(unix))) {
     case Kind::Missing:
-        l.refusal = kNotFound.arg(program);
+        l.refusal = refusal(Reason::ProgramNotFound, program);
         break;
     case Kind::Folder:
     case Kind::Other:
-        l.refusal = kNotProgram.arg(program);
+        l.refusal = refusal(Reason::NotAProgram, program);
         break;
     case Kind::Native:
         l.runnable = unix;
@@ -430,13 +431,13 @@ void LinuxPrograms::dropEnded()
     }
 }
 
-QString LinuxPrograms::readyWine(const QString& program, const QStringList& args)
+Failure LinuxPrograms::readyWine(const QString& program, const QStringList& args)
 {
     // A 32-bit program where Wine cannot run one: say so, rather than
     // leave Wine's hint on standard error and the program not running.
     if (!args.isEmpty() && wine::machineOf(args.first()) == wine::kMachineI386) {
-        const QString why = wine::bits32Message(wine::bits32(), program);
-        if (!why.isEmpty())
+        const Failure why = wine::bits32Failure(wine::bits32(), program);
+        if (why.failed())
             return why;
     }
     // Without a display (an unattended run on a server), a Windows
@@ -446,7 +447,7 @@ QString LinuxPrograms::readyWine(const QString& program, const QStringList& args
         display_ = VirtualDisplay::start();
     // Wine sets a prefix it never ran in up before the program starts.
     if (progress_ && !wine::booted(paths_.prefix()))
-        progress_(wine::bootingMessage(paths_.prefix()));
+        progress_({WaitStep::What::PrefixSetUp, paths_.prefix()});
     wine::countStart();
     return {};
 }
@@ -479,7 +480,7 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::launch(const QString& program, boo
     if (!proc->waitForStarted(10000)) {
         const QString why = proc->errorString();
         delete proc;
-        return std::make_shared<Handle>(kStartFailed.arg(program, why));
+        return std::make_shared<Handle>(refusal(Reason::ProgramNotStarted, program, why));
     }
     owned_.push_back(proc);
     return std::make_shared<Handle>(proc, state);
@@ -492,13 +493,13 @@ std::shared_ptr<ProgramHandle> LinuxPrograms::start(const QString& program, cons
     if (bare && isExplorerAddress(program, arguments))
         return std::make_shared<Handle>(openUrl(arguments.first()));
     Launch l = bare ? findBare(program, arguments) : findByPath(program, paths_.toUnix(program), arguments);
-    if (!l.refusal.isEmpty())
+    if (l.refusal.failed())
         return std::make_shared<Handle>(l.refusal);
     if (l.runnable.isEmpty()) {
         l.runnable = wine::program();
         if (l.runnable.isEmpty())
-            return std::make_shared<Handle>(kNoWine.arg(program));
-        if (const QString why = readyWine(program, l.args); !why.isEmpty())
+            return std::make_shared<Handle>(refusal(Reason::NoWineForProgram, program));
+        if (const Failure why = readyWine(program, l.args); why.failed())
             return std::make_shared<Handle>(why);
     }
     return launch(program, !bare, l.runnable, l.args);

@@ -36,24 +36,24 @@ public:
 
     // Told when a Windows program starts in a prefix Wine never ran in (Wine
     // then sets it up first, which takes a while).
-    void setProgress(std::function<void(const QString&)> progress) { progress_ = std::move(progress); }
+    void setProgress(std::function<void(const WaitStep&)> progress) { progress_ = std::move(progress); }
     // openUrl hands its address to `opener`, which only a program with a
     // display has; without one, nothing is opened.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
 
 private:
     // start()'s parts: the programs that ended are let go; a Windows program
-    // is made ready for Wine (the refusal's text, or empty); the process is
+    // is made ready for Wine (why it cannot run, or no reason); the process is
     // started (byPath: in the folder of the program named by its path).
     void dropEnded();
-    QString readyWine(const QString& program, const QStringList& args);
+    Failure readyWine(const QString& program, const QStringList& args);
     std::shared_ptr<ProgramHandle> launch(const QString& program, bool byPath, const QString& runnable,
                                           const QStringList& args);
 
     const LinuxPaths& paths_;
     std::vector<QProcess*> owned_;  // the started programs; see the destructor
     std::unique_ptr<VirtualDisplay> display_;
-    std::function<void(const QString&)> progress_;  // told when Wine sets the prefix up for a Windows program
+    std::function<void(const WaitStep&)> progress_;  // told when Wine sets the prefix up for a Windows program
     std::function<bool(const QUrl&)> urlOpener_;
 };
 

@@ -22,36 +22,23 @@
 namespace platform {
 namespace {
 
-const QString kNotRegistry = QStringLiteral(
-    "Fajl registra %1 nije u ocekivanom obliku (prvi red nije \"WINE REGISTRY Version 2\").\n"
-    "Fajl nije menjan.");
-const QString kCannotRead = QStringLiteral("Fajl registra %1 nije moguce procitati: %2");
-const QString kCannotWrite = QStringLiteral("Fajl registra %1 nije moguce upisati: %2");
-const QString kWineFailed = QStringLiteral("Upis u registar preko programa wine nije uspeo: %1");
-
 const QString kInternational = QStringLiteral("Control Panel\\International");
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
 
 enum class Load { Ok, Missing, Unreadable, NotRegistry };
 
-Load load(const QString& file, std::optional<UserRegFile>* out, QString* error)
+Load load(const QString& file, std::optional<UserRegFile>* out, Failure* error)
 {
     const ReadResult read = readBounded(QFile::encodeName(file), limits::kRegistry);
     if (read.status == ReadStatus::Missing)
         return Load::Missing;
     if (!read.ok()) {
-        setError(error, kCannotRead.arg(file, readFailureText(read)));
+        fail(error, below(Reason::RegistryNotRead, file, readFailure(read)));
         return Load::Unreadable;
     }
     const QByteArray& bytes = read.data;
     *out = UserRegFile::parse(bytes);
     if (!*out) {
-        setError(error, kNotRegistry.arg(file));
+        fail(error, {Reason::RegistryMalformed, file, {}, {}, Reason::None, {}});
         return Load::NotRegistry;
     }
     return Load::Ok;
@@ -77,14 +64,12 @@ QByteArray archLine(const QString& prefix)
 #endif
 }
 
-bool save(const QString& file, const UserRegFile& reg, QString* error)
+bool save(const QString& file, const UserRegFile& reg, Failure* error)
 {
     QDir().mkpath(QFileInfo(file).path());
     int err = 0;
-    if (!LinuxFiles::writeUnix(QFile::encodeName(file), reg.bytes(), &err)) {
-        setError(error, kCannotWrite.arg(file, QString::fromLocal8Bit(::strerror(err))));
-        return false;
-    }
+    if (!LinuxFiles::writeUnix(QFile::encodeName(file), reg.bytes(), &err))
+        return fail(error, errnoFailure(Reason::RegistryNotWritten, file, err));
     return true;
 }
 
@@ -98,20 +83,20 @@ QString LinuxRegistry::fileName() const { return paths_.prefix() + "/user.reg"; 
 
 bool LinuxRegistry::serverRunning() const { return wine::serverRunning(paths_.prefix()); }
 
-bool LinuxRegistry::throughServer(const QStringList& args, QString* error)
+bool LinuxRegistry::throughServer(const QStringList& args, Failure* error)
 {
     const wine::Result r = wine::run(paths_.prefix(), QStringList{QStringLiteral("reg"), QStringLiteral("add")} + args, 60000);
     if (r.finished && r.exitCode == 0)
         return true;
-    const QString why = wine::program().isEmpty() ? QStringLiteral("program wine nije pronadjen")
-                        : !r.started              ? QStringLiteral("program wine nije moguce pokrenuti")
-                        : !r.finished             ? QStringLiteral("program nije zavrsio na vreme")
-                                                  : QString::fromLocal8Bit(r.output).trimmed();
-    setError(error, kWineFailed.arg(why));
-    return false;
+    // What `reg` printed on its standard output.
+    const QString said = QString::fromLocal8Bit(r.output).trimmed();
+    const Failure why = wine::program().isEmpty()   ? Failure{Reason::WineMissing, {}, {}, {}, Reason::None, {}}
+                        : !r.started || !r.finished ? wine::runFailure(r)
+                                                    : Failure{Reason::WineSaid, {}, {}, said, Reason::None, {}};
+    return fail(error, below(Reason::RegistryThroughWine, {}, why));
 }
 
-bool LinuxRegistry::createKey(const QString& subkey, QString* error)
+bool LinuxRegistry::createKey(const QString& subkey, Failure* error)
 {
     const QString key = UserRegFile::normalizeKey(subkey);
     if (serverRunning())
@@ -142,7 +127,7 @@ bool LinuxRegistry::keyExists(const QString& subkey) const
     return reg->hasKey(subkey);
 }
 
-bool LinuxRegistry::setValue(const QString& subkey, const QString& name, const RegValue& value, QString* error)
+bool LinuxRegistry::setValue(const QString& subkey, const QString& name, const RegValue& value, Failure* error)
 {
     const QString key = UserRegFile::normalizeKey(subkey);
     if (serverRunning()) {
@@ -153,33 +138,32 @@ bool LinuxRegistry::setValue(const QString& subkey, const QString& name, const R
     QList<FileError> failed;
     if (setValues(subkey, {{name, value}}, &failed))
         return true;
-    setError(error, failed.value(0).reason);
-    return false;
+    return fail(error, failed.value(0).why);
 }
 
 bool LinuxRegistry::setValues(const QString& subkey, const QList<NamedValue>& values, QList<FileError>* failed)
 {
     const QString key = UserRegFile::normalizeKey(subkey);
-    auto failAll = [&](const QString& why) {
+    auto failAll = [&](const Failure& why) {
         if (failed)
             for (const NamedValue& v : values)
-                failed->append({v.name, why});
+                failed->append({v.name, why, {}});
         return false;
     };
     if (serverRunning()) {
         bool all = true;
         for (const NamedValue& v : values) {
-            QString why;
+            Failure why;
             if (!setValue(subkey, v.name, v.value, &why)) {
                 all = false;
                 if (failed)
-                    failed->append({v.name, why});
+                    failed->append({v.name, why, {}});
             }
         }
         return all;
     }
     std::optional<UserRegFile> reg;
-    QString why;
+    Failure why;
     switch (load(fileName(), &reg, &why)) {
     case Load::Missing:
         reg = UserRegFile::fresh(archLine(paths_.prefix()));

@@ -16,10 +16,10 @@ class LinuxRegistry : public Registry {
 public:
     explicit LinuxRegistry(const LinuxPaths& paths);
 
-    bool createKey(const QString& subkey, QString* error = nullptr) override;
+    bool createKey(const QString& subkey, Failure* error = nullptr) override;
     bool keyExists(const QString& subkey) const override;
     bool setValue(const QString& subkey, const QString& name, const RegValue& value,
-                  QString* error = nullptr) override;
+                  Failure* error = nullptr) override;
     std::optional<RegValue> queryValue(const QString& subkey, const QString& name) const override;
     bool setValues(const QString& subkey, const QList<NamedValue>& values, QList<FileError>* failed = nullptr) override;
 
@@ -31,7 +31,7 @@ public:
     bool serverRunning() const;
 
 private:
-    bool throughServer(const QStringList& args, QString* error);
+    bool throughServer(const QStringList& args, Failure* error);
 
     const LinuxPaths& paths_;
 };

@@ -128,11 +128,6 @@ void take(ScannedTree& tree, Listing& l, Frame& frame)
     }
 }
 
-QString reasonText(const QString& what, int err)
-{
-    return what + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(err));
-}
-
 // ------------------------------------------------------------------ loop ---
 
 // Open folders along one chain from a root: entry k is the folder at depth
@@ -229,9 +224,9 @@ public:
             ::close(folders_.fd);
     }
 
-    bool makeFolder(qsizetype i, QString* error) override
+    bool makeFolder(qsizetype i, Failure* error) override
     {
-        static const QString what = QStringLiteral("Nije moguce napraviti direktorijum");
+        constexpr Reason what = Reason::FolderNotMade;
         if (folders_.fd < 0)
             return fail(error, what, folderTarget(i), ENOENT);
         const ScannedTree::Folder& f = tree_.folder(i);
@@ -259,9 +254,9 @@ public:
         return true;
     }
 
-    bool copyFile(qsizetype i, QString* error, const std::function<void()>& yield) override
+    bool copyFile(qsizetype i, Failure* error, const std::function<void()>& yield) override
     {
-        static const QString what = QStringLiteral("Nije moguce kopirati fajl");
+        constexpr Reason what = Reason::FileNotCopied;
         const ScannedTree::File& f = tree_.file(i);
         const int src = sourceFolder(f.parent);
         if (src < 0)
@@ -295,9 +290,9 @@ public:
         return err ? fail(error, what, tree_.filePath(i), err) : true;
     }
 
-    bool deleteFile(qsizetype i, QString* error) override
+    bool deleteFile(qsizetype i, Failure* error) override
     {
-        static const QString what = QStringLiteral("Nije moguce obrisati fajl");
+        constexpr Reason what = Reason::FileNotDeleted;
         const ScannedTree::File& f = tree_.file(i);
         const int dir = sourceFolder(f.parent);
         if (dir < 0)
@@ -309,9 +304,9 @@ public:
         return true;
     }
 
-    bool removeFolder(qsizetype i, QString* error) override
+    bool removeFolder(qsizetype i, Failure* error) override
     {
-        static const QString what = QStringLiteral("Nije moguce obrisati direktorijum");
+        constexpr Reason what = Reason::FolderNotRemoved;
         const ScannedTree::Folder& f = tree_.folder(i);
         source_.drop(qint32(i));
         const int dir = sourceFolder(f.parent);
@@ -347,11 +342,9 @@ public:
     }
 
 private:
-    static bool fail(QString* error, const QString& what, const QString& winPath, int err)
+    static bool fail(Failure* error, Reason what, const QString& winPath, int err)
     {
-        if (error)
-            *error = fileErrorText(what, winPath, err);
-        return false;
+        return platform::fail(error, errnoFailure(what, winPath, err));
     }
 
     // The source folder `index`, opened through its parents from the scan's
@@ -457,8 +450,8 @@ bool LinuxTreeWalk::scan(const QString& root, ScannedTree& tree, const std::func
             // A folder that cannot be entered is neither recorded nor
             // visited; the tree names it as a problem.
             if (stack.size() > size_t(kMaxDepth)) {
-                tree.addProblem(tree.pathOf(parentIndex, name, false),
-                                QStringLiteral("Direktorijum je preduboko u stablu"));
+                const QString path = tree.pathOf(parentIndex, name, false);
+                tree.addProblem(path, {Reason::FolderTooDeep, path, {}, {}, Reason::None, {}});
                 continue;
             }
             const int fd = ::openat(parentFd, name.constData(), kDirFlags);
@@ -467,15 +460,15 @@ bool LinuxTreeWalk::scan(const QString& root, ScannedTree& tree, const std::func
                 const int err = errno;
                 if (fd >= 0)
                     ::close(fd);
-                tree.addProblem(tree.pathOf(parentIndex, name, false),
-                                reasonText(QStringLiteral("Direktorijum nije moguce otvoriti"), err));
+                const QString path = tree.pathOf(parentIndex, name, false);
+                tree.addProblem(path, errnoFailure(Reason::FolderNotEntered, path, err));
                 continue;
             }
             Listing sub;
             if (const int err = readListing(fd, sub)) {
                 ::close(fd);
-                tree.addProblem(tree.pathOf(parentIndex, name, false),
-                                reasonText(QStringLiteral("Direktorijum nije moguce procitati"), err));
+                const QString path = tree.pathOf(parentIndex, name, false);
+                tree.addProblem(path, errnoFailure(Reason::FolderNotListed, path, err));
                 continue;
             }
             Frame child;
@@ -495,15 +488,14 @@ bool LinuxTreeWalk::scan(const QString& root, ScannedTree& tree, const std::func
 }
 
 std::unique_ptr<TreeLoop> LinuxTreeWalk::loop(const ScannedTree& tree, const QString& folderRoot,
-                                              const QString& fileRoot, QString* error)
+                                              const QString& fileRoot, Failure* error)
 {
     int folderFd = -1, fileFd = -1;
     if (!folderRoot.isEmpty() || !fileRoot.isEmpty()) {
         int err = 0;
         folderFd = openTargetRoot(paths_, folderRoot, &err);
         if (folderFd < 0) {
-            if (error)
-                *error = fileErrorText(QStringLiteral("Nije moguce otvoriti direktorijum"), folderRoot, err);
+            fail(error, errnoFailure(Reason::FolderNotOpened, folderRoot, err));
             return nullptr;
         }
         fileFd = folderFd;
@@ -512,8 +504,7 @@ std::unique_ptr<TreeLoop> LinuxTreeWalk::loop(const ScannedTree& tree, const QSt
             struct stat a, b;
             if (fileFd < 0) {
                 ::close(folderFd);
-                if (error)
-                    *error = fileErrorText(QStringLiteral("Nije moguce otvoriti direktorijum"), fileRoot, err);
+                fail(error, errnoFailure(Reason::FolderNotOpened, fileRoot, err));
                 return nullptr;
             }
             // The same folder spelled twice is one target.

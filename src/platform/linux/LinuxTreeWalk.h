@@ -12,7 +12,7 @@ public:
 
     bool scan(const QString& root, ScannedTree& tree, const std::function<void()>& afterVisit = {}) override;
     std::unique_ptr<TreeLoop> loop(const ScannedTree& tree, const QString& folderRoot = {},
-                                   const QString& fileRoot = {}, QString* error = nullptr) override;
+                                   const QString& fileRoot = {}, Failure* error = nullptr) override;
 
     // Folders deeper than this below the root are not entered (a problem of
     // the tree): each level holds one open folder while the scan is below it.

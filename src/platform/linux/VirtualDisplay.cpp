@@ -18,9 +18,6 @@
 namespace platform {
 namespace {
 
-const QString kNotInstalled = QStringLiteral("program Xvfb nije instaliran (paket xvfb)");
-const QString kNotStarted = QStringLiteral("program Xvfb nije pokrenuo virtuelni ekran");
-
 // Reads until a line feed, the end of the pipe or `ms` have passed.
 QByteArray readLine(int fd, int ms)
 {
@@ -138,19 +135,18 @@ bool VirtualDisplay::sessionHasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-std::unique_ptr<VirtualDisplay> VirtualDisplay::start(QString* error)
+std::unique_ptr<VirtualDisplay> VirtualDisplay::start(Failure* error)
 {
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
+    auto fail = [error](Reason why) {
+        platform::fail(error, {why, QStringLiteral("Xvfb"), {}, {}, Reason::None, {}});
         return nullptr;
     };
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
-        return fail(kNotInstalled);
+        return fail(Reason::DisplayMissing);
     int numberPipe[2];
     if (::pipe2(numberPipe, O_CLOEXEC) != 0)
-        return fail(kNotStarted);
+        return fail(Reason::DisplayNotStarted);
     const pid_t server = startServer(QFile::encodeName(xvfb), numberPipe[1]);
     ::close(numberPipe[1]);
     // It tells the display it took once it is ready.
@@ -163,7 +159,7 @@ std::unique_ptr<VirtualDisplay> VirtualDisplay::start(QString* error)
         // A server that started but cannot be used: nobody else knows of it.
         if (server > 0)
             ::kill(server, SIGTERM);
-        return fail(kNotStarted);
+        return fail(Reason::DisplayNotStarted);
     }
     std::unique_ptr<VirtualDisplay> d(new VirtualDisplay);
     d->connection_ = connection;

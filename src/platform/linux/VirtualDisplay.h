@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include "Failure.h"
+
 #include <memory>
 
 namespace platform {
@@ -23,7 +25,7 @@ public:
     // Starts Xvfb on a free display and sets DISPLAY for the programs started
     // from now on. nullptr when Xvfb is not installed or does not start
     // (*error says why).
-    static std::unique_ptr<VirtualDisplay> start(QString* error = nullptr);
+    static std::unique_ptr<VirtualDisplay> start(Failure* error = nullptr);
 
     // True when the session has a display of its own (DISPLAY or WAYLAND_DISPLAY).
     static bool sessionHasDisplay();

@@ -31,10 +31,6 @@ std::atomic<qint64> waitedTotal{0};
 const QString kDebianLoader32 = QStringLiteral("/usr/lib/wine/wine");
 const QString kDebianLoader64 = QStringLiteral("/usr/lib/wine/wine64");
 
-const QString kInstall32 = QStringLiteral(
-    "Instalirajte 32-bitni Wine komandama:\n"
-    "sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install wine32:i386");
-
 // Whether the calling thread runs the windows' event loop: there a wait
 // for Wine keeps it going, so that shown windows paint and their timers run
 // (the first start in a prefix takes tens of seconds). What the user does
@@ -180,21 +176,15 @@ QStringList execWords()
 
 Bits32 bits32() { return machine().bits32; }
 
-QString bits32Message(Bits32 state, const QString& program)
+Failure bits32Failure(Bits32 state, const QString& program)
 {
     switch (state) {
     case Bits32::Runs:
         return {};
     case Bits32::NotInstalled:
-        return QStringLiteral("Program %1 je 32-bitni Windows program, a 32-bitni Wine (paket wine32) nije instaliran.\n")
-                   .arg(program) +
-               kInstall32;
+        return {Reason::Bits32Missing, program, {}, {}, Reason::None, {}};
     case Bits32::CannotRun:
-        return QStringLiteral(
-                   "Program %1 je 32-bitni Windows program. 32-bitni Wine (paket wine32) je instaliran, ali ga ovaj "
-                   "sistem ne moze da pokrene: jezgru je iskljucena podrska za 32-bitne programe.\n"
-                   "Ukljucite je parametrom jezgra ia32_emulation=on i ponovo pokrenite racunar.")
-            .arg(program);
+        return {Reason::Bits32Refused, program, {}, {}, Reason::None, {}};
     }
     return {};
 }
@@ -301,14 +291,16 @@ Result run(const QString& prefix, const QStringList& arguments, int timeoutMs)
     return r;
 }
 
-QString failureText(const Result& r)
+Failure runFailure(const Result& r)
 {
     if (!r.started)
-        return QStringLiteral("program wine nije moguce pokrenuti");
+        return {Reason::WineNotStarted, {}, {}, {}, Reason::None, {}};
     if (!r.finished)
-        return QStringLiteral("program nije zavrsio na vreme");
+        return {Reason::WineTimedOut, {}, {}, {}, Reason::None, {}};
     const QString said = QString::fromLocal8Bit(r.errors + '\n' + r.output).trimmed();
-    return said.isEmpty() ? QStringLiteral("izlazni kod %1").arg(r.exitCode) : said;
+    if (said.isEmpty())
+        return {Reason::WineExitCode, {}, {}, QString::number(r.exitCode), Reason::None, {}};
+    return {Reason::WineSaid, {}, {}, said, Reason::None, {}};
 }
 
 int startCount() { return startsTotal.load(); }
@@ -355,24 +347,17 @@ bool waitForServerEnd(const QString& prefix, int timeoutMs)
     return !serverRunning(prefix);
 }
 
-QString bootingMessage(const QString& prefix)
-{
-    return QStringLiteral("Wine priprema direktorijum %1 (prvi put, traje nekoliko desetina sekundi)").arg(prefix);
-}
-
-bool boot(const QString& prefix, const std::function<void(const QString&)>& progress, QString* error)
+bool boot(const QString& prefix, const std::function<void(const WaitStep&)>& progress, Failure* error)
 {
     if (booted(prefix))
         return true;
     if (progress)
-        progress(bootingMessage(prefix));
+        progress({WaitStep::What::PrefixSetUp, prefix});
     QDir().mkpath(prefix);
     const Result r = run(prefix, {QStringLiteral("wineboot"), QStringLiteral("--init")}, 300000);
     if (r.finished && r.exitCode == 0 && booted(prefix))
         return true;
-    if (error)
-        *error = QStringLiteral("Wine nije pripremio direktorijum %1: %2").arg(prefix, failureText(r));
-    return false;
+    return fail(error, below(Reason::PrefixNotPrepared, prefix, runFailure(r)));
 }
 
 QString localeNameOf(const QByteArray& unixLocale)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Platform.h"
+
 #include <functional>
 
 namespace platform::wine {
@@ -39,9 +41,9 @@ enum class Bits32 {
 };
 Bits32 bits32();
 
-// The message for a 32-bit Windows program that cannot run, naming the program
-// (a Windows or Unix path) and what to do. Empty when 32-bit programs run.
-QString bits32Message(Bits32 state, const QString& program);
+// Why a 32-bit Windows program (a Windows or Unix path) cannot run; no
+// reason when 32-bit programs run.
+Failure bits32Failure(Bits32 state, const QString& program);
 
 // The machine of a Windows program file: 0x14c (i386), 0x8664 (x86-64), ...;
 // 0 when the file is not a Windows program.
@@ -71,9 +73,9 @@ struct Result {
 // needed) and waits at most timeoutMs; never through a shell.
 Result run(const QString& prefix, const QStringList& arguments, int timeoutMs = 120000);
 
-// Why a run did not succeed, in a message's words: not started, not ended in
-// time, or what it said.
-QString failureText(const Result& r);
+// Why a run did not succeed: not started, not ended in time, or what it
+// said (its exit code when it said nothing).
+Failure runFailure(const Result& r);
 
 // How many Wine processes this process has started so far (run() and the
 // programs started in a prefix), and how long run() waited for them in all:
@@ -89,12 +91,9 @@ QString serverProgram();
 // seconds after its last program), at most timeoutMs. False when it still runs.
 bool waitForServerEnd(const QString& prefix, int timeoutMs = 60000);
 
-// The progress line while Wine sets a prefix up.
-QString bootingMessage(const QString& prefix);
-
 // Sets the prefix up when Wine has never run in it (`wineboot --init`),
-// telling `progress` first. False with a message when it failed.
-bool boot(const QString& prefix, const std::function<void(const QString&)>& progress, QString* error);
+// telling `progress` first. False with the reason when it failed.
+bool boot(const QString& prefix, const std::function<void(const WaitStep&)>& progress, Failure* error);
 
 // The locale name Wine derives from a Unix locale's name ("sr_RS.UTF-8@latin"
 // -> "sr-Latn-RS", "C" -> "en-US"). Wine's first start in a prefix, and any

@@ -66,30 +66,28 @@ std::optional<Record> read(const QString& prefix, bool* exists)
     return parse(*data);
 }
 
-bool acceptable(const Record& r, QString* error)
+bool acceptable(const Record& r, Failure* error)
 {
-    const auto refuse = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
+    const auto refuse = [error](Reason why, const QString& name = {}) {
+        return fail(error, {why, name, {}, {}, Reason::None, {}});
     };
     // A line end inside a field starts another line; a "\r" at a line's end
     // is taken for part of a Windows line end.
     const auto breaks = [](const QString& s) { return s.contains(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')); };
     if (r.locale.isEmpty() || r.key.isEmpty())
-        return refuse(QStringLiteral("zapis nema lokal ili kljuc"));
+        return refuse(Reason::RecordIncomplete);
     if (breaks(r.locale) || breaks(r.key))
-        return refuse(QStringLiteral("lokal ili kljuc sadrzi prelom reda"));
+        return refuse(Reason::RecordKeyBreaksLine);
     for (const auto& [name, text] : r.values) {
         if (name.contains(QLatin1Char('\n')) || breaks(text))
-            return refuse(QStringLiteral("vrednost %1 sadrzi prelom reda").arg(name));
+            return refuse(Reason::RecordValueBreaksLine, name);
         if (name.isEmpty() || name.contains(QLatin1Char('=')))
-            return refuse(QStringLiteral("ime vrednosti \"%1\" nije moguce zapisati").arg(name));
+            return refuse(Reason::RecordNameUnwritable, name);
     }
     return true;
 }
 
-bool write(const QString& prefix, const Record& r, QString* error)
+bool write(const QString& prefix, const Record& r, Failure* error)
 {
     if (!acceptable(r, error))
         return false;
@@ -163,7 +161,7 @@ QStringList changed(const Record& r, const QList<QPair<QString, std::optional<QS
     return out;
 }
 
-std::optional<Found> current(const QString& prefix, const Record& r, QString* error)
+std::optional<Found> current(const QString& prefix, const Record& r, Failure* error)
 {
     const LinuxPaths paths(prefix);
     auto text = [](const std::optional<RegValue>& v) -> std::optional<QString> {
@@ -182,11 +180,10 @@ std::optional<Found> current(const QString& prefix, const Record& r, QString* er
             found.append({name, text(file.queryValue(r.key, name))});
         return found;
     }
-    QString why;
+    Failure why;
     const std::optional<QList<NamedValue>> values = WineRegistry(paths).readKey(r.key, &why);
     if (!values) {
-        if (error)
-            *error = why;
+        fail(error, why);
         return std::nullopt;
     }
     for (const auto& [name, wanted] : r.values) {

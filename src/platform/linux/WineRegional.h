@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Failure.h"
+
 #include <optional>
 
 namespace platform::regional {
@@ -42,10 +44,10 @@ std::optional<Record> read(const QString& prefix, bool* exists = nullptr);
 // Refuses (false, with *error) a record that would not read back the same:
 // an empty locale or key, a line end in any field, or a value name that is
 // empty or holds "=".
-bool write(const QString& prefix, const Record& r, QString* error = nullptr);
+bool write(const QString& prefix, const Record& r, Failure* error = nullptr);
 bool remove(const QString& prefix);
 // The check write() makes.
-bool acceptable(const Record& r, QString* error = nullptr);
+bool acceptable(const Record& r, Failure* error = nullptr);
 
 // The locale programs in the prefix run under: the record's (an installation
 // recorded under another locale keeps it until `repair-regional` moves it),
@@ -95,6 +97,6 @@ using Found = QList<QPair<QString, std::optional<QString>>>;  // name, text (nul
 // user.reg while no server runs (no Wine start), else through Wine in one
 // `reg query` under the record's locale (which leaves values that are the
 // installation's as they are). nullopt with *error when they cannot be read.
-std::optional<Found> current(const QString& prefix, const Record& r, QString* error = nullptr);
+std::optional<Found> current(const QString& prefix, const Record& r, Failure* error = nullptr);
 
 }  // namespace platform::regional

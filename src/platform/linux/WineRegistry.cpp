@@ -16,14 +16,10 @@
 namespace platform {
 namespace {
 
-const QString kWineFailed = QStringLiteral("Upis u registar preko programa wine nije uspeo: %1");
-const QString kNotTaken = QStringLiteral(
-    "Vrednost %1 u kljucu HKEY_CURRENT_USER\\%2 nije upisana: Wine je posle upisa vratio %3 umesto %4.");
-
-void setError(QString* error, const QString& text)
+// The registry write through Wine failed for `why`.
+Failure throughWine(Reason why)
 {
-    if (error)
-        *error = text;
+    return {Reason::RegistryThroughWine, {}, {}, {}, why, {}};
 }
 
 QString hkcu(const QString& subkey) { return QStringLiteral("HKCU\\") + UserRegFile::normalizeKey(subkey); }
@@ -36,10 +32,11 @@ quint32 typeOf(const QString& name)
     return types.value(name, quint32(-1));
 }
 
+// A value as a read-back failure names it; empty for none.
 QString shown(const std::optional<RegValue>& v)
 {
     if (!v)
-        return QStringLiteral("nista");
+        return {};
     if (v->type == REG_SZ || v->type == REG_EXPAND_SZ)
         return '"' + codepage::decode(v->data) + '"';
     return QString::fromLatin1(v->data.toHex());
@@ -63,22 +60,15 @@ bool same(const RegValue& written, const std::optional<RegValue>& read)
 
 WineRegistry::WineRegistry(const LinuxPaths& paths) : paths_(paths) {}
 
-QString WineRegistry::writingMessage(const QString& subkey)
-{
-    return QStringLiteral("Wine upisuje vrednosti u registar (HKEY_CURRENT_USER\\%1)")
-        .arg(UserRegFile::normalizeKey(subkey));
-}
-
-bool WineRegistry::ready(QString* error) const
+bool WineRegistry::ready(Failure* error) const
 {
     if (wine::program().isEmpty()) {
-        setError(error, kWineFailed.arg(QStringLiteral("program wine nije pronadjen")));
-        return false;
+        return fail(error, throughWine(Reason::WineMissing));
     }
     return wine::boot(paths_.prefix(), progress_, error);
 }
 
-QStringList WineRegistry::addArguments(const QString& key, const QString& name, const RegValue& value, QString* error)
+QStringList WineRegistry::addArguments(const QString& key, const QString& name, const RegValue& value, Failure* error)
 {
     QStringList args{hkcu(key)};
     args << (name.isEmpty() ? QStringList{QStringLiteral("/ve")} : QStringList{QStringLiteral("/v"), name});
@@ -89,7 +79,7 @@ QStringList WineRegistry::addArguments(const QString& key, const QString& name, 
         if (data.endsWith('\0'))
             data.chop(1);
         if (data.contains('\0')) {
-            setError(error, kWineFailed.arg(QStringLiteral("vrednost sadrzi znak NUL")));
+            fail(error, throughWine(Reason::ValueHasNul));
             return {};
         }
         args << QStringLiteral("/t") << (value.type == REG_SZ ? QStringLiteral("REG_SZ") : QStringLiteral("REG_EXPAND_SZ"))
@@ -108,7 +98,7 @@ QStringList WineRegistry::addArguments(const QString& key, const QString& name, 
              << QString::fromLatin1(value.data.toHex());
         break;
     default:
-        setError(error, kWineFailed.arg(QStringLiteral("tip vrednosti nije podrzan")));
+        fail(error, throughWine(Reason::ValueTypeUnsupported));
         return {};
     }
     args << QStringLiteral("/f");
@@ -224,16 +214,16 @@ QByteArray WineRegistry::regFile(const QString& key, const QList<NamedValue>& va
         if ((v.value.type == REG_SZ || v.value.type == REG_EXPAND_SZ) && data.endsWith('\0'))
             data.chop(1);
         QString line = v.name.isEmpty() ? QStringLiteral("@=") : quoted(v.name) + u'=';
-        QString why;
+        Reason why = Reason::None;
         switch (v.value.type) {
         case REG_SZ:
             if (data.contains('\0'))
-                why = QStringLiteral("vrednost sadrzi znak NUL");
+                why = Reason::ValueHasNul;
             line += quoted(codepage::decode(data));
             break;
         case REG_EXPAND_SZ: {
             if (data.contains('\0'))
-                why = QStringLiteral("vrednost sadrzi znak NUL");
+                why = Reason::ValueHasNul;
             const QString t = codepage::decode(data) + QChar(0);
             line += QStringLiteral("hex(2):") +
                     hex(QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2));
@@ -250,11 +240,11 @@ QByteArray WineRegistry::regFile(const QString& key, const QList<NamedValue>& va
             line += QStringLiteral("hex:") + hex(data);
             break;
         default:
-            why = QStringLiteral("tip vrednosti nije podrzan");
+            why = Reason::ValueTypeUnsupported;
         }
-        if (!why.isEmpty()) {
+        if (why != Reason::None) {
             if (refused)
-                refused->append({v.name, kWineFailed.arg(why)});
+                refused->append({v.name, throughWine(why), {}});
             continue;
         }
         text += line + QStringLiteral("\r\n");
@@ -265,15 +255,14 @@ QByteArray WineRegistry::regFile(const QString& key, const QList<NamedValue>& va
     return out;
 }
 
-bool WineRegistry::createKey(const QString& subkey, QString* error)
+bool WineRegistry::createKey(const QString& subkey, Failure* error)
 {
     if (!ready(error))
         return false;
     const wine::Result r = wine::run(paths_.prefix(), {QStringLiteral("reg"), QStringLiteral("add"), hkcu(subkey), QStringLiteral("/f")});
     if (r.finished && r.exitCode == 0 && keyExists(subkey))
         return true;
-    setError(error, kWineFailed.arg(wine::failureText(r)));
-    return false;
+    return fail(error, below(Reason::RegistryThroughWine, {}, wine::runFailure(r)));
 }
 
 bool WineRegistry::keyExists(const QString& subkey) const
@@ -284,7 +273,7 @@ bool WineRegistry::keyExists(const QString& subkey) const
     return r.finished && r.exitCode == 0;
 }
 
-bool WineRegistry::import(const QByteArray& file, QString* error) const
+bool WineRegistry::import(const QByteArray& file, Failure* error) const
 {
     // The file goes where Wine reads it by a Windows path: the prefix's own
     // temporary folder, one name for each process.
@@ -294,8 +283,8 @@ bool WineRegistry::import(const QByteArray& file, QString* error) const
     QDir().mkpath(QFileInfo(unixFile).path());
     QFile f(unixFile);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(file) != file.size() || !f.flush()) {
-        setError(error, kWineFailed.arg(unixFile + QStringLiteral(": ") + f.errorString()));
-        return false;
+        return fail(error, below(Reason::RegistryThroughWine, {},
+                                 {Reason::FileNotWritten, unixFile, {}, f.errorString(), Reason::None, {}}));
     }
     f.close();
     const auto removeFile = qScopeGuard([&unixFile] { QFile::remove(unixFile); });
@@ -309,11 +298,10 @@ bool WineRegistry::import(const QByteArray& file, QString* error) const
     }
     if (r.finished && r.exitCode == 0)
         return true;
-    setError(error, kWineFailed.arg(wine::failureText(r)));
-    return false;
+    return fail(error, below(Reason::RegistryThroughWine, {}, wine::runFailure(r)));
 }
 
-std::optional<QList<NamedValue>> WineRegistry::readKey(const QString& subkey, QString* error) const
+std::optional<QList<NamedValue>> WineRegistry::readKey(const QString& subkey, Failure* error) const
 {
     const QStringList args{QStringLiteral("reg"), QStringLiteral("query"), hkcu(subkey)};
     wine::Result r = wine::run(paths_.prefix(), args);
@@ -327,7 +315,7 @@ std::optional<QList<NamedValue>> WineRegistry::readKey(const QString& subkey, QS
             values = parseKey(r.output, subkey);
     }
     if (!values)
-        setError(error, wine::failureText(r));
+        fail(error, wine::runFailure(r));
     return values;
 }
 
@@ -338,18 +326,18 @@ bool WineRegistry::setValues(const QString& subkey, const QList<NamedValue>& val
         if (failed)
             failed->append(out);
     });
-    auto failAll = [&](const QString& why) {
+    auto failAll = [&](const Failure& why) {
         for (const NamedValue& v : values)
             if (!std::any_of(out.begin(), out.end(), [&v](const FileError& e) { return e.path == v.name; }))
-                out.append({v.name, why});
+                out.append({v.name, why, {}});
         return false;
     };
     const QByteArray file = regFile(subkey, values, &out);
-    QString why;
+    Failure why;
     if (!ready(&why))
         return failAll(why);
     if (progress_)
-        progress_(writingMessage(subkey));
+        progress_({WaitStep::What::RegistryWrite, UserRegFile::normalizeKey(subkey)});
     if (!import(file, &why))
         return failAll(why);
     const std::optional<QList<NamedValue>> back = readKey(subkey, &why);
@@ -361,19 +349,21 @@ bool WineRegistry::setValues(const QString& subkey, const QList<NamedValue>& val
             if (b.name.compare(v.name, Qt::CaseInsensitive) == 0)
                 found = b.value;
         if (!same(v.value, found))
-            out.append({v.name, kNotTaken.arg(v.name.isEmpty() ? QStringLiteral("(Default)") : v.name,
-                                             UserRegFile::normalizeKey(subkey), shown(found), shown(v.value))});
+            out.append({v.name,
+                        {Reason::ValueNotTaken, v.name.isEmpty() ? QStringLiteral("(Default)") : v.name,
+                         UserRegFile::normalizeKey(subkey), shown(found),
+                         found ? Reason::None : Reason::NothingReadBack, shown(v.value)},
+                        {}});
     }
     return out.isEmpty();
 }
 
-bool WineRegistry::setValue(const QString& subkey, const QString& name, const RegValue& value, QString* error)
+bool WineRegistry::setValue(const QString& subkey, const QString& name, const RegValue& value, Failure* error)
 {
     QList<FileError> failed;
     if (setValues(subkey, {{name, value}}, &failed))
         return true;
-    setError(error, failed.value(0).reason);
-    return false;
+    return fail(error, failed.value(0).why);
 }
 
 std::optional<RegValue> WineRegistry::queryValue(const QString& subkey, const QString& name) const

@@ -22,24 +22,23 @@ public:
     explicit WineRegistry(const LinuxPaths& paths);
 
     // Told before Wine sets up a prefix it never ran in, and before the
-    // values of a key are written through it (writingMessage).
-    void setProgress(std::function<void(const QString&)> progress) { progress_ = std::move(progress); }
-    static QString writingMessage(const QString& subkey);
+    // values of a key are written through it.
+    void setProgress(std::function<void(const WaitStep&)> progress) { progress_ = std::move(progress); }
 
-    bool createKey(const QString& subkey, QString* error = nullptr) override;
+    bool createKey(const QString& subkey, Failure* error = nullptr) override;
     bool keyExists(const QString& subkey) const override;
     // Writes, then reads the value back through Wine: a value that reads back
-    // different (or not at all) is a failure with a message.
+    // different (or not at all) is a failure (ValueNotTaken).
     bool setValue(const QString& subkey, const QString& name, const RegValue& value,
-                  QString* error = nullptr) override;
+                  Failure* error = nullptr) override;
     // One `reg query` of the value, asked once more (after the server ended)
     // when the answer said nothing.
     std::optional<RegValue> queryValue(const QString& subkey, const QString& name) const override;
     bool setValues(const QString& subkey, const QList<NamedValue>& values, QList<FileError>* failed = nullptr) override;
 
     // `reg` arguments for writing one value (without the leading "reg add").
-    // Empty with a message for data `reg` cannot carry.
-    static QStringList addArguments(const QString& key, const QString& name, const RegValue& value, QString* error);
+    // Empty with the reason for data `reg` cannot carry.
+    static QStringList addArguments(const QString& key, const QString& name, const RegValue& value, Failure* error);
     // One value out of `reg query` output; nullopt when it is not there.
     static std::optional<RegValue> parseQuery(const QByteArray& output, const QString& name);
     // The values of one key out of `reg query <key>` output; nullopt when the
@@ -55,14 +54,14 @@ public:
     // The key's values read through Wine in one start, asked once more after
     // the server ended when the first answer says nothing; nullopt (with
     // *error) when neither did.
-    std::optional<QList<NamedValue>> readKey(const QString& subkey, QString* error = nullptr) const;
+    std::optional<QList<NamedValue>> readKey(const QString& subkey, Failure* error = nullptr) const;
 
 private:
-    bool ready(QString* error) const;
-    bool import(const QByteArray& file, QString* error) const;
+    bool ready(Failure* error) const;
+    bool import(const QByteArray& file, Failure* error) const;
 
     const LinuxPaths& paths_;
-    std::function<void(const QString&)> progress_;
+    std::function<void(const WaitStep&)> progress_;
 };
 
 }  // namespace platform
