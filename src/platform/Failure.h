@@ -37,6 +37,7 @@ enum class Reason {
     RegistryNotRead,
     RegistryNotWritten,
     RegistryThroughWine,
+    ValueNotWritten,     // the system refused a value: `place` the key and value, `detail` its words
     ValueNotTaken,       // read back otherwise: `detail` what came back, `expected` what was written
     ValueHasNul,
     ValueTypeUnsupported,

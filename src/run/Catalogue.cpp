@@ -502,6 +502,7 @@ QHash<Part, QString> makeParts()
         {Part::WhyRegistryNotRead, QStringLiteral("Fajl registra %1 nije moguce procitati: %3")},
         {Part::WhyRegistryNotWritten, QStringLiteral("Fajl registra %1 nije moguce upisati: %3")},
         {Part::WhyRegistryThroughWine, QStringLiteral("Upis u registar preko programa wine nije uspeo: %3")},
+        {Part::WhyValueNotWritten, QStringLiteral("Vrednost registra %1 nije moguce upisati: %3")},
         {Part::WhyValueNotTaken, QStringLiteral("Vrednost %1 u kljucu HKEY_CURRENT_USER\\%2 nije upisana: Wine je posle upisa vratio %3 umesto %4.")},
         {Part::WhyValueHasNul, QStringLiteral("vrednost sadrzi znak NUL")},
         {Part::WhyValueTypeUnsupported, QStringLiteral("tip vrednosti nije podrzan")},
@@ -624,6 +625,7 @@ Part reasonPart(platform::Reason reason)
     case R::RegistryNotRead: return Part::WhyRegistryNotRead;
     case R::RegistryNotWritten: return Part::WhyRegistryNotWritten;
     case R::RegistryThroughWine: return Part::WhyRegistryThroughWine;
+    case R::ValueNotWritten: return Part::WhyValueNotWritten;
     case R::ValueNotTaken: return Part::WhyValueNotTaken;
     case R::ValueHasNul: return Part::WhyValueHasNul;
     case R::ValueTypeUnsupported: return Part::WhyValueTypeUnsupported;

@@ -352,6 +352,7 @@ enum class Part {
     WhyRegistryNotRead,
     WhyRegistryNotWritten,
     WhyRegistryThroughWine,
+    WhyValueNotWritten,
     WhyValueNotTaken,
     WhyValueHasNul,
     WhyValueTypeUnsupported,

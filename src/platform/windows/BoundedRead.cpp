@@ -66,21 +66,21 @@ ReadResult readBounded(const QByteArray& path, qint64 limit, ReadOptions options
     return r;
 }
 
-QString readFailureText(const ReadResult& r)
+Failure readFailure(const ReadResult& r)
 {
     switch (r.status) {
     case ReadStatus::Ok:
         return {};
     case ReadStatus::Missing:
-        return QStringLiteral("fajl ne postoji");
+        return {Reason::FileMissing, {}, {}, {}, Reason::None, {}};
     case ReadStatus::NotAFile:
-        return QStringLiteral("nije obican fajl");
+        return {Reason::NotRegularFile, {}, {}, {}, Reason::None, {}};
     case ReadStatus::TooLarge:
-        return QStringLiteral("fajl je prevelik");
+        return {Reason::FileTooLarge, {}, {}, {}, Reason::None, {}};
     case ReadStatus::Unreadable:
         break;
     }
-    return QStringLiteral("fajl nije moguce procitati (%1)").arg(win::systemText(DWORD(r.error)));
+    return win::failure(Reason::FileNotRead, {}, DWORD(r.error));
 }
 
 }  // namespace platform

@@ -20,7 +20,7 @@ public:
 class ListenedWaits final : public Waits {
 public:
     Listener listen(Listener listener) override { return std::exchange(listener_, std::move(listener)); }
-    void tell(const QString& step) override
+    void tell(const WaitStep& step) override
     {
         if (listener_)
             listener_(step);

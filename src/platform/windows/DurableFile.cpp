@@ -9,16 +9,14 @@ namespace platform::durable {
 
 namespace {
 
-bool fail(QString* error, const QString& path, DWORD err)
+bool fail(Failure* error, const QString& path, DWORD err)
 {
-    if (error)
-        *error = path + QStringLiteral(": ") + win::systemText(err);
-    return false;
+    return win::fail(error, Reason::FileNotKept, path, err);
 }
 
 }  // namespace
 
-bool write(const QString& path, const QByteArray& data, QString* error)
+bool write(const QString& path, const QByteArray& data, Failure* error)
 {
     const std::wstring target = win::sysPath(path);
     const std::wstring tmp = target + L".tmp";
@@ -53,7 +51,7 @@ bool write(const QString& path, const QByteArray& data, QString* error)
     return true;
 }
 
-bool remove(const QString& path, QString* error)
+bool remove(const QString& path, Failure* error)
 {
     const std::wstring target = win::sysPath(path);
     if (!DeleteFileW(target.c_str())) {

@@ -72,15 +72,15 @@ QString systemText(DWORD code)
     return s;
 }
 
-QString failureText(const QString& what, const QString& place, DWORD code)
+Failure failure(Reason reason, const QString& place, DWORD code)
 {
-    return what + u' ' + place + QStringLiteral(": ") + systemText(code);
+    return {reason, place, {}, systemText(code), Reason::None, {}};
 }
 
-bool fail(QString* error, const QString& what, const QString& place, DWORD code)
+bool fail(Failure* error, Reason reason, const QString& place, DWORD code)
 {
     if (error)
-        *error = failureText(what, place, code);
+        *error = failure(reason, place, code);
     return false;
 }
 

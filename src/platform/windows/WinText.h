@@ -2,6 +2,8 @@
 // system's text for an error code, one way to report a failure.
 #pragma once
 
+#include "Failure.h"
+
 #include <QString>
 
 #include <string>
@@ -25,11 +27,10 @@ QString fromSys(const std::wstring& path);
 // The system's own words for an error code.
 QString systemText(DWORD code);
 
-// The one way a failure of this implementation is worded: what was tried,
-// on which path, and the system's reason ("Nije moguce obrisati fajl
-// C:\a.txt: Access denied.").
-QString failureText(const QString& what, const QString& place, DWORD code);
-bool fail(QString* error, const QString& what, const QString& place, DWORD code);
+// The one way this implementation reports a failure: what failed, on which
+// place, and the system's own words for its error code.
+Failure failure(Reason reason, const QString& place, DWORD code);
+bool fail(Failure* error, Reason reason, const QString& place, DWORD code);
 
 // Holds one handle and closes it.
 class Handle {

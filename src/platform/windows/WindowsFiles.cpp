@@ -213,25 +213,25 @@ std::optional<QDateTime> WindowsFiles::fileDate(const QString& winPath) const
     return fromFileTime(d.ftLastWriteTime);
 }
 
-bool WindowsFiles::makeFolder(const QString& winPath, QString* error)
+bool WindowsFiles::makeFolder(const QString& winPath, Failure* error)
 {
-    static const QString what = QStringLiteral("Nije moguce napraviti direktorijum");
+    constexpr Reason what = Reason::FolderNotMade;
     if (!CreateDirectoryW(win::sysPath(winPath).c_str(), nullptr))
         return win::fail(error, what, winPath, GetLastError());
     return true;
 }
 
-bool WindowsFiles::removeFolder(const QString& winPath, QString* error)
+bool WindowsFiles::removeFolder(const QString& winPath, Failure* error)
 {
-    static const QString what = QStringLiteral("Nije moguce obrisati direktorijum");
+    constexpr Reason what = Reason::FolderNotRemoved;
     if (!RemoveDirectoryW(win::sysPath(winPath).c_str()))
         return win::fail(error, what, winPath, GetLastError());
     return true;
 }
 
-bool WindowsFiles::rename(const QString& fromWin, const QString& toWin, QString* error)
+bool WindowsFiles::rename(const QString& fromWin, const QString& toWin, Failure* error)
 {
-    static const QString what = QStringLiteral("Nije moguce preimenovati");
+    constexpr Reason what = Reason::NotRenamed;
     // No MOVEFILE_REPLACE_EXISTING: an existing target is a failure; a
     // change of letter case alone is the same entry and goes through.
     if (!MoveFileExW(win::sysPath(fromWin).c_str(), win::sysPath(toWin).c_str(), MOVEFILE_WRITE_THROUGH))
@@ -239,18 +239,18 @@ bool WindowsFiles::rename(const QString& fromWin, const QString& toWin, QString*
     return true;
 }
 
-bool WindowsFiles::copyFile(const QString& fromWin, const QString& toWin, QString* error,
+bool WindowsFiles::copyFile(const QString& fromWin, const QString& toWin, Failure* error,
                             const std::function<void()>& yield)
 {
-    static const QString what = QStringLiteral("Nije moguce kopirati fajl");
+    constexpr Reason what = Reason::FileNotCopied;
     if (const DWORD e = copyOneFile(win::sysPath(fromWin), win::sysPath(toWin), yield))
         return win::fail(error, what, fromWin, e);
     return true;
 }
 
-bool WindowsFiles::deleteFile(const QString& winPath, QString* error)
+bool WindowsFiles::deleteFile(const QString& winPath, Failure* error)
 {
-    static const QString what = QStringLiteral("Nije moguce obrisati fajl");
+    constexpr Reason what = Reason::FileNotDeleted;
     if (!DeleteFileW(win::sysPath(winPath).c_str()))
         return win::fail(error, what, winPath, GetLastError());
     return true;
@@ -262,11 +262,11 @@ int WindowsFiles::deleteByPattern(const QString& winPattern, QList<FileError>* f
     int deleted = 0;
     for (const Entry& e : list(winPattern, ListWhat::Files)) {
         const QString path = folder + u'\\' + e.name;
-        QString why;
+        Failure why;
         if (deleteFile(path, &why))
             ++deleted;
         else if (failures)
-            failures->append({path, why});
+            failures->append({path, why, {}});
     }
     return deleted;
 }
@@ -283,9 +283,9 @@ std::optional<QByteArray> WindowsFiles::readHead(const QString& winPath, qint64 
     return r.ok() ? std::optional<QByteArray>(r.data) : std::nullopt;
 }
 
-bool WindowsFiles::writeFile(const QString& winPath, const QByteArray& data, QString* error)
+bool WindowsFiles::writeFile(const QString& winPath, const QByteArray& data, Failure* error)
 {
-    static const QString what = QStringLiteral("Nije moguce upisati fajl");
+    constexpr Reason what = Reason::FileNotWritten;
     const std::wstring target = win::sysPath(winPath);
     const std::wstring tmp = folderOf(target) + L"\\~tarvel" + std::to_wstring(GetCurrentProcessId()) + L".new";
     win::Handle h(CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
@@ -311,10 +311,10 @@ bool WindowsFiles::writeFile(const QString& winPath, const QByteArray& data, QSt
 }
 
 // Windows has no run bits: whatever the file's name says runs.
-bool WindowsFiles::setExecutable(const QString& winPath, QString* error)
+bool WindowsFiles::setExecutable(const QString& winPath, Failure* error)
 {
     if (GetFileAttributesW(win::sysPath(winPath).c_str()) == INVALID_FILE_ATTRIBUTES)
-        return win::fail(error, QStringLiteral("Nije moguce podesiti prava fajla"), winPath, GetLastError());
+        return win::fail(error, Reason::ModeNotSet, winPath, GetLastError());
     return true;
 }
 

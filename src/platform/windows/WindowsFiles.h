@@ -27,17 +27,17 @@ public:
                       bool* ok = nullptr) const override;
     Attributes attributes(const QString& winPath) const override;
     std::optional<QDateTime> fileDate(const QString& winPath) const override;
-    bool makeFolder(const QString& winPath, QString* error = nullptr) override;
-    bool removeFolder(const QString& winPath, QString* error = nullptr) override;
-    bool rename(const QString& fromWin, const QString& toWin, QString* error = nullptr) override;
-    bool copyFile(const QString& fromWin, const QString& toWin, QString* error = nullptr,
+    bool makeFolder(const QString& winPath, Failure* error = nullptr) override;
+    bool removeFolder(const QString& winPath, Failure* error = nullptr) override;
+    bool rename(const QString& fromWin, const QString& toWin, Failure* error = nullptr) override;
+    bool copyFile(const QString& fromWin, const QString& toWin, Failure* error = nullptr,
                   const std::function<void()>& yield = {}) override;
-    bool deleteFile(const QString& winPath, QString* error = nullptr) override;
+    bool deleteFile(const QString& winPath, Failure* error = nullptr) override;
     int deleteByPattern(const QString& winPattern, QList<FileError>* failures = nullptr) override;
     std::optional<QByteArray> readFile(const QString& winPath, qint64 limit = kReadLimit) const override;
     std::optional<QByteArray> readHead(const QString& winPath, qint64 limit) const override;
-    bool writeFile(const QString& winPath, const QByteArray& data, QString* error = nullptr) override;
-    bool setExecutable(const QString& winPath, QString* error = nullptr) override;
+    bool writeFile(const QString& winPath, const QByteArray& data, Failure* error = nullptr) override;
+    bool setExecutable(const QString& winPath, Failure* error = nullptr) override;
     void sync(const QString& winPath) override;
     void setCurrentFolder(const QString& winPath) override;
     QString currentFolder() const override;

@@ -10,7 +10,6 @@ namespace platform {
 
 namespace {
 
-const QString kStartFailed = QStringLiteral("Program %1 nije moguce pokrenuti: %2");
 
 quint64 creationTime(HANDLE process)
 {
@@ -22,7 +21,7 @@ quint64 creationTime(HANDLE process)
 
 class WindowsProgramHandle final : public ProgramHandle {
 public:
-    explicit WindowsProgramHandle(QString error) : error_(std::move(error)) {}
+    explicit WindowsProgramHandle(Failure error) : error_(std::move(error)) {}
     WindowsProgramHandle(HANDLE process, HANDLE job) : process_(process), job_(job)
     {
         pid_ = GetProcessId(process);
@@ -32,7 +31,7 @@ public:
     WindowsProgramHandle() : opened_(true) {}
 
     bool started() const override { return opened_ || process_.valid(); }
-    QString error() const override { return error_; }
+    Failure error() const override { return error_; }
     bool finished() const override
     {
         return opened_ || !process_.valid() || WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0;
@@ -60,7 +59,7 @@ public:
 private:
     win::Handle process_;
     win::Handle job_;
-    QString error_;
+    Failure error_;
     qint64 pid_ = 0;
     quint64 start_ = 0;
     bool opened_ = false;
@@ -78,7 +77,12 @@ std::shared_ptr<ProgramHandle> create(const QString& shown, const QString& comma
                         nullptr, nullptr, &si, &pi) &&
         !CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si,
                         &pi))
-        return std::make_shared<WindowsProgramHandle>(kStartFailed.arg(shown, win::systemText(GetLastError())));
+    {
+        const DWORD e = GetLastError();
+        const bool missing = e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+        return std::make_shared<WindowsProgramHandle>(
+            win::failure(missing ? Reason::ProgramNotFound : Reason::ProgramNotStarted, shown, e));
+    }
     // A job of its own: what it starts stays in it, and the job is how the
     // launcher knows that all of it has ended.
     HANDLE job = CreateJobObjectW(nullptr, nullptr);
@@ -132,7 +136,7 @@ std::shared_ptr<ProgramHandle> WindowsPrograms::startCommandLine(const QString& 
     if (const auto m = explorer.match(line); m.hasMatch() && isAddress(m.captured(2).trimmed())) {
         if (openUrl(m.captured(2).trimmed()))
             return std::make_shared<WindowsProgramHandle>();
-        return std::make_shared<WindowsProgramHandle>(QStringLiteral("Adresu nije moguce otvoriti."));
+        return std::make_shared<WindowsProgramHandle>(Failure{Reason::AddressNotOpened, {}, {}, {}, Reason::None, {}});
     }
     return create(line, line);
 }

@@ -7,7 +7,6 @@ namespace platform {
 namespace {
 
 const QString kInternational = QStringLiteral("Control Panel\\International");
-const QString kCannotWrite = QStringLiteral("Upis u registar nije uspeo");
 
 std::wstring keyName(const QString& subkey)
 {
@@ -20,11 +19,18 @@ std::wstring keyName(const QString& subkey)
 
 bool textType(quint32 t) { return t == REG_SZ || t == REG_EXPAND_SZ || t == REG_MULTI_SZ; }
 
-// The one way a registry failure is worded (the code is what the call returned).
-bool fail(QString* error, const QString& subkey, const QString& name, LSTATUS code)
+// The one way a registry failure is reported (the code is what the call returned).
+Failure failure(const QString& subkey, const QString& name, LSTATUS code)
 {
-    return win::fail(error, kCannotWrite, QStringLiteral("HKEY_CURRENT_USER\\") + subkey + u'\\' + name,
-                     DWORD(code));
+    return win::failure(Reason::ValueNotWritten, QStringLiteral("HKEY_CURRENT_USER\\") + subkey + u'\\' + name,
+                        DWORD(code));
+}
+
+bool fail(Failure* error, const QString& subkey, const QString& name, LSTATUS code)
+{
+    if (error)
+        *error = failure(subkey, name, code);
+    return false;
 }
 
 bool isInternational(const QString& subkey)
@@ -45,7 +51,7 @@ void tellIntl()
 
 }  // namespace
 
-bool WindowsRegistry::createKey(const QString& subkey, QString* error)
+bool WindowsRegistry::createKey(const QString& subkey, Failure* error)
 {
     HKEY k = nullptr;
     const LSTATUS s = RegCreateKeyExW(HKEY_CURRENT_USER, keyName(subkey).c_str(), 0, nullptr, 0, KEY_WRITE,
@@ -68,7 +74,7 @@ bool WindowsRegistry::keyExists(const QString& subkey) const
 namespace {
 
 // One value written, nobody told.
-bool writeValue(const QString& subkey, const QString& name, const RegValue& value, QString* error)
+bool writeValue(const QString& subkey, const QString& name, const RegValue& value, Failure* error)
 {
     HKEY k = nullptr;
     LSTATUS s = RegCreateKeyExW(HKEY_CURRENT_USER, keyName(subkey).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k,
@@ -94,7 +100,7 @@ bool writeValue(const QString& subkey, const QString& name, const RegValue& valu
 
 }  // namespace
 
-bool WindowsRegistry::setValue(const QString& subkey, const QString& name, const RegValue& value, QString* error)
+bool WindowsRegistry::setValue(const QString& subkey, const QString& name, const RegValue& value, Failure* error)
 {
     if (!writeValue(subkey, name, value, error))
         return false;
@@ -140,18 +146,18 @@ bool WindowsRegistry::setValues(const QString& subkey, const QList<NamedValue>& 
 {
     bool all = true;
     for (const NamedValue& nv : values) {
-        QString why;
+        Failure why;
         if (!writeValue(subkey, nv.name, nv.value, &why)) {
             all = false;
             if (failed)
-                failed->append({nv.name, why});
+                failed->append({nv.name, why, {}});
             continue;
         }
         const std::optional<RegValue> back = queryValue(subkey, nv.name);
         if (!back || back->type != nv.value.type || back->data != nv.value.data) {
             all = false;
             if (failed)
-                failed->append({nv.name, kCannotWrite});
+                failed->append({nv.name, failure(subkey, nv.name, ERROR_INVALID_DATA), {}});
         }
     }
     if (isInternational(subkey))

@@ -10,10 +10,10 @@ namespace platform {
 
 class WindowsRegistry : public Registry {
 public:
-    bool createKey(const QString& subkey, QString* error = nullptr) override;
+    bool createKey(const QString& subkey, Failure* error = nullptr) override;
     bool keyExists(const QString& subkey) const override;
     bool setValue(const QString& subkey, const QString& name, const RegValue& value,
-                  QString* error = nullptr) override;
+                  Failure* error = nullptr) override;
     std::optional<RegValue> queryValue(const QString& subkey, const QString& name) const override;
     bool setValues(const QString& subkey, const QList<NamedValue>& values,
                    QList<FileError>* failed = nullptr) override;

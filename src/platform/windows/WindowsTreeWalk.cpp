@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kMaxDepth = 256;  // as deep as the Linux walk goes
 
-QString reasonText(const QString& what, DWORD err) { return what + QStringLiteral(": ") + win::systemText(err); }
-
 HANDLE asHandle(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)); }
 
 // A folder's entries split and sorted as the scan takes them.
@@ -77,22 +75,23 @@ void visit(ScannedTree& tree, const std::wstring& path, qint32 index, int depth,
     for (const QString& f : listing.folders) {
         const QByteArray name = f.toUtf8();
         if (depth + 1 > kMaxDepth) {
-            tree.addProblem(tree.pathOf(index, name, false), QStringLiteral("Direktorijum je preduboko u stablu"));
+            const QString place = tree.pathOf(index, name, false);
+            tree.addProblem(place, {Reason::FolderTooDeep, place, {}, {}, Reason::None, {}});
             continue;
         }
         const std::wstring sub = join(path, name);
         win::Handle h(win::openFolder(sub));
         quint64 vol = 0, ino = 0;
         if (!h.valid() || !win::identity(h.get(), &vol, &ino)) {
-            tree.addProblem(tree.pathOf(index, name, false),
-                            reasonText(QStringLiteral("Direktorijum nije moguce otvoriti"), GetLastError()));
+            const QString place = tree.pathOf(index, name, false);
+            tree.addProblem(place, win::failure(Reason::FolderNotEntered, place, GetLastError()));
             continue;
         }
         Listing probe;
         DWORD perr = 0;
         if (!readListing(sub, &probe, &perr)) {
-            tree.addProblem(tree.pathOf(index, name, false),
-                            reasonText(QStringLiteral("Direktorijum nije moguce procitati"), perr));
+            const QString place = tree.pathOf(index, name, false);
+            tree.addProblem(place, win::failure(Reason::FolderNotListed, place, perr));
             continue;
         }
         const qint32 child = tree.addFolder(index, name, vol, ino);
@@ -111,9 +110,9 @@ public:
                 r->chop(1);
     }
 
-    bool makeFolder(qsizetype i, QString* error) override
+    bool makeFolder(qsizetype i, Failure* error) override
     {
-        static const QString what = QStringLiteral("Nije moguce napraviti direktorijum");
+        constexpr Reason what = Reason::FolderNotMade;
         const QString target = folderTarget(i);
         const std::wstring sys = win::sysPath(target);
         if (CreateDirectoryW(sys.c_str(), nullptr)) {
@@ -130,9 +129,9 @@ public:
 
     bool madeFolder(qsizetype i) const override { return made_.count(i) != 0; }
 
-    bool copyFile(qsizetype i, QString* error, const std::function<void()>& yield) override
+    bool copyFile(qsizetype i, Failure* error, const std::function<void()>& yield) override
     {
-        static const QString what = QStringLiteral("Nije moguce kopirati fajl");
+        constexpr Reason what = Reason::FileNotCopied;
         const ScannedTree::File& f = tree_.file(i);
         DWORD e = 0;
         const std::wstring from = source(f.parent, tree_.fileName(i), &e);
@@ -143,9 +142,9 @@ public:
         return true;
     }
 
-    bool deleteFile(qsizetype i, QString* error) override
+    bool deleteFile(qsizetype i, Failure* error) override
     {
-        static const QString what = QStringLiteral("Nije moguce obrisati fajl");
+        constexpr Reason what = Reason::FileNotDeleted;
         DWORD e = 0;
         const std::wstring path = source(tree_.file(i).parent, tree_.fileName(i), &e);
         if (path.empty() || !DeleteFileW(path.c_str()))
@@ -153,9 +152,9 @@ public:
         return true;
     }
 
-    bool removeFolder(qsizetype i, QString* error) override
+    bool removeFolder(qsizetype i, Failure* error) override
     {
-        static const QString what = QStringLiteral("Nije moguce obrisati direktorijum");
+        constexpr Reason what = Reason::FolderNotRemoved;
         // Its own handle (and any below it) goes first: a held folder cannot go.
         for (auto it = open_.begin(); it != open_.end();) {
             if (it->first == qint32(i) || isBelow(it->first, qint32(i)))
@@ -298,14 +297,14 @@ bool WindowsTreeWalk::scan(const QString& root, ScannedTree& tree, const std::fu
 }
 
 std::unique_ptr<TreeLoop> WindowsTreeWalk::loop(const ScannedTree& tree, const QString& folderRoot,
-                                                const QString& fileRoot, QString* error)
+                                                const QString& fileRoot, Failure* error)
 {
     for (const QString& r : {folderRoot, fileRoot}) {
         if (r.isEmpty())
             continue;
         win::Handle h(win::openFolder(win::sysPath(r)));
         if (!h.valid()) {
-            win::fail(error, QStringLiteral("Nije moguce otvoriti direktorijum"), r, GetLastError());
+            win::fail(error, Reason::FolderNotOpened, r, GetLastError());
             return nullptr;
         }
     }

@@ -16,7 +16,7 @@ public:
 
     bool scan(const QString& root, ScannedTree& tree, const std::function<void()>& afterVisit = {}) override;
     std::unique_ptr<TreeLoop> loop(const ScannedTree& tree, const QString& folderRoot = {},
-                                   const QString& fileRoot = {}, QString* error = nullptr) override;
+                                   const QString& fileRoot = {}, Failure* error = nullptr) override;
 
 private:
     WindowsPaths& paths_;
