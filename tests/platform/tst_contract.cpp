@@ -4,6 +4,7 @@
 // nature (a folder rename while a file inside is open), the case is left to
 // each system's own suite; docs/windows.md says which.
 #include "CoreWorkstation.h"
+#include "FileLock.h"
 #include "International.h"
 #include "Platform.h"
 #include "Shortcuts.h"
@@ -362,6 +363,33 @@ private slots:
         QCOMPARE(value->type, quint32(REG_SZ));
         QCOMPARE(codepage::decode(value->data).remove(QChar(0)), QStringLiteral("dd.MM.yy"));
         QCOMPARE(international::codePageOf(QStringLiteral("sr_RS.UTF-8@latin")), 1250);
+    }
+
+    // One holder at a time: a second lock on the file is refused without a
+    // reason, the holder is this process until it lets go, and a lock whose
+    // file cannot be made says why.
+    void fileLock()
+    {
+        const QString file = ws_.paths->toUnix(at(QStringLiteral("run.lock")));
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(FileLock::holder(file), qint64(0));
+        FileLock first(file), second(file);
+        QString why = QStringLiteral("-");
+        QVERIFY(first.tryLock(&why));
+        QVERIFY(why.isEmpty());
+        QVERIFY(first.held());
+        QVERIFY(!second.tryLock(&why));
+        QVERIFY(why.isEmpty());
+        QVERIFY(!second.held());
+        QCOMPARE(FileLock::holder(file), qint64(QCoreApplication::applicationPid()));
+        first.unlock();
+        QCOMPARE(FileLock::holder(file), qint64(0));
+        QVERIFY(second.tryLock(&why));
+        second.unlock();
+
+        FileLock nowhere(ws_.paths->toUnix(at(QStringLiteral("Nema\\run.lock"))));
+        QVERIFY(!nowhere.tryLock(&why));
+        QVERIFY(!why.isEmpty());
     }
 
     // The Windows places are folders of drive c.
