@@ -4,7 +4,7 @@
 // "%%" as "%", then GLib's shell parser) gives the very same words.
 #include "FuzzCheck.h"
 #include "platform/linux/LinuxPrograms.h"
-#include "run/Shortcut.h"
+#include "platform/linux/DesktopExec.h"
 
 #include <QStringList>
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             argv << word(in);
     }
     // A word that held only a NUL is empty, which the line carries as "".
-    const QStringList back = readBack(run::execValue(argv));
+    const QStringList back = readBack(platform::desktopentry::execValue(argv));
     FUZZ_CHECK(back == argv, fuzz::shown(argv.join(QChar(0x2423))) + " -> " + fuzz::shown(back.join(QChar(0x2423))));
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "PasswordFile.h"
 
-#include "platform/linux/ConsolePassword.h"
+#include "platform/ConsolePassword.h"
 #include "platform/Platform.h"
 #include "run/LumarKriptModul.h"
 #include "run/ServiceSecrets.h"

@@ -1,9 +1,11 @@
-// One flow at a time per prefix: an advisory lock (flock) on a file in the
-// prefix. The lock belongs to the open file, so it ends with the process that
-// holds it: a launcher that was killed never blocks the next one. The file
-// is opened close-on-exec, so programs that the launcher starts (setup, the
-// database tool) never inherit it.
+// One flow at a time per prefix: the platform's lock (platform/FileLock.h)
+// on a file in the launcher's own folder. It ends with the process that
+// holds it: a launcher that was killed never blocks the next one, and
+// programs that the launcher starts (setup, the database tool) never
+// inherit it.
 #pragma once
+
+#include "platform/FileLock.h"
 
 #include <QString>
 
@@ -31,7 +33,7 @@ public:
     // file and the system's reason.
     QString unavailableText() const;
     void unlock();
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return lock_.held(); }
 
     // Another process holds the lock now (tries and lets go again). A lock
     // file that cannot be opened is no other process: false.
@@ -39,17 +41,16 @@ public:
 
     QString file() const { return file_; }
 
-    // The process that holds the lock on this file now, found in the
-    // kernel's table of locks (/proc/locks) without touching the file: 0
-    // when nobody holds it (or the file does not exist), -1 when the table
-    // cannot be read. Nothing is created and no lock is taken, so a run that
+    // The process that holds the lock on this file now, found without
+    // taking it: 0 when nobody holds it (or the file does not exist), -1
+    // when it cannot be told. Nothing is created and no lock is taken, so a run that
     // starts meanwhile is never refused because of the look.
     static qint64 holder(const QString& lockFile);
 
 private:
     QString file_;
     QString error_;
-    int fd_ = -1;
+    platform::FileLock lock_;
 };
 
 }  // namespace app

@@ -4,8 +4,9 @@
 #include "InstanceLock.h"
 #include "LoggingWorkstation.h"
 #include "platform/BoundedRead.h"
-#include "platform/linux/ConsolePassword.h"
-#include "platform/linux/CoreWorkstation.h"
+#include "platform/Console.h"
+#include "platform/ConsolePassword.h"
+#include "CoreWorkstation.h"
 #include "SignalEnd.h"
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
@@ -20,8 +21,6 @@
 #include <optional>
 #include <cstdlib>
 #include <utility>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace app {
 
@@ -74,23 +73,8 @@ QString runEndLine(const QString& what, int code)
 
 void separateProgramOutput()
 {
-    std::fflush(stdout);
-    const int own = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (own < 0 || devnull < 0) {
-        if (own >= 0)
-            ::close(own);
-        if (devnull >= 0)
-            ::close(devnull);
-        return;
-    }
-    if (FILE* f = ::fdopen(own, "w")) {
-        ::dup2(devnull, STDOUT_FILENO);
+    if (std::FILE* f = platform::console::separateOutput())
         runOut = f;
-    } else {
-        ::close(own);
-    }
-    ::close(devnull);
 }
 
 void printStep(const QString& text)
@@ -324,7 +308,7 @@ platform::Workstation withSound(platform::Workstation ws, platform::Sound* sound
 struct ConsoleFrontEnd {
     ConsoleFrontEnd(platform::Workstation& bare, platform::RunLog& log, const Line& out, const Line& err)
         : logging(bare, &log), ws(withSound(logging.ws(), &silent)),
-          progress(out, terminalLine(::isatty(::fileno(runOut)))), console(err), talk(ws, console, progress, &log)
+          progress(out, terminalLine(platform::console::isTerminal(runOut))), console(err), talk(ws, console, progress, &log)
     {
         console.beforePrint = [this] { progress.clearLine(); };
     }

@@ -17,7 +17,8 @@
 #include "FaultInjection.h"
 #endif
 
-#include "desktop/linux/LinuxWorkstation.h"
+#include "ProgramWorkstation.h"
+#include "platform/Console.h"
 #include "platform/RunLog.h"
 #include "shell/Messages.h"
 #include "shell/Module1.h"
@@ -40,7 +41,7 @@ void print(FILE* f, const QString& text)
 
 // The workstation, and in the fault-injection build the wrappers that stop
 // the launcher where a test asks.
-platform::Workstation bareWorkstation(platform::LinuxWorkstation& workstation)
+platform::Workstation bareWorkstation(platform::ProgramWorkstation& workstation)
 {
 #ifdef TARVEL_FAULT_INJECTION
     return app::faults::install(workstation.ws());
@@ -53,7 +54,7 @@ platform::Workstation bareWorkstation(platform::LinuxWorkstation& workstation)
 int showStatus(const app::CommandLine& cl, int& argc, char** argv)
 {
     QCoreApplication core(argc, argv);
-    platform::LinuxWorkstation workstation;
+    platform::ProgramWorkstation workstation;
     const app::status::Report report =
         app::status::gather(workstation.ws(), QCoreApplication::applicationDirPath());
     if (cl.json)
@@ -70,7 +71,7 @@ int showStatus(const app::CommandLine& cl, int& argc, char** argv)
 int repairRegionalValues(int& argc, char** argv)
 {
     QCoreApplication core(argc, argv);
-    platform::LinuxWorkstation workstation;
+    platform::ProgramWorkstation workstation;
     return app::repairRegional(
         workstation.ws(), [](const QString& line) { print(stdout, line + QStringLiteral("\n")); },
         [](const QString& line) { print(stderr, line + QStringLiteral("\n")); });
@@ -87,7 +88,7 @@ int runCommand(const app::CommandLine& cl, int& argc, char** argv)
     app::separateProgramOutput();
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(shell::kAppTitle);
-    platform::LinuxWorkstation workstation;
+    platform::ProgramWorkstation workstation;
     // The run makes the prefix ready once it is about to change something.
     platform::Workstation bare = bareWorkstation(workstation);
     app::endOnSignals({});
@@ -105,7 +106,7 @@ int runMainMenu(int& argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(shell::kAppTitle);
 
-    platform::LinuxWorkstation workstation;
+    platform::ProgramWorkstation workstation;
     workstation.ws().paths->ensurePrefix();
     platform::Workstation bare = bareWorkstation(workstation);
     AppFlows flows;
@@ -146,6 +147,8 @@ int runMainMenu(int& argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Started from a console, the commands write to it and read from it.
+    platform::console::attachParentConsole();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -1,7 +1,6 @@
 #include "PackageLocale.h"
 
-#include "platform/linux/Wine.h"
-#include "platform/linux/WineRegional.h"
+#include "platform/International.h"
 
 namespace run {
 
@@ -11,18 +10,14 @@ Message localeNotGenerated(const QString& locale, bool standIn)
                          (locale.contains(QLatin1Char('@')) ? QLatin1Char('@') + locale.section(QLatin1Char('@'), 1)
                                                             : QString());
     return say(Say::LocaleNotGenerated,
-               {locale, QString::number(platform::wine::codePageOf(locale.toLocal8Bit())),
+               {locale, QString::number(platform::international::codePageOf(locale)),
                 standIn ? QString() : part(Part::LocaleNoAccentedNames), base});
 }
 
 void tellLocaleNotGenerated(platform::Workstation& ws, Conversation& talk)
 {
-    const QString prefix = ws.paths->prefix();
-    const QString locale = platform::regional::pinnedLocale(prefix);
-    if (platform::regional::available(locale))
-        return;
-    const bool standIn = !platform::regional::standInFolder(prefix, locale).isEmpty();
-    talk.notice(localeNotGenerated(locale, standIn));
+    if (const auto missing = platform::international::missingLocale(ws))
+        talk.notice(localeNotGenerated(missing->locale, missing->standIn));
 }
 
 }  // namespace run

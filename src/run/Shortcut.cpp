@@ -1,9 +1,7 @@
 #include "Shortcut.h"
 
-#include "platform/linux/LinuxPrograms.h"
 #include "platform/Platform.h"
-#include "platform/linux/Wine.h"
-#include "platform/linux/WineRegional.h"
+#include "platform/Shortcuts.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -63,65 +61,7 @@ bool validLinkName(const QString& name)
     return true;
 }
 
-// One argument of an Exec line: left bare when it holds nothing the Desktop
-// Entry rules reserve, else in double quotes with \, ", ` and $ escaped.
-QString execArgument(const QString& arg)
-{
-    static const QString bare = QStringLiteral(
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-+.,/:@");
-    bool plain = !arg.isEmpty();
-    for (QChar c : arg)
-        plain = plain && bare.contains(c);
-    if (plain)
-        return arg;
-    QString out = QStringLiteral("\"");
-    for (QChar c : arg) {
-        if (c == u'\\' || c == u'"' || c == u'`' || c == u'$')
-            out += u'\\';
-        out += c;
-    }
-    out += u'"';
-    return out;
-}
-
-// The value escaping of a Desktop Entry file: \\, \n, \t, \r, and \s for a
-// leading blank.
-QString escapeValue(const QString& value)
-{
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == u'\\')
-            out += QLatin1String("\\\\");
-        else if (c == u'\n')
-            out += QLatin1String("\\n");
-        else if (c == u'\t')
-            out += QLatin1String("\\t");
-        else if (c == u'\r')
-            out += QLatin1String("\\r");
-        else if (c == u' ' && i == 0)
-            out += QLatin1String("\\s");
-        else
-            out += c;
-    }
-    return out;
-}
-
-QString execLine(const QStringList& argv)
-{
-    QStringList quoted;
-    for (const QString& a : argv)
-        quoted << execArgument(a);
-    // A literal "%" would otherwise start a field code.
-    return quoted.join(u' ').replace(u'%', QLatin1String("%%"));
-}
-
 }  // namespace
-
-QString execValue(const QStringList& argv)
-{
-    return escapeValue(execLine(argv));
-}
 
 int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QString& name,
                      const QString& target, const QString& arguments)
@@ -140,39 +80,7 @@ int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QSt
     if (!ws.files->isFolder(where))
         return 0;
 
-    // The installation's locale goes with it: Wine started under another one
-    // would rewrite the regional values the package reads. It must hold
-    // for as long as the shortcut does, whatever becomes of the host's
-    // locales.
-    QStringList argv{QStringLiteral("env")};
-    argv << platform::regional::lastingEnvironmentWords(ws.paths->prefix())
-         << QStringLiteral("WINEPREFIX=") + ws.paths->prefix();
-    argv << platform::wine::execWords() << QStringLiteral("start");
-    const QString unixTarget = ws.paths->toUnix(target);
-    QString workFolder;
-    if (!unixTarget.isEmpty()) {
-        argv << QStringLiteral("/unix") << unixTarget;
-        workFolder = unixTarget.section(u'/', 0, -2);
-    } else {
-        argv << target;
-    }
-    // The arguments as the target would see them, each kept whole.
-    if (!arguments.trimmed().isEmpty())
-        argv << platform::splitCommandLine(QStringLiteral("x ") + arguments).mid(1);
-
-    QString text = QStringLiteral("[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Version=1.0\n");
-    text += QStringLiteral("Name=") + escapeValue(name) + u'\n';
-    text += QStringLiteral("Exec=") + execValue(argv) + u'\n';
-    if (!workFolder.isEmpty())
-        text += QStringLiteral("Path=") + escapeValue(workFolder) + u'\n';
-    text += QStringLiteral("Terminal=false\n");
-
-    const QString file = where + u'\\' + name + QStringLiteral(".desktop");
-    if (!ws.files->writeFile(file, text.toUtf8()))
-        return 0;
-    return ws.files->setExecutable(file) ? 1 : 0;
+    return platform::shortcuts::make(ws, where, name, target, arguments) ? 1 : 0;
 }
 
 namespace {
@@ -203,7 +111,7 @@ QStringList remakePackageShortcuts(platform::Workstation& ws)
     const QString desktop = ws.places->desktopFolder();
     for (const PackageShortcut& s : kPackageShortcuts) {
         const QString name = QString::fromLatin1(s.name);
-        const QString file = desktop + u'\\' + name + QStringLiteral(".desktop");
+        const QString file = platform::shortcuts::file(desktop, name);
         if (!ws.files->exists(file))
             continue;
         const std::optional<QByteArray> before = ws.files->readFile(file);

@@ -1,4 +1,5 @@
-// Desktop shortcuts as freedesktop .desktop files in the prefix's desktop.
+// Desktop shortcuts: the system's own kind (platform/Shortcuts.h) in the
+// user's desktop.
 #pragma once
 
 #include <QString>
@@ -9,15 +10,11 @@ namespace platform { struct Workstation; }
 namespace run {
 
 // folder: relative to the user's Start-menu Programs folder ("..\..\Desktop");
-// writes <name>.desktop there, executable, replacing an older one, whose Exec
-// starts target through Wine in this prefix. Returns 1 on success, 0 on
-// failure; no caller needs to check it.
+// makes the shortcut <name> there, replacing an older one, that starts target
+// with arguments in the target's folder. Returns 1 on success, 0 on failure;
+// no caller needs to check it.
 int fCreateShellLink(platform::Workstation& ws, const QString& folder, const QString& name,
                      const QString& target, const QString& arguments);
-
-// The value of the Exec key that runs argv: each word quoted by the Desktop
-// Entry rules where it needs it, "%" doubled, then the file's string escapes.
-QString execValue(const QStringList& argv);
 
 }  // namespace run
 

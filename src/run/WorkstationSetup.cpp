@@ -4,8 +4,7 @@
 #include "modChangeColor.h"
 #include "modDirs.h"
 #include "modFonts.h"
-#include "platform/linux/UserReg.h"
-#include "platform/linux/WineRegional.h"
+#include "platform/International.h"
 #include "run/Shortcut.h"
 
 namespace run {
@@ -22,36 +21,10 @@ void CopyArchiver(platform::Workstation& ws, QList<platform::FileError>* failure
 
 void WriteRegionalFormats(platform::Workstation& ws, QList<platform::FileError>* failures)
 {
-    // All five go to the registry together (through Wine: one start to
-    // write, one to read back), under the package's locale whatever the
-    // session's is. A record of another locale goes first, so that Wine runs
-    // under the package's for the write too.
-    const QString prefix = ws.paths->prefix();
-    if (const auto before = platform::regional::read(prefix);
-        before && before->locale != platform::regional::kPackageLocale)
-        platform::regional::remove(prefix);
-    platform::regional::Record record;
-    record.locale = platform::regional::kPackageLocale;
-    record.key = platform::UserRegFile::normalizeKey(kInternational);
-    QList<platform::NamedValue> values;
-    for (const RegionalValue& v : kRegionalValues) {
-        const QString name = QString::fromLatin1(v.name), data = QString::fromLatin1(v.data);
-        values.append({name, {platform::REG_SZ, platform::codepage::encode(data)}});
-        record.values.append({name, data});
-    }
-    QList<platform::FileError> notKept;
-    if (!ws.registry->setValues(kInternational, values, &notKept)) {
-        if (failures)
-            for (const platform::FileError& e : notKept)
-                failures->append({QStringLiteral("HKEY_CURRENT_USER\\") + kInternational + e.path, e.why, e.said});
-        return;
-    }
-    // What the installation wrote, and under which locale: the programs of
-    // the prefix run under it from now on, and status and repair-regional
-    // compare with it.
-    platform::Failure error;
-    if (!platform::regional::write(prefix, record, &error) && failures)
-        failures->append({platform::regional::recordFile(prefix), error, {}});
+    QList<QPair<QString, QString>> values;
+    for (const RegionalValue& v : kRegionalValues)
+        values.append({QString::fromLatin1(v.name), QString::fromLatin1(v.data)});
+    platform::international::write(ws, kInternational, values, failures);
 }
 
 QList<platform::FileError> SetUpWorkstation(platform::Workstation& ws, const QString& aPath)

@@ -27,9 +27,9 @@ inline const QString kArjSource = QStringLiteral("c:\\tarvel\\prog\\security1\\A
 void CopyArchiver(platform::Workstation& ws, QList<platform::FileError>* failures);
 
 // Writes the five regional values (always, even when they hold the same data)
-// together, and once they read back as written, records them with the locale
-// they were written under (platform/WineRegional.h). A value that was not kept
-// is appended to *failures, and so is a record that could not be written.
+// together, and once they read back as written, makes them last
+// (platform/International.h). A value that was not kept is appended to
+// *failures, and so is what could not make them last.
 void WriteRegionalFormats(platform::Workstation& ws, QList<platform::FileError>* failures);
 
 // The whole set-up in its order; returns what could not be done. Every step

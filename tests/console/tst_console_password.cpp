@@ -5,7 +5,7 @@
 #include "PtyChild.h"
 #include "support/TestEnv.h"
 
-#include "platform/linux/ConsolePassword.h"
+#include "platform/ConsolePassword.h"
 #include "platform/Platform.h"
 #include "run/LumarKriptModul.h"
 #include "run/ServiceSecrets.h"

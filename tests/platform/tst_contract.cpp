@@ -5,7 +5,10 @@
 // each system's own suite; docs/windows.md says which.
 #include "CoreWorkstation.h"
 #include "Failure.h"
+#include "FileLock.h"
+#include "International.h"
 #include "Platform.h"
+#include "Shortcuts.h"
 #include "ScannedTree.h"
 
 #include <QCoreApplication>
@@ -312,6 +315,88 @@ private slots:
         QCOMPARE(bytes, QByteArray("\xe8\xe6\xf0\x9a\x9e \xc8\xc6\xd0\x8a\x8e"));
         QCOMPARE(codepage::decode(bytes), QStringLiteral("čćđšž ČĆĐŠŽ"));
         QVERIFY(!codepage::canEncode(QStringLiteral("Ж")));
+    }
+
+    // A shortcut made is read back as made: its target, its arguments and
+    // the target's folder to work in; a second one of the same name
+    // replaces the first.
+    void shortcutRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("arguments");
+        QTest::newRow("plain") << "Tarvel" << "Tarvel.exe" << "";
+        QTest::newRow("arguments") << "Kasa" << "Kasa.exe" << "/servis \"Dnevni izvod\"";
+        QTest::newRow("letters") << kCaseNames << kCaseNames + QStringLiteral(".exe") << "-a";
+    }
+    void shortcutRoundTrip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, program);
+        QFETCH(QString, arguments);
+        const QString folder = at(QStringLiteral("Precice"));
+        if (!ws_.files->isFolder(folder))
+            QVERIFY(ws_.files->makeFolder(folder));
+        const QString work = at(QStringLiteral("Prog"));
+        if (!ws_.files->isFolder(work))
+            QVERIFY(ws_.files->makeFolder(work));
+        const QString target = work + u'\\' + program;
+        QVERIFY(ws_.files->writeFile(target, "MZ"));
+        Failure why;
+        QVERIFY2(shortcuts::make(ws_, folder, name, at(QStringLiteral("Stari.exe")), {}, &why), qPrintable(said(why)));
+        QVERIFY2(shortcuts::make(ws_, folder, name, target, arguments, &why), qPrintable(said(why)));
+        const QString file = shortcuts::file(folder, name);
+        QVERIFY(ws_.files->exists(file));
+        const auto link = shortcuts::read(ws_, file);
+        QVERIFY(link);
+        QVERIFY2(link->target.compare(target, Qt::CaseInsensitive) == 0, qPrintable(link->target));
+        QCOMPARE(link->arguments, arguments);
+        QVERIFY2(link->workFolder.compare(work, Qt::CaseInsensitive) == 0, qPrintable(link->workFolder));
+        QVERIFY(!shortcuts::read(ws_, shortcuts::file(folder, QStringLiteral("Nema"))));
+    }
+
+    // The regional values are written together and read back in the code
+    // page; the package's locale gives the package's code page.
+    void regionalValues()
+    {
+        const QString key = QStringLiteral("Control Panel\\International\\");
+        QList<FileError> failures;
+        QVERIFY(international::write(ws_, key, {{QStringLiteral("sDecimal"), QStringLiteral(",")},
+                                               {QStringLiteral("sShortDate"), QStringLiteral("dd.MM.yy")}},
+                                     &failures));
+        QVERIFY(failures.isEmpty());
+        const auto value = ws_.registry->queryValue(key, QStringLiteral("sShortDate"));
+        QVERIFY(value);
+        QCOMPARE(value->type, quint32(REG_SZ));
+        QCOMPARE(codepage::decode(value->data).remove(QChar(0)), QStringLiteral("dd.MM.yy"));
+        QCOMPARE(international::codePageOf(QStringLiteral("sr_RS.UTF-8@latin")), 1250);
+    }
+
+    // One holder at a time: a second lock on the file is refused without a
+    // reason, the holder is this process until it lets go, and a lock whose
+    // file cannot be made says why.
+    void fileLock()
+    {
+        const QString file = ws_.paths->toUnix(at(QStringLiteral("run.lock")));
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(FileLock::holder(file), qint64(0));
+        FileLock first(file), second(file);
+        QString why = QStringLiteral("-");
+        QVERIFY(first.tryLock(&why));
+        QVERIFY(why.isEmpty());
+        QVERIFY(first.held());
+        QVERIFY(!second.tryLock(&why));
+        QVERIFY(why.isEmpty());
+        QVERIFY(!second.held());
+        QCOMPARE(FileLock::holder(file), qint64(QCoreApplication::applicationPid()));
+        first.unlock();
+        QCOMPARE(FileLock::holder(file), qint64(0));
+        QVERIFY(second.tryLock(&why));
+        second.unlock();
+
+        FileLock nowhere(ws_.paths->toUnix(at(QStringLiteral("Nema\\run.lock"))));
+        QVERIFY(!nowhere.tryLock(&why));
+        QVERIFY(!why.isEmpty());
     }
 
     // The Windows places are folders of drive c.

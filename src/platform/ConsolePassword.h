@@ -3,11 +3,13 @@
 // input is a terminal. The launcher's command line and the medium author's
 // tools (tarvel-lozinka, tarvel-medium) both read through it, so a terminal
 // is never left without echo and a signal at the prompt is never swallowed.
+// On Windows the terminal is the console (its echo switched off through
+// SetConsoleMode) and the signals are the console's control events: Ctrl+C
+// and Ctrl+Break as SIGINT, the console closed as SIGHUP, the session's end
+// as SIGTERM (the same numbers).
 #pragma once
 
 #include <QString>
-
-#include <unistd.h>
 
 namespace platform::console {
 
@@ -31,8 +33,8 @@ struct SecretLine {
 constexpr qsizetype kSecretLineMax = 4096;
 
 struct SecretOptions {
-    int in = STDIN_FILENO;          // where the line comes from
-    int promptTo = STDERR_FILENO;   // where the prompt (terminal only) and the line end after it go
+    int in = 0;        // where the line comes from (standard input)
+    int promptTo = 2;  // where the prompt (terminal only) and the line end after it go (standard error)
     qsizetype maxBytes = kSecretLineMax;  // a longer line is TooLong
     // The read end of the caller's own signal self-pipe (one byte, the
     // signal's number, per signal), or -1: a signal its handlers took just
