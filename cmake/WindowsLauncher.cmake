@@ -62,21 +62,38 @@ function(tarvel_windows_launcher)
     set(_styles ${_plugins}/styles/qwindowsvistastyle.dll)
   endif()
 
+  # One command per file, each made again only when its source changed. The
+  # mingw runtime comes with its debug data, which strip leaves behind (most of
+  # libstdc++-6.dll's 23 MB).
   set(_out ${TARVEL_WINDOWS_LAUNCHER_OUT})
-  set(_commands
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_out}/platforms
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:_Start> ${_out}/_Start.exe
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_dlls} ${_out}/
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_platforms} ${_out}/platforms/)
-  if(_styles)
-    list(APPEND _commands
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${_out}/styles
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_styles} ${_out}/styles/)
-  endif()
-  add_custom_target(windows_launcher ALL ${_commands}
-    DEPENDS _Start
-    COMMENT "Laying out ${_out}: _Start.exe, Qt's DLLs and plugins, the mingw runtime"
-    VERBATIM)
+  set(_made)
+  add_custom_command(OUTPUT ${_out}/_Start.exe
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:_Start> ${_out}/_Start.exe
+    DEPENDS _Start VERBATIM)
+  list(APPEND _made ${_out}/_Start.exe)
+  foreach(_f ${_dlls} ${_platforms} ${_styles})
+    get_filename_component(_name ${_f} NAME)
+    if(_f IN_LIST _platforms)
+      set(_to ${_out}/platforms/${_name})
+    elseif(_f IN_LIST _styles)
+      set(_to ${_out}/styles/${_name})
+    else()
+      set(_to ${_out}/${_name})
+    endif()
+    get_filename_component(_todir ${_to} DIRECTORY)
+    if(CMAKE_STRIP AND _name MATCHES "^lib")
+      set(_copy ${CMAKE_STRIP} --strip-unneeded -o ${_to} ${_f})
+    else()
+      set(_copy ${CMAKE_COMMAND} -E copy ${_f} ${_to})
+    endif()
+    add_custom_command(OUTPUT ${_to}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_todir}
+      COMMAND ${_copy}
+      DEPENDS ${_f} VERBATIM)
+    list(APPEND _made ${_to})
+  endforeach()
+  add_custom_target(windows_launcher ALL DEPENDS ${_made}
+    COMMENT "The launcher's folder ${_out}: _Start.exe, Qt's DLLs and plugins, the mingw runtime")
 endfunction()
 
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvel_windows_launcher)
