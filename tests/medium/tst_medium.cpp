@@ -418,9 +418,16 @@ void tst_medium::imageCarriesTheWindowsLauncher()
                                 QStringLiteral("/platforms/qwindows.dll"), QStringLiteral("/_Start")})
         QVERIFY2(joliet.contains(QStringLiteral("'") + name + QStringLiteral("'")), qPrintable(joliet));
 
+    // Windows finds the program from the open line in any letter case.
+    QVERIFY(QFile::rename(medium + "/_Start.exe", medium + "/_START.EXE"));
+    QVERIFY(QFile::remove(image));
+    r = tool({medium, image});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(extract(image, "/autorun.inf").contains("\r\nopen=_Start.exe\r\n"));
+
     // Without _Start.exe no open line, even where the content brings an
     // autorun.inf of its own that has one.
-    QVERIFY(QFile::remove(medium + "/_Start.exe"));
+    QVERIFY(QFile::remove(medium + "/_START.EXE"));
     QVERIFY(TestEnv::writeFile(medium + "/autorun.inf", "[autorun]\r\nopen=_Start.exe\r\n"));
     QVERIFY(QFile::remove(image));
     r = tool({medium, image});
@@ -428,7 +435,7 @@ void tst_medium::imageCarriesTheWindowsLauncher()
     inf = extract(image, "/autorun.inf");
     QVERIFY(inf.startsWith("[autorun]\r\n"));
     QVERIFY2(!inf.contains("open="), inf.constData());
-    QVERIFY(!jolietNames(image).contains(QStringLiteral("'/_Start.exe'")));
+    QVERIFY(!jolietNames(image).contains(QStringLiteral("'/_Start.exe'"), Qt::CaseInsensitive));
 }
 
 void tst_medium::installFromReadOnlyImage()
