@@ -63,6 +63,12 @@ bool isProgram(const QFileInfo& fi)
 
 }  // namespace
 
+bool hasWindowsLauncher(const QString& root)
+{
+    const QString at = findBlind(root, QStringLiteral("_Start.exe"));
+    return !at.isEmpty() && QFileInfo(at).isFile();
+}
+
 QList<Missing> check(const QString& root, const QList<Required>& required)
 {
     QList<Missing> missing;

@@ -34,6 +34,10 @@ QList<Missing> check(const QString& root, const QList<Required>& required);
 // The check's table, one row per missing entry, columns aligned.
 QString table(const QList<Missing>& missing);
 
+// Whether the folder `root` carries the Windows launcher _Start.exe at its
+// root (in any letter case: Windows finds it so from autorun.inf's line).
+bool hasWindowsLauncher(const QString& root);
+
 // The autorun files, by their names at the medium's root: the freedesktop
 // autorun script, autorun.inf for Windows, the volume-info file of the
 // Linux desktops, and the icon in PNG and ICO form. `windowsLauncher` adds

@@ -122,8 +122,7 @@ int writeImage(const Options& o)
     QString error;
     if (!staging.isValid())
         return fail(QStringLiteral("privremeni folder nije moguce napraviti"), ImageFailed);
-    const bool windowsLauncher = QFileInfo::exists(content + QStringLiteral("/_Start.exe"));
-    if (!medium::writeAutorun(staging.path(), windowsLauncher, &error))
+    if (!medium::writeAutorun(staging.path(), medium::hasWindowsLauncher(content), &error))
         return fail(error, ImageFailed);
     if (o.infoIni) {
         const std::optional<QString> password = passwordfile::readNew(&error);
@@ -200,7 +199,7 @@ int main(int argc, char** argv)
 
     if (o.autorun) {
         QString error;
-        if (!medium::writeAutorun(o.paths[0], QFileInfo::exists(o.paths[0] + QStringLiteral("/_Start.exe")), &error))
+        if (!medium::writeAutorun(o.paths[0], medium::hasWindowsLauncher(o.paths[0]), &error))
             return fail(error, ImageFailed);
         say(QStringLiteral("Autorun fajlovi su dodati u %1").arg(o.paths[0]));
         return Ok;

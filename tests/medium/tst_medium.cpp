@@ -79,6 +79,7 @@ private slots:
     void checkIncompleteContent();
     void imageWithPassword();
     void imageKeepsNamesAndRunBits();
+    void imageCarriesTheWindowsLauncher();
     void installFromReadOnlyImage();
 };
 
@@ -256,7 +257,9 @@ void tst_medium::autorunFilesOfTheBuiltMedium()
     QVERIFY(inf.startsWith("[autorun]\r\n"));
     QVERIFY(inf.contains("\r\nlabel=Tarvel 04\r\n"));
     QVERIFY(inf.contains("\r\nicon=Tarvel04.ico\r\n"));
-    QVERIFY(!inf.contains("open="));  // no Windows launcher on this medium
+    // The open line where the Windows build's launcher lies on this medium.
+    QCOMPARE(inf.contains("\r\nopen=_Start.exe\r\n"), QFileInfo(m + "/_Start.exe").isFile());
+    QCOMPARE(inf.count("open="), QFileInfo(m + "/_Start.exe").isFile() ? 1 : 0);
     QVERIFY(TestEnv::readFile(m + "/.xdg-volume-info").contains("\nName=Tarvel 04\n"));
     const QByteArray ico = TestEnv::readFile(m + "/Tarvel04.ico");
     QVERIFY(ico.startsWith(QByteArray("\0\0\1\0\1\0", 6)));
@@ -372,6 +375,67 @@ void tst_medium::imageKeepsNamesAndRunBits()
     // The volume label the desktop shows.
     const Result pvd = run(QStringLiteral("xorriso"), {"-no_rc", "-indev", image, "-pvd_info"});
     QVERIFY2(pvd.out.contains(QStringLiteral("Volume Id    : Tarvel 04")), qPrintable(pvd.out));
+}
+
+void tst_medium::imageCarriesTheWindowsLauncher()
+{
+    TestEnv env;
+    const QString medium = env.root() + QStringLiteral("/sadrzaj");
+    QVERIFY(copyMedium(medium));
+    // Whatever the built medium carries of the Windows launcher, this one
+    // carries stand-ins of its own.
+    for (const QString& name : QDir(medium).entryList({QStringLiteral("*.exe"), QStringLiteral("*.dll")}, QDir::Files))
+        QVERIFY(QFile::remove(medium + QLatin1Char('/') + name));
+    QVERIFY(QDir(medium + "/platforms").removeRecursively() && QDir(medium + "/styles").removeRecursively());
+    QVERIFY(TestEnv::writeFile(medium + "/_Start.exe", "MZ program za Windows"));
+    QVERIFY(TestEnv::writeFile(medium + "/Qt6Core.dll", "MZ biblioteka"));
+    QVERIFY(TestEnv::writeFile(medium + "/platforms/qwindows.dll", "MZ dodatak"));
+
+    const auto extract = [&](const QString& image, const QString& path) {
+        const QString out = env.root() + QStringLiteral("/iz slike") + path;
+        QFile::remove(out);
+        const Result r = run(QStringLiteral("xorriso"), {"-no_rc", "-osirrox", "on", "-indev", image, "-extract", path, out});
+        return r.code == 0 ? TestEnv::readFile(out) : QByteArray();
+    };
+    const auto jolietNames = [&](const QString& image) {
+        return run(QStringLiteral("xorriso"), {"-no_rc", "-rockridge", "off", "-joliet", "on", "-indev", image, "-find",
+                                               "/", "-exec", "echo", "--"}).out;
+    };
+
+    const QString image = env.root() + QStringLiteral("/disk.iso");
+    Result r = tool({medium, image});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QByteArray inf = extract(image, "/autorun.inf");
+    QVERIFY2(inf.contains("\r\nopen=_Start.exe\r\n"), inf.constData());
+    QVERIFY(inf.contains("\r\nicon=Tarvel04.ico\r\n"));
+    QCOMPARE(extract(image, "/_Start.exe"), QByteArray("MZ program za Windows"));
+    QCOMPARE(extract(image, "/platforms/qwindows.dll"), QByteArray("MZ dodatak"));
+    QCOMPARE(extract(image, "/_Start"), TestEnv::readFile(medium + "/_Start"));  // the Linux launcher beside it
+    QVERIFY(!extract(image, "/autorun.sh").isEmpty());
+    // Windows reads the Joliet names: the program and Qt's plugin folder as named.
+    const QString joliet = jolietNames(image);
+    for (const QString& name : {QStringLiteral("/_Start.exe"), QStringLiteral("/Qt6Core.dll"),
+                                QStringLiteral("/platforms/qwindows.dll"), QStringLiteral("/_Start")})
+        QVERIFY2(joliet.contains(QStringLiteral("'") + name + QStringLiteral("'")), qPrintable(joliet));
+
+    // Windows finds the program from the open line in any letter case.
+    QVERIFY(QFile::rename(medium + "/_Start.exe", medium + "/_START.EXE"));
+    QVERIFY(QFile::remove(image));
+    r = tool({medium, image});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(extract(image, "/autorun.inf").contains("\r\nopen=_Start.exe\r\n"));
+
+    // Without _Start.exe no open line, even where the content brings an
+    // autorun.inf of its own that has one.
+    QVERIFY(QFile::remove(medium + "/_START.EXE"));
+    QVERIFY(TestEnv::writeFile(medium + "/autorun.inf", "[autorun]\r\nopen=_Start.exe\r\n"));
+    QVERIFY(QFile::remove(image));
+    r = tool({medium, image});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    inf = extract(image, "/autorun.inf");
+    QVERIFY(inf.startsWith("[autorun]\r\n"));
+    QVERIFY2(!inf.contains("open="), inf.constData());
+    QVERIFY(!jolietNames(image).contains(QStringLiteral("'/_Start.exe'"), Qt::CaseInsensitive));
 }
 
 void tst_medium::installFromReadOnlyImage()
