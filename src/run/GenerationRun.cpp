@@ -13,8 +13,6 @@
 namespace run {
 
 using platform::FileError;
-using run::Run;
-namespace step = run::step;
 
 namespace {
 
