@@ -56,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         r.values.append({text(in, 16), text(in, 24)});
     const QByteArray written = regional::format(r);
     const std::optional<regional::Record> back = regional::parse(written);
-    QString why;
+    platform::Failure why;
     const bool accepted = regional::acceptable(r, &why);
-    FUZZ_CHECK(accepted == (back && same(r, *back)), fuzz::shown(written) + " : " + why);
+    FUZZ_CHECK(accepted == (back && same(r, *back)),
+               fuzz::shown(written) + " : reason " + QString::number(int(why.reason)) + ' ' + why.place);
     return 0;
 }
