@@ -7,7 +7,7 @@
 // and not a byte after the line is taken from the input.
 #include "FuzzCheck.h"
 #include "app/CommandLine.h"
-#include "platform/linux/ConsolePassword.h"
+#include "platform/ConsolePassword.h"
 
 #include <QCoreApplication>
 #include <QStringList>
