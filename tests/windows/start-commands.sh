@@ -1,6 +1,7 @@
 #!/bin/bash
 # _Start.exe's own commands under wine64, each in a fresh prefix
-# (scripts/wine-test.sh): --help writes the usage and ends with 0; status
+# (scripts/wine-test.sh): --help writes the usage and ends with 0, a wrong
+# option ends with 64 and the usage; status
 # --json on a machine where nothing was installed ends with 0 and says so in
 # valid JSON; with a medium folder given (the sample setup laid out as
 # <medium>/Tarvel/setup.exe beside _Start.exe), install --accept-terms ends
@@ -23,6 +24,13 @@ help)
   [ "$rc" -eq 0 ] || { echo "exit code $rc, 0 expected"; exit 1; }
   grep -q -- "--accept-terms" "$out" || { echo "no usage text on the output"; exit 1; }
   grep -q "status" "$out" || { echo "no usage text on the output"; exit 1; }
+  # A wrong word: the exit code reaches the caller through cmd (64), the
+  # usage goes with the error.
+  rc=0
+  "$wine_test" "$exe" --no-such-option >"$out" 2>&1 || rc=$?
+  cat "$out"
+  [ "$rc" -eq 64 ] || { echo "exit code $rc for a wrong option, 64 expected"; exit 1; }
+  grep -q -- "--accept-terms" "$out" || { echo "no usage text with the error"; exit 1; }
   ;;
 status)
   rc=0
