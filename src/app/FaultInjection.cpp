@@ -1,32 +1,23 @@
 #include "FaultInjection.h"
 
 #include "platform/ForwardingTrees.h"
+#include "platform/Process.h"
 #include "run/Journal.h"
-
-#include <csignal>
-#include <unistd.h>
 
 namespace app::faults {
 
 namespace {
 
-[[noreturn]] void die()
-{
-    ::kill(::getpid(), SIGKILL);
-    for (;;)
-        ::pause();
-}
-
-// Set when the test asked for a stop (SIGSTOP: the test changes the machine,
-// e.g. fills the disk, then sends SIGCONT) rather than a kill.
+// Set when the test asked for a stop (the test changes the machine, e.g.
+// fills the disk, then lets the launcher go on) rather than a kill.
 bool holdInstead = false;
 
 void act()
 {
     if (holdInstead)
-        ::kill(::getpid(), SIGSTOP);
+        platform::process::holdSelf();
     else
-        die();
+        platform::process::killSelf();
 }
 
 // What is counted in the tree copy engine's loops: whole files copied into

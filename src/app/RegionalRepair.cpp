@@ -6,8 +6,8 @@
 #include "Unattended.h"
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
-#include "platform/linux/Wine.h"
-#include "platform/linux/WineRegional.h"
+#include "platform/International.h"
+#include "platform/Regional.h"
 #include "run/Catalogue.h"
 #include "run/WorkstationSetup.h"
 #include "run/PackageLocale.h"
@@ -51,7 +51,7 @@ int moveToPackageLocale(platform::Workstation& bare, platform::RunLog& log, cons
     const QString locale = platform::regional::kPackageLocale;
     const QString done = run::part(
         run::Part::RegionalMoved,
-        {from.locale, locale, QString::number(platform::wine::codePageOf(locale.toLocal8Bit())),
+        {from.locale, locale, QString::number(platform::international::codePageOf(locale)),
          names.join(QStringLiteral(", ")),
          shortcuts.isEmpty() ? run::part(run::Part::RegionalNoShortcuts) : shortcuts.join(QStringLiteral(", "))});
     out(done);

@@ -5,8 +5,9 @@
 #include "platform/Platform.h"
 #include "platform/RunLog.h"
 #include "platform/StateFile.h"
-#include "platform/linux/Wine.h"
-#include "platform/linux/WineRegional.h"
+#include "platform/International.h"
+#include "platform/Process.h"
+#include "platform/Regional.h"
 #include "run/Catalogue.h"
 #include "run/Medium.h"
 #include "run/Generations.h"
@@ -18,10 +19,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
-
 namespace app::status {
 namespace {
 
@@ -32,11 +29,8 @@ constexpr qint64 kJournalLimit = qint64{256} * 1024;
 // A folder that can be listed; otherwise why not.
 QString unreadable(const QString& unixFolder)
 {
-    DIR* d = ::opendir(QFile::encodeName(unixFolder).constData());
-    if (!d)
-        return unixFolder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-    ::closedir(d);
-    return {};
+    const QString why = platform::process::whyNotListable(unixFolder);
+    return why.isEmpty() ? QString() : unixFolder + QStringLiteral(": ") + why;
 }
 
 QStringList linesOf(const QByteArray& data)
@@ -150,7 +144,7 @@ Report::Locale localeOf(const QString& prefix)
     Report::Locale l;
     l.package = platform::regional::kPackageLocale;
     l.inUse = platform::regional::pinnedLocale(prefix);
-    l.codePage = platform::wine::codePageOf(l.inUse.toLocal8Bit());
+    l.codePage = platform::international::codePageOf(l.inUse);
     l.generated = platform::regional::available(l.inUse);
     l.standIn = platform::regional::standInFolder(prefix, l.inUse, false);
     return l;

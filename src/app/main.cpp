@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -82,9 +81,7 @@ int repairRegionalValues(int& argc, char** argv)
 int runCommand(const app::CommandLine& cl, int& argc, char** argv)
 {
     app::holdQtMessages();
-    // Output piped into a program that ends early (| head) must not end
-    // the run half-way: the lines are then lost, the work goes on.
-    std::signal(SIGPIPE, SIG_IGN);
+    platform::console::ignoreBrokenPipe();
     app::separateProgramOutput();
     QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(shell::kAppTitle);

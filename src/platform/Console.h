@@ -21,4 +21,9 @@ bool isTerminal(std::FILE* stream);
 // as they are. On Linux the streams are the terminal's already: nothing.
 void attachParentConsole();
 
+// Output into a pipe whose reader ended early (| head) must not end the run
+// half-way: the lines are then lost, the work goes on. Linux ignores
+// SIGPIPE; on Windows a write to such a pipe only fails.
+void ignoreBrokenPipe();
+
 }  // namespace platform::console

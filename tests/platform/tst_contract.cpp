@@ -8,6 +8,8 @@
 #include "FileLock.h"
 #include "International.h"
 #include "Platform.h"
+#include "Process.h"
+#include "Regional.h"
 #include "Shortcuts.h"
 #include "ScannedTree.h"
 
@@ -370,6 +372,38 @@ private slots:
         QCOMPARE(value->type, quint32(REG_SZ));
         QCOMPARE(codepage::decode(value->data).remove(QChar(0)), QStringLiteral("dd.MM.yy"));
         QCOMPARE(international::codePageOf(QStringLiteral("sr_RS.UTF-8@latin")), 1250);
+    }
+
+    // What was written is recorded under the package's locale, and the
+    // values as they are now are compared with the record: the same at
+    // first, one named once it was changed behind the launcher's back.
+    void regionalRecord()
+    {
+        const QString key = QStringLiteral("Control Panel\\International");
+        QVERIFY(international::write(ws_, key, {{QStringLiteral("sDecimal"), QStringLiteral(",")},
+                                               {QStringLiteral("sTimeFormat"), QStringLiteral("HH:mm:ss")}}));
+        const QString prefix = ws_.paths->prefix();
+        const std::optional<regional::Record> record = regional::read(prefix);
+        QVERIFY(record);
+        QCOMPARE(record->locale, regional::kPackageLocale);
+        QCOMPARE(record->key, key);
+        QCOMPARE(record->values.size(), 2);
+        Failure why;
+        std::optional<regional::Found> found = regional::current(prefix, *record, &why);
+        QVERIFY2(found, qPrintable(said(why)));
+        QCOMPARE(regional::changed(*record, *found), QStringList());
+        QVERIFY(ws_.registry->setValue(key, QStringLiteral("sTimeFormat"),
+                                       {REG_SZ, codepage::encode(QStringLiteral("h:mm"))}));
+        found = regional::current(prefix, *record, &why);
+        QVERIFY2(found, qPrintable(said(why)));
+        QCOMPARE(regional::changed(*record, *found), QStringList{QStringLiteral("sTimeFormat")});
+    }
+
+    // A folder that can be listed says nothing; a missing one says why.
+    void listable()
+    {
+        QCOMPARE(process::whyNotListable(ws_.paths->prefix()), QString());
+        QVERIFY(!process::whyNotListable(ws_.paths->toUnix(at(QStringLiteral("Nema")))).isEmpty());
     }
 
     // One holder at a time: a second lock on the file is refused without a

@@ -1,5 +1,6 @@
 #include "Console.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,5 +33,7 @@ bool isTerminal(std::FILE* stream)
 }
 
 void attachParentConsole() {}
+
+void ignoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace platform::console

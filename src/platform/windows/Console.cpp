@@ -65,4 +65,6 @@ void attachParentConsole()
         SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))));
 }
 
+void ignoreBrokenPipe() {}
+
 }  // namespace platform::console

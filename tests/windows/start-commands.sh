@@ -1,0 +1,76 @@
+#!/bin/bash
+# _Start.exe's own commands under wine64, each in a fresh prefix
+# (scripts/wine-test.sh): --help writes the usage and ends with 0, a wrong
+# option ends with 64 and the usage; status
+# --json on a machine where nothing was installed ends with 0 and says so in
+# valid JSON; with a medium folder given (the sample setup laid out as
+# <medium>/Tarvel/setup.exe beside _Start.exe), install --accept-terms ends
+# with 0 and leaves c:\tarvel.
+# Usage: start-commands.sh help|status <_Start.exe>
+#        start-commands.sh install <_Start.exe> <medium folder> <64-bit programs folder>
+set -euo pipefail
+what=$1
+exe=$2
+here=$(cd "$(dirname "$0")" && pwd)
+wine_test=$here/../../scripts/wine-test.sh
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+
+case $what in
+help)
+  rc=0
+  "$wine_test" "$exe" --help >"$out" 2>&1 || rc=$?
+  cat "$out"
+  [ "$rc" -eq 0 ] || { echo "exit code $rc, 0 expected"; exit 1; }
+  grep -q -- "--accept-terms" "$out" || { echo "no usage text on the output"; exit 1; }
+  grep -q "status" "$out" || { echo "no usage text on the output"; exit 1; }
+  # A wrong word: the exit code reaches the caller through cmd (64), the
+  # usage goes with the error.
+  rc=0
+  "$wine_test" "$exe" --no-such-option >"$out" 2>&1 || rc=$?
+  cat "$out"
+  [ "$rc" -eq 64 ] || { echo "exit code $rc for a wrong option, 64 expected"; exit 1; }
+  grep -q -- "--accept-terms" "$out" || { echo "no usage text with the error"; exit 1; }
+  ;;
+status)
+  rc=0
+  "$wine_test" "$exe" status --json >"$out" 2>/dev/null || rc=$?
+  cat "$out"
+  [ "$rc" -eq 0 ] || { echo "exit code $rc, 0 expected"; exit 1; }
+  python3 - "$out" <<'PY'
+import json, sys
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+r = json.loads(text)
+assert r["installed"] is False, "installed: %r" % r["installed"]
+assert r["installed_record"] is None, r["installed_record"]
+assert r["prefix"].replace("/", "\\").lower().endswith("\\tarvel04"), r["prefix"]
+assert r["error"] is None, r["error"]
+print("status --json: not installed, prefix", r["prefix"])
+PY
+  ;;
+install)
+  # The Linux build's sample medium with the 64-bit Windows programs in
+  # Tarvel/ and _Start.exe at its root.
+  medium_src=$3
+  programs=$4
+  work=$(mktemp -d "${TMPDIR:-/tmp}/tarvel-medium.XXXXXX")
+  trap 'rm -f "$out"; rm -rf "$work"' EXIT
+  cp -r "$medium_src" "$work/medium"
+  rm -f "$work/medium/_Start"
+  for n in setup.exe Tarvel.exe dastel.exe; do
+    cp "$programs/$n" "$work/medium/Tarvel/$n"
+  done
+  cp "$exe" "$work/medium/_Start.exe"
+  # The prefix goes with the run: what the installation made is looked at
+  # inside the same cmd line, after the program ended.
+  rc=0
+  "$wine_test" "$work/medium/_Start.exe" \
+    'install --accept-terms & if errorlevel 1 (echo INSTALL-FAILED) else (echo INSTALL-DONE) & if exist c:\tarvel\nul (echo TARVEL-MADE)' \
+    >"$out" 2>&1 || rc=$?
+  cat "$out"
+  grep -q "INSTALL-DONE" "$out" || { echo "install --accept-terms did not end with 0"; exit 1; }
+  grep -q "TARVEL-MADE" "$out" || { echo "no c:\tarvel after the installation"; exit 1; }
+  ;;
+*)
+  echo "unknown check: $what"; exit 2 ;;
+esac
