@@ -13,12 +13,29 @@ db=build-asan
 # The Qt code the build generates (moc, uic) must exist for the sources to parse.
 cmake --build --preset asan --target tarvel_app_autogen _Start_autogen > /dev/null
 tidy=$(command -v clang-tidy-16 || command -v clang-tidy)
-mapfile -t files < <(git ls-files 'src/*.cpp')
+# The Linux build's sources against its database; the Win32 ones (the
+# windows/ folders) against the Windows build's, when scripts/test-windows.sh
+# has made it, parsed for mingw-w64 with its C++ headers (not GCC's own
+# builtin ones, which clang has in its own form).
+mapfile -t files < <(git ls-files 'src/*.cpp' | grep -v '/windows/')
+mapfile -t winFiles < <(git ls-files 'src/*/windows/*.cpp' 'src/*/*/windows/*.cpp')
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 start=$SECONDS
 printf '%s\n' "${files[@]}" |
   xargs -P 2 -n 8 "$tidy" -p "$db" --quiet --header-filter="^$PWD/src/" > "$out/tidy.txt" 2> /dev/null || true
+windb=build-windows
+if [ -f "$windb/compile_commands.json" ]; then
+  mapfile -t mingwArgs < <(echo | x86_64-w64-mingw32-g++-posix -E -x c++ - -v 2>&1 |
+    sed -n '/#include <...> search starts here:/,/End of search list./p' | grep '^ ' |
+    grep -v -e 'posix/include$' -e 'include-fixed' | sed 's/^ */--extra-arg=-isystem/')
+  printf '%s\n' "${winFiles[@]}" |
+    xargs -P 2 -n 8 "$tidy" -p "$windb" --quiet --header-filter="^$PWD/src/" "${mingwArgs[@]}" \
+      --extra-arg=--target=x86_64-w64-mingw32 >> "$out/tidy.txt" 2> /dev/null || true
+  files+=("${winFiles[@]}")
+else
+  echo "clang-tidy: no Windows build ($windb), its ${#winFiles[@]} Win32 files are not checked"
+fi
 tidyFindings=$(grep -cE '^/.*: (warning|error): ' "$out/tidy.txt" || true)
 echo "clang-tidy: ${#files[@]} files, $tidyFindings findings ($((SECONDS - start)) s)"
 # Qt's checks of levels 0 and 1, but for one, left out for its reason:
@@ -28,6 +45,7 @@ echo "clang-tidy: ${#files[@]} files, $tidyFindings findings ($((SECONDS - start
 #    order to go wrong and nothing to weigh.
 clazyChecks=level0,level1,no-non-pod-global-static
 start=$SECONDS
+mapfile -t files < <(git ls-files 'src/*.cpp' | grep -v '/windows/')
 printf '%s\n' "${files[@]}" |
   xargs -P 2 -n 8 clazy-standalone -p "$db" -checks="$clazyChecks" --header-filter="^$PWD/src/" \
     > "$out/clazy.txt" 2>&1 || true

@@ -39,9 +39,7 @@ std::wstring sysPath(const QString& path)
         out << part;
     }
     QString clean = out.join(u'\\');
-    if (out.size() == 1)
-        clean += u'\\';
-    else if (trailing)
+    if (out.size() == 1 || trailing)
         clean += u'\\';
     return (QStringLiteral("\\\\?\\") + clean).toStdWString();
 }

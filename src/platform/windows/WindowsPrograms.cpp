@@ -122,7 +122,7 @@ QString quoteArgument(const QString& arg)
         slashes = 0;
         out += c;
     }
-    out += QString(slashes * 2, u'\\');
+    out += QString(qsizetype(slashes) * 2, u'\\');
     out += u'"';
     return out;
 }
