@@ -37,7 +37,7 @@ struct CoreWorkstation::Impl {
     ListenedWaits waits;
     WindowsPaths paths;
     WindowsFiles files{paths};
-    WindowsTreeWalk trees{paths};
+    WindowsTreeWalk trees;
     WindowsRegistry registry;
     WindowsPlaces places;
     WindowsColors colors{registry};

@@ -4,6 +4,7 @@
 
 #include "WinText.h"
 
+#include <functional>
 #include <objbase.h>
 #include <objidl.h>
 #include <shlguid.h>
@@ -89,14 +90,25 @@ bool make(Workstation&, const QString& folder, const QString& name, const QStrin
         return win::fail(error, what, where, DWORD(hr));
     const std::wstring path = shellPath(target), args = arguments.trimmed().toStdWString(),
                        work = shellPath(folderOf(target));
-    if (FAILED(hr = link->SetPath(path.c_str())) || FAILED(hr = link->SetArguments(args.c_str())) ||
-        FAILED(hr = link->SetWorkingDirectory(work.c_str())) || FAILED(hr = link->SetShowCmd(SW_SHOWNORMAL)))
-        return win::fail(error, what, where, DWORD(hr));
+    // Each call in turn; the first that fails says why.
+    const std::function<HRESULT()> steps[] = {
+        [&] { return link->SetPath(path.c_str()); },
+        [&] { return link->SetArguments(args.c_str()); },
+        [&] { return link->SetWorkingDirectory(work.c_str()); },
+        [&] { return link->SetShowCmd(SW_SHOWNORMAL); },
+    };
+    for (const auto& step : steps) {
+        hr = step();
+        if (FAILED(hr))
+            return win::fail(error, what, where, DWORD(hr));
+    }
     ComPtr<IPersistFile> persist;
-    if (FAILED(hr = link->QueryInterface(IID_IPersistFile, persist.out())))
+    hr = link->QueryInterface(IID_IPersistFile, persist.out());
+    if (FAILED(hr))
         return win::fail(error, what, where, DWORD(hr));
     const std::wstring saved = shellPath(where);
-    if (FAILED(hr = persist->Save(saved.c_str(), TRUE)))
+    hr = persist->Save(saved.c_str(), TRUE);
+    if (FAILED(hr))
         return win::fail(error, what, where, DWORD(hr));
     return true;
 }

@@ -137,7 +137,8 @@ public:
         const std::wstring from = source(f.parent, tree_.fileName(i), &e);
         if (from.empty())
             return win::fail(error, what, tree_.filePath(i), e);
-        if ((e = copyOneFile(from, win::sysPath(fileTarget(i)), yield)))
+        e = copyOneFile(from, win::sysPath(fileTarget(i)), yield);
+        if (e != 0)
             return win::fail(error, what, tree_.filePath(i), e);
         return true;
     }

@@ -8,18 +8,11 @@
 
 namespace platform {
 
-class WindowsPaths;
-
 class WindowsTreeWalk : public TreeWalk {
 public:
-    explicit WindowsTreeWalk(WindowsPaths& paths) : paths_(paths) {}
-
     bool scan(const QString& root, ScannedTree& tree, const std::function<void()>& afterVisit = {}) override;
     std::unique_ptr<TreeLoop> loop(const ScannedTree& tree, const QString& folderRoot = {},
                                    const QString& fileRoot = {}, Failure* error = nullptr) override;
-
-private:
-    WindowsPaths& paths_;
 };
 
 }  // namespace platform
