@@ -1,5 +1,7 @@
 #include "CoreWorkstation.h"
 
+#include "CoreParts.h"
+
 #include "LinuxDesktop.h"
 #include "LinuxFiles.h"
 #include "LinuxPaths.h"
@@ -33,26 +35,6 @@ bool throughWine()
 {
     return qEnvironmentVariable("TARVEL_REGISTRY") != QLatin1String("file") && !wine::program().isEmpty();
 }
-
-// No display: no clipboard (and the silent sound).
-class NoClipboard final : public Clipboard {
-public:
-    void setText(const QString&) override {}
-};
-
-// The one listener of the workstation's long waits.
-class ListenedWaits final : public Waits {
-public:
-    Listener listen(Listener listener) override { return std::exchange(listener_, std::move(listener)); }
-    void tell(const WaitStep& step) override
-    {
-        if (listener_)
-            listener_(step);
-    }
-
-private:
-    Listener listener_;
-};
 
 }  // namespace
 
@@ -95,6 +77,5 @@ bool CoreWorkstation::registryThroughWine() const { return &d->registry == &d->w
 LinuxPlaces& CoreWorkstation::places() { return d->places; }
 LinuxPrograms& CoreWorkstation::programs() { return d->programs; }
 const LinuxPaths& CoreWorkstation::paths() const { return d->paths; }
-
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "CoreWorkstation.h"
 
+#include "CoreParts.h"
 #include "WindowsDesktop.h"
 #include "WindowsFiles.h"
 #include "WindowsPaths.h"
@@ -10,27 +11,6 @@
 #include <utility>
 
 namespace platform {
-namespace {
-
-class NoClipboard final : public Clipboard {
-public:
-    void setText(const QString&) override {}
-};
-
-class ListenedWaits final : public Waits {
-public:
-    Listener listen(Listener listener) override { return std::exchange(listener_, std::move(listener)); }
-    void tell(const WaitStep& step) override
-    {
-        if (listener_)
-            listener_(step);
-    }
-
-private:
-    Listener listener_;
-};
-
-}  // namespace
 
 struct CoreWorkstation::Impl {
     explicit Impl(const QString& own) : paths(own) {}
