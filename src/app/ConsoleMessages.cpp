@@ -1,5 +1,6 @@
 #include "ConsoleMessages.h"
 
+#include "platform/RunLog.h"
 #include "run/Catalogue.h"
 
 #include <cstdio>
@@ -20,16 +21,23 @@ QString iconWord(run::Icon icon)
 
 QString consoleLine(run::Icon icon, const QString& text) { return iconWord(icon) + QStringLiteral(": ") + text; }
 
-ConsoleMessages::ConsoleMessages(std::function<void(const QString&)> print)
-    : print_(std::move(print))
+void printToStandardError(const QString& line)
 {
-    if (!print_) {
-        print_ = [](const QString& line) {
-            const QByteArray bytes = line.toUtf8() + '\n';
-            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-            std::fflush(stderr);
-        };
-    }
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+void sayWhenLogLost(platform::RunLog& log, std::function<void(const QString&)> err)
+{
+    log.setLostNotice([err = std::move(err)](const QString& file, const platform::Failure& why) {
+        err(consoleLine(run::Icon::Exclamation, run::part(run::Part::RunLogLost, {file, why.detail})));
+    });
+}
+
+ConsoleMessages::ConsoleMessages(std::function<void(const QString&)> print)
+    : print_(print ? std::move(print) : std::function<void(const QString&)>(printToStandardError))
+{
 }
 
 void ConsoleMessages::print(const QString& line)

@@ -7,6 +7,10 @@
 
 #include "run/Catalogue.h"
 
+namespace platform {
+class RunLog;
+}
+
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +23,13 @@ QString iconWord(run::Icon icon);
 
 // A line of the console: "greska: <text>", "upozorenje: <text>", ...
 QString consoleLine(run::Icon icon, const QString& text);
+
+// One line on standard error, flushed.
+void printToStandardError(const QString& line);
+
+// The first time the run log cannot be written, `err` gets one warning line
+// naming the log and why; the run goes on without it.
+void sayWhenLogLost(platform::RunLog& log, std::function<void(const QString&)> err);
 
 class ConsoleMessages {
 public:

@@ -118,6 +118,7 @@ int repairRegional(platform::Workstation& bare, const std::function<void(const Q
         return kExitRefused;
     }
     platform::RunLog log(platform::RunLog::defaultFile(bare));
+    sayWhenLogLost(log, err);
     InstanceLock lock(InstanceLock::fileFor(prefix));
     if (!lock.tryLock() && !lock.error().isEmpty()) {
         err(consoleLine(run::Icon::Critical, lock.unavailableText()));

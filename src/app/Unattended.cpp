@@ -356,6 +356,7 @@ int runUnattended(const CommandLine& cl, platform::Workstation& bare, const QStr
     // something: a refusal before that leaves none behind, nor its log.
     const bool prefixThere = bare.paths->prefixExists();
     platform::RunLog log(platform::RunLog::defaultFile(bare));
+    sayWhenLogLost(log, err);
     if (!prefixThere)
         log.hold();
     const QtMessagesToLog qtMessages(log);

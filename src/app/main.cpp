@@ -5,6 +5,7 @@
 // nothing written (Status.h).
 #include "AppFlows.h"
 #include "CommandLine.h"
+#include "ConsoleMessages.h"
 #include "InstanceLock.h"
 #include "LockingFlows.h"
 #include "LoggingMessages.h"
@@ -111,6 +112,7 @@ int runMainMenu(int& argc, char** argv)
     app::endOnSignals({});
 
     platform::RunLog log(platform::RunLog::defaultFile(bare));
+    app::sayWhenLogLost(log, app::printToStandardError);
     app::setSignalNote([&log](const QString& line) {
         log.write(line);
         log.flushAll();

@@ -22,7 +22,7 @@ enum class ReadStatus {
 struct ReadResult {
     ReadStatus status = ReadStatus::Missing;
     QByteArray data;
-    int error = 0;  // errno of the failure, 0 otherwise
+    int error = 0;  // the system's code of the failure (errno; GetLastError()), 0 otherwise
     bool ok() const { return status == ReadStatus::Ok; }
 };
 

@@ -80,6 +80,16 @@ struct Failure {
     bool operator==(const Failure&) const = default;
 };
 
+// The system's own words for an error code it gave (Linux: an errno value,
+// strerror; Windows: GetLastError(), FormatMessageW).
+QString systemWords(int code);
+
+// What failed on which place, said in the system's own words for `code`.
+inline Failure systemFailure(Reason reason, const QString& place, int code)
+{
+    return {reason, place, {}, systemWords(code), Reason::None, {}};
+}
+
 // `cause` below `outer` on `place` ("the registry write failed: Wine did not
 // start"): its reason and its system's words go with it.
 inline Failure below(Reason outer, const QString& place, const Failure& cause)

@@ -57,6 +57,15 @@ QString RunLog::defaultFile(const Workstation& ws)
     return win.isEmpty() ? QString() : ws.paths->toUnix(win);
 }
 
+void RunLog::cannotWrite(int err)
+{
+    if (warned_)
+        return;
+    warned_ = true;
+    if (lostNotice_)
+        lostNotice_(QDir::toNativeSeparators(file_), systemFailure(Reason::FileNotWritten, file_, err));
+}
+
 void RunLog::setFlushInterval(int ms) { timer_->setInterval(ms); }
 
 void RunLog::write(const QString& text)

@@ -12,9 +12,13 @@
 // next (or at the end); every failure is written by its path at once.
 #pragma once
 
+#include "Failure.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QTimer;
 
@@ -68,11 +72,17 @@ public:
     // Bytes waiting in memory (for tests).
     qint64 pendingBytes() const { return buffer_.size(); }
 
+    // Told once, the first time the log cannot be written: the file (in the
+    // system's own form) and why. The run goes on without its log; unset,
+    // nothing is said.
+    using LostNotice = std::function<void(const QString& file, const Failure& why)>;
+    void setLostNotice(LostNotice notice) { lostNotice_ = std::move(notice); }
+
 private:
     void append(const QString& text);  // a timestamped line, count left open
     void closeCount();
     void writeOut(const QByteArray& data);
-    void cannotWrite(int err);  // says once on standard error that the log is lost
+    void cannotWrite(int err);  // tells the lost notice once (err: the system's code)
     void rotate();
 
     QString file_;
@@ -81,6 +91,7 @@ private:
     QTimer* timer_ = nullptr;
     qint64 pid_ = 0;
     bool warned_ = false;
+    LostNotice lostNotice_;
     bool held_ = false;
 
     // The open count of a loop.

@@ -385,6 +385,7 @@ QHash<Part, QString> makeParts()
         {Part::PasswordInputUnreadable, QStringLiteral("sifru nije moguce procitati sa standardnog ulaza")},
         {Part::PasswordFileNotRead, QStringLiteral("fajl sa sifrom nije moguce procitati (%1): %2")},
         {Part::PasswordRefused, QStringLiteral("sifra nije prihvacena, UPGRADE je otkazan")},
+        {Part::RunLogLost, QStringLiteral("dnevnik rada %1 nije moguce upisati (%2); rad se nastavlja bez njega")},
 
         {Part::Usage,
          QStringLiteral(

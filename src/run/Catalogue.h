@@ -263,6 +263,7 @@ enum class Part {
     PasswordInputUnreadable,
     PasswordFileNotRead,   // the reason, then the file
     PasswordRefused,
+    RunLogLost,
     // the usage text and what a wrong command line is told
     Usage,                 // %1: the program's name
     ArgUnknownOption,

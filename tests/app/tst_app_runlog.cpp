@@ -1,5 +1,6 @@
 // The run log and the logging workstation: what a change leaves in the log,
 // how a loop is counted, buffering and rotation.
+#include "ConsoleMessages.h"
 #include "LoggingMessages.h"
 #include "LoggingWorkstation.h"
 #include "desktop/linux/LinuxWorkstation.h"
@@ -45,6 +46,7 @@ private slots:
     void placeInPrefix();
     void buffered();
     void flushedByTimer();
+    void lostLogSaidOnce();
     void rotationKeepsBothFilesBelowLimit_data();
     void rotationKeepsBothFilesBelowLimit();
     void loopCountedAsOneLine();
@@ -112,6 +114,29 @@ void tst_app_runlog::flushedByTimer()
     log.write("na tajmer");
     QVERIFY(!QFile::exists(file));
     QTRY_COMPARE_WITH_TIMEOUT(linesOf(file).size(), 1, 2000);
+}
+
+// A log that cannot be written (a folder in its place) is said once on the
+// console, with its file and the system's words, and the run goes on.
+void tst_app_runlog::lostLogSaidOnce()
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/launcher.log";
+    QVERIFY(QDir().mkpath(file));
+    QStringList said;
+    {
+        RunLog log(file);
+        app::sayWhenLogLost(log, [&said](const QString& line) { said << line; });
+        log.write("prvi");
+        log.flush();
+        log.write("drugi");
+        log.flush();
+    }
+    QCOMPARE(said.size(), 1);
+    const QRegularExpression line("^upozorenje: dnevnik rada " + QRegularExpression::escape(file) +
+                                  R"( nije moguce upisati \((.+)\); rad se nastavlja bez njega$)");
+    QVERIFY2(line.match(said[0]).hasMatch(), qPrintable(said[0]));
+    QVERIFY(QFileInfo(file).isDir());
 }
 
 void tst_app_runlog::rotationKeepsBothFilesBelowLimit_data()

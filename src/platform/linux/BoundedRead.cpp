@@ -88,21 +88,4 @@ ReadResult readBounded(const QByteArray& unixPath, qint64 limit, ReadOptions opt
     return r;
 }
 
-Failure readFailure(const ReadResult& r)
-{
-    switch (r.status) {
-    case ReadStatus::Ok:
-        return {};
-    case ReadStatus::Missing:
-        return {Reason::FileMissing, {}, {}, {}, Reason::None, {}};
-    case ReadStatus::NotAFile:
-        return {Reason::NotRegularFile, {}, {}, {}, Reason::None, {}};
-    case ReadStatus::TooLarge:
-        return {Reason::FileTooLarge, {}, {}, {}, Reason::None, {}};
-    case ReadStatus::Unreadable:
-        break;
-    }
-    return {Reason::FileNotRead, {}, {}, QString::fromLocal8Bit(::strerror(r.error)), Reason::None, {}};
-}
-
 }  // namespace platform

@@ -15,8 +15,7 @@ namespace {
 
 bool fail(Failure* error, const QString& path, int err)
 {
-    return platform::fail(error,
-                          {Reason::FileNotKept, path, {}, QString::fromLocal8Bit(::strerror(err)), Reason::None, {}});
+    return platform::fail(error, systemFailure(Reason::FileNotKept, path, err));
 }
 
 QByteArray folderOf(const QByteArray& path)

@@ -1,5 +1,7 @@
 #include "FileLock.h"
 
+#include "Failure.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -37,7 +39,7 @@ bool FileLock::tryLock(QString* error)
         error->clear();
     if (fd < 0) {
         if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
+            *error = systemWords(errno);
         return false;
     }
     int r;

@@ -170,10 +170,9 @@ Split splitPattern(const QString& winPathOrPattern, bool lastIsAlwaysPattern)
 
 }  // namespace
 
-Failure errnoFailure(Reason reason, const QString& place, int err)
-{
-    return {reason, place, {}, QString::fromLocal8Bit(::strerror(err)), Reason::None, {}};
-}
+QString systemWords(int code) { return QString::fromLocal8Bit(::strerror(code)); }
+
+Failure errnoFailure(Reason reason, const QString& place, int err) { return systemFailure(reason, place, err); }
 
 LinuxFiles::LinuxFiles(LinuxPaths& paths) : paths_(paths) {}
 

@@ -1,5 +1,7 @@
 #include "Process.h"
 
+#include "Failure.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -23,7 +25,7 @@ QString whyNotListable(const QString& folder)
 {
     DIR* d = ::opendir(QFile::encodeName(folder).constData());
     if (!d)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return systemWords(errno);
     ::closedir(d);
     return {};
 }

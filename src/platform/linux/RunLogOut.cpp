@@ -8,7 +8,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,18 +51,6 @@ bool writeAllTo(int fd, const char* data, qint64 size)
 }
 
 }  // namespace
-
-void RunLog::cannotWrite(int err)
-{
-    // Said once: the run goes on without its log.
-    if (warned_)
-        return;
-    warned_ = true;
-    const QByteArray text = "upozorenje: dnevnik rada " + QFile::encodeName(file_) +
-                            " nije moguce upisati (" + QByteArray(::strerror(err)) +
-                            "); rad se nastavlja bez njega\n";
-    (void)!::write(STDERR_FILENO, text.constData(), size_t(text.size()));
-}
 
 void RunLog::writeOut(const QByteArray& data)
 {

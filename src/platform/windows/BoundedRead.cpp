@@ -66,21 +66,4 @@ ReadResult readBounded(const QByteArray& path, qint64 limit, ReadOptions options
     return r;
 }
 
-Failure readFailure(const ReadResult& r)
-{
-    switch (r.status) {
-    case ReadStatus::Ok:
-        return {};
-    case ReadStatus::Missing:
-        return {Reason::FileMissing, {}, {}, {}, Reason::None, {}};
-    case ReadStatus::NotAFile:
-        return {Reason::NotRegularFile, {}, {}, {}, Reason::None, {}};
-    case ReadStatus::TooLarge:
-        return {Reason::FileTooLarge, {}, {}, {}, Reason::None, {}};
-    case ReadStatus::Unreadable:
-        break;
-    }
-    return win::failure(Reason::FileNotRead, {}, DWORD(r.error));
-}
-
 }  // namespace platform

@@ -19,7 +19,7 @@ struct CoreWorkstation::Impl {
     WindowsFiles files{paths};
     WindowsTreeWalk trees;
     WindowsRegistry registry;
-    WindowsPlaces places;
+    WindowsPlaces places{registry};
     WindowsColors colors{registry};
     WindowsPrograms programs;
     SilentSound sound;

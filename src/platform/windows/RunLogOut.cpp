@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
 
 namespace platform {
 
@@ -46,19 +45,6 @@ bool writeAllTo(HANDLE h, const char* data, qint64 size)
 }
 
 }  // namespace
-
-void RunLog::cannotWrite(int err)
-{
-    // Said once: the run goes on without its log.
-    if (warned_)
-        return;
-    warned_ = true;
-    const QByteArray text = "upozorenje: dnevnik rada " + QDir::toNativeSeparators(file_).toUtf8() +
-                            " nije moguce upisati (" + win::systemText(DWORD(err)).toUtf8() +
-                            "); rad se nastavlja bez njega\n";
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    std::fflush(stderr);
-}
 
 void RunLog::writeOut(const QByteArray& data)
 {

@@ -70,10 +70,7 @@ QString systemText(DWORD code)
     return s;
 }
 
-Failure failure(Reason reason, const QString& place, DWORD code)
-{
-    return {reason, place, {}, systemText(code), Reason::None, {}};
-}
+Failure failure(Reason reason, const QString& place, DWORD code) { return systemFailure(reason, place, int(code)); }
 
 bool fail(Failure* error, Reason reason, const QString& place, DWORD code)
 {
@@ -147,3 +144,9 @@ bool matchesPattern(const QString& name, const QString& pattern)
 }
 
 }  // namespace platform::win
+
+namespace platform {
+
+QString systemWords(int code) { return win::systemText(DWORD(code)); }
+
+}  // namespace platform

@@ -26,6 +26,22 @@ QString fromBuffer(UINT (*get)(LPWSTR, UINT))
 }
 
 const QString kColors = QStringLiteral("Control Panel\\Colors");
+const QString kUserFonts = QStringLiteral("Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
+
+// The name a font is listed under: the file's name without its extension,
+// with the kind Windows gives TrueType and OpenType files.
+QString fontValueName(const QString& winPath)
+{
+    const QString file = winPath.mid(winPath.lastIndexOf(QLatin1Char('\\')) + 1);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? file.left(dot) : file;
+    const QString ext = dot > 0 ? file.mid(dot + 1).toLower() : QString();
+    if (ext == QLatin1String("ttf") || ext == QLatin1String("ttc"))
+        return base + QStringLiteral(" (TrueType)");
+    if (ext == QLatin1String("otf"))
+        return base + QStringLiteral(" (OpenType)");
+    return base;
+}
 
 }  // namespace
 
@@ -40,7 +56,9 @@ bool WindowsPlaces::addFontResource(const QString& winPath)
     if (AddFontResourceW(win::fromSys(win::sysPath(winPath)).toStdWString().c_str()) <= 0)
         return false;
     SendMessageTimeoutW(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
-    return true;
+    bool encoded = false;
+    const QByteArray path = codepage::encode(winPath, &encoded);
+    return encoded && registry_.setValue(kUserFonts, fontValueName(winPath), {REG_SZ, path});
 }
 
 Rgb WindowsColors::background() const

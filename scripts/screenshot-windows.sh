@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Screenshots of the Windows launcher under wine64, to be looked at beside the
+# Linux ones (scripts/screenshot.sh): Xvfb with a window manager (openbox), a
+# fresh prefix, the Windows launcher's folder laid over a copy of the sample
+# medium with the 64-bit sample programs, `_Start.exe` started on its own
+# platform (the Windows one, through Wine's X driver). It pictures the main
+# window, clicks "Instalacija", pictures the terms window, ticks "Prihvatam",
+# confirms, and pictures the installation window while setup works. Nothing
+# is kept in docs/.
+#   scripts/screenshot-windows.sh [folder]     (default build-windows/shots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=${1:-$root/build-windows/shots}
+case "$out" in /*) ;; *) out="$root/$out" ;; esac
+launcher=$root/build-windows/launcher
+for need in "$launcher/_Start.exe" "$root/build/medium/Tarvel" "$root/build/windows64/setup.exe"; do
+  [ -e "$need" ] || { echo "missing $need: run  bash scripts/test.sh  first" >&2; exit 2; }
+done
+for tool in xvfb-run import openbox xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run  bash scripts/deps.sh" >&2; exit 2; }
+done
+mkdir -p "$out"
+. "$root/scripts/wine-env.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarvel-shots.XXXXXX")
+cleanup() {
+  WINEPREFIX=$work/prefix wine_prefix_end
+  rm -rf "$work"
+}
+trap cleanup EXIT
+wine_prefix_in "$work"
+cp -r "$root/build/medium" "$work/medium"
+rm -rf "$work/medium/_Start"
+cp -r "$launcher"/. "$work/medium"/
+for n in setup.exe Tarvel.exe dastel.exe; do cp "$root/build/windows64/$n" "$work/medium/Tarvel/$n"; done
+# The prefix is made before the display starts, so that the first picture
+# shows the launcher and not Wine preparing its prefix.
+"$wine64" wineboot -i >/dev/null 2>&1
+wineserver -w
+
+inner='
+set -eu
+openbox >/dev/null 2>&1 &
+sleep 1.5
+# A window of that title, once it is shown; its id on stdout.
+window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
+shot() { sleep 1; import -window "$2" -frame "$OUT/$1.png"; echo "$OUT/$1.png"; }
+cd "$MEDIUM"
+TARVEL_SETUP_DELAY_MS=6000 "$WINE64" _Start.exe >"$WORK/start.log" 2>&1 &
+main=$(window "Tarvel 04  - AutoRun")
+shot windows-main-window "$main"
+xdotool mousemove --window "$main" 100 116 click 1
+terms=$(window "Upozorenje !")
+shot windows-terms-window "$terms"
+xdotool mousemove --window "$terms" 18 304 click 1
+sleep 0.5
+xdotool mousemove --window "$terms" 340 308 click 1
+working=$(window "Instalacija...")
+sleep 1.5
+shot windows-installation-working "$working"
+'
+OUT="$out" WORK="$work" MEDIUM="$work/medium" WINE64="$wine64" \
+  timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "$inner"
