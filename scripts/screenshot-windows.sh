@@ -4,7 +4,8 @@
 # fresh prefix, the Windows launcher's folder laid over a copy of the sample
 # medium with the 64-bit sample programs, `_Start.exe` started on its own
 # platform (the Windows one, through Wine's X driver). It pictures the main
-# window, clicks "Instalacija", pictures the terms window, ticks "Prihvatam",
+# window, clicks "Instalacija", pictures the question and answers "Da",
+# pictures the terms window, ticks "Prihvatam",
 # confirms, and pictures the installation window while setup works. Nothing
 # is kept in docs/.
 #   scripts/screenshot-windows.sh [folder]     (default build-windows/shots)
@@ -42,20 +43,23 @@ inner='
 set -eu
 openbox >/dev/null 2>&1 &
 sleep 1.5
-# A window of that title, once it is shown; its id on stdout.
-window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
+# A window whose title matches, once it is shown; its id on stdout.
+window() { xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
 shot() { sleep 1; import -window "$2" -frame "$OUT/$1.png"; echo "$OUT/$1.png"; }
 cd "$MEDIUM"
 TARVEL_SETUP_DELAY_MS=6000 "$WINE64" _Start.exe >"$WORK/start.log" 2>&1 &
-main=$(window "Tarvel 04  - AutoRun")
+main=$(window "^Tarvel 04 .*- AutoRun$")
 shot windows-main-window "$main"
 xdotool mousemove --window "$main" 100 116 click 1
-terms=$(window "Upozorenje !")
+question=$(window "^Tarvel04 - AutoRun$")
+shot windows-question "$question"
+xdotool key --window "$question" Return
+terms=$(window "^Upozorenje !$")
 shot windows-terms-window "$terms"
 xdotool mousemove --window "$terms" 18 304 click 1
 sleep 0.5
 xdotool mousemove --window "$terms" 340 308 click 1
-working=$(window "Instalacija...")
+working=$(window "^Instalacija\\.\\.\\.$")
 sleep 1.5
 shot windows-installation-working "$working"
 '

@@ -19,8 +19,10 @@ wine_runtime_beside() {
 
 # wine_prefix_in <work folder>: exports the prefix <work>/prefix and a home
 # <work>/home with a Desktop folder (Wine links the user's desktop to it).
+# Wine's menu builder stays off: it would put a .desktop file beside each
+# shell link made on the desktop, which Windows never does.
 wine_prefix_in() {
-  export WINEPREFIX=$1/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+  export WINEPREFIX=$1/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
   export LC_ALL=${TARVEL_WINE_LOCALE:-sr_RS.UTF-8@latin} LANG=${TARVEL_WINE_LOCALE:-sr_RS.UTF-8@latin}
   export HOME=$1/home XDG_CONFIG_HOME=$1/home/.config
   mkdir -p "$HOME/Desktop"

@@ -70,8 +70,10 @@ run() {
 
 # reg_value <key> <name>: the value's data as `reg query` prints it.
 reg_value() {
+  # Each value is "    <name>    <type>    <data>"; a name may hold spaces.
   "$wine64" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-    awk -v n="$2" 'tolower($1) == tolower(n) { sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]+/, ""); print; exit }'
+    awk -F '    ' -v n="$2" 'tolower($2) == tolower(n) && $3 ~ /^REG_/ {
+      d = $4; for (i = 5; i <= NF; i++) d = d "    " $i; print d; exit }'
 }
 
 expect_reg() {
@@ -148,13 +150,14 @@ for i in $(seq 0 59); do
   mkdir -p "$pkg/Baza/$sub"
   { printf 'podaci %s' "$i"; head -c $((200 + i)) /dev/zero | tr '\0' x; } >"$pkg/Baza/${sub}Knjiga$i.db"
 done
-python3 "$sums" snapshot "$pkg" >"$work/user.sums"
 
+# Each case starts from the package as the previous one left it (an upgrade
+# of type 0 does not carry the add-ons of type 1, so the package changes).
 check_kept() {
-  python3 "$sums" kept "$work/user.sums" "$c" || fail "$1: files of the user's package were lost"
+  python3 "$sums" kept "$work/case.sums" "$c" || fail "$1: files of the user's package were lost"
 }
 check_carried() {
-  python3 "$sums" carried "$work/user.sums" "$(in_c tarvel)" || fail "$1: the user's data is not in the new c:\\tarvel"
+  python3 "$sums" carried "$work/case.sums" "$(in_c tarvel)" || fail "$1: the user's data is not in the new c:\\tarvel"
 }
 
 # at | exit code of the run after the kill (1: put back, 0: finished)
@@ -162,6 +165,7 @@ for row in "rename c:\\tarvel|1" "rotated|1" "setup|1" "copy:25|0" "done databas
   at=${row%|*}
   want=${row#*|}
   step "killed at \"$at\", then upgrade --type 0 twice"
+  python3 "$sums" snapshot "$(in_c tarvel)" >"$work/case.sums"
   run 9 "set TARVEL_FAULT_TEST=1&& set TARVEL_FAULT_KILL_AT=$at&& _Start-faults.exe" upgrade --type 0
   check_kept "killed at $at"
   run "$want" _Start.exe upgrade --type 0
@@ -173,7 +177,7 @@ for row in "rename c:\\tarvel|1" "rotated|1" "setup|1" "copy:25|0" "done databas
     check_carried "finished after the kill at $at"
   else
     grep -q "uspesno" "$work/out" && fail "a put-back run said it succeeded"
-    python3 "$sums" lost "$work/user.sums" "$(in_c tarvel)" || fail "put back: c:\\tarvel is not whole"
+    python3 "$sums" lost "$work/case.sums" "$(in_c tarvel)" || fail "put back: c:\\tarvel is not whole"
   fi
   run 0 _Start.exe upgrade --type 0
   grep -q "Tarvel 04 je uspesno UPGRADE-ovan !" "$work/out" || fail "the next upgrade did not say it was done"
@@ -182,9 +186,10 @@ for row in "rename c:\\tarvel|1" "rotated|1" "setup|1" "copy:25|0" "done databas
 done
 
 step "reinstall --accept-terms"
+python3 "$sums" snapshot "$(in_c tarvel)" >"$work/case.sums"
 run 0 _Start.exe reinstall --accept-terms
 grep -q "Tarvel 04 je uspesno reinstaliran !" "$work/out" || fail "the reinstallation did not say it was done"
-python3 "$sums" lost "$work/user.sums" "$(in_c 1tarvel)" || fail "the user's package is not whole in c:\\1tarvel"
+python3 "$sums" lost "$work/case.sums" "$(in_c 1tarvel)" || fail "the user's package is not whole in c:\\1tarvel"
 [ -n "$(in_c tarvel)" ] || fail "no c:\\tarvel after the reinstallation"
 python3 "$sums" links "$HOME/Desktop" 'Tarvel=c:\Tarvel\Prog\Tarvel.exe' || fail "the shortcut after the reinstallation"
 grep -q "reinstall --accept-terms" "$log" || fail "the run log does not name the reinstallation"

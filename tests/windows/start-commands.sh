@@ -3,10 +3,11 @@
 # (scripts/wine-test.sh): --help writes the usage and ends with 0, a wrong
 # option ends with 64 and the usage; status
 # --json on a machine where nothing was installed ends with 0 and says so in
-# valid JSON; with a medium folder given (the sample setup laid out as
+# valid JSON; started from a console with nothing redirected, it writes to
+# that console; with a medium folder given (the sample setup laid out as
 # <medium>/Tarvel/setup.exe beside _Start.exe), install --accept-terms ends
 # with 0 and leaves c:\tarvel.
-# Usage: start-commands.sh help|status <_Start.exe>
+# Usage: start-commands.sh help|status|console <_Start.exe>
 #        start-commands.sh install <_Start.exe> <medium folder> <64-bit programs folder>
 set -euo pipefail
 what=$1
@@ -47,6 +48,25 @@ assert r["prefix"].replace("/", "\\").lower().endswith("\\tarvel04"), r["prefix"
 assert r["error"] is None, r["error"]
 print("status --json: not installed, prefix", r["prefix"])
 PY
+  ;;
+console)
+  # Output that leads nowhere: started from a console (a terminal that Wine
+  # makes the console of cmd), the GUI-subsystem program attaches to it and
+  # writes the usage there, not into nothing.
+  . "$here/../../scripts/wine-env.sh"
+  dir=$(cd "$(dirname "$exe")" && pwd)
+  wine_runtime_beside "$dir"
+  work=$(mktemp -d "${TMPDIR:-/tmp}/tarvel-console.XXXXXX")
+  trap 'rm -f "$out"; WINEPREFIX=$work/prefix wine_prefix_end; rm -rf "$work"' EXIT
+  wine_prefix_in "$work"
+  cd "$dir"
+  rc=0
+  xvfb-run -a script -qec "$wine64 cmd /c $(basename "$exe") --help" "$work/typescript" </dev/null >/dev/null 2>&1 || rc=$?
+  # The console draws with escape sequences; the words stay whole.
+  sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/typescript" | tr -d '\r' >"$out"
+  head -n 5 "$out"
+  [ "$rc" -eq 0 ] || { echo "exit code $rc, 0 expected"; exit 1; }
+  grep -q "Upotreba:" "$out" || { echo "the usage did not reach the console"; exit 1; }
   ;;
 install)
   # The Linux build's sample medium with the 64-bit Windows programs in
