@@ -23,13 +23,7 @@ for tool in xvfb-run import openbox xdotool; do
 done
 mkdir -p "$out"
 . "$root/scripts/wine-env.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvel-shots.XXXXXX")
-cleanup() {
-  WINEPREFIX=$work/prefix wine_prefix_end
-  rm -rf "$work"
-}
-trap cleanup EXIT
-wine_prefix_in "$work"
+wine_fresh_prefix tarvel-shots
 cp -r "$root/build/medium" "$work/medium"
 rm -rf "$work/medium/_Start"
 cp -r "$launcher"/. "$work/medium"/

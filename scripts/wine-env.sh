@@ -30,6 +30,16 @@ wine_prefix_in() {
   export WINEPATH="Z:${qtbin//\//\\}"
 }
 
+# wine_fresh_prefix <name> [<command>]: a work folder $work named after
+# <name> under TMPDIR with a fresh prefix in it (wine_prefix_in); when the
+# script ends, <command> runs, the prefix's server ends and the folder goes.
+wine_fresh_prefix() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+  # shellcheck disable=SC2064 # the folder's name is fixed now
+  trap "${2:-:}; WINEPREFIX='$work/prefix' wine_prefix_end; rm -rf '$work'" EXIT
+  wine_prefix_in "$work"
+}
+
 # wine_prefix_end: ends the prefix's server (it writes the registry files).
 wine_prefix_end() {
   wineserver -k >/dev/null 2>&1 || true

@@ -13,13 +13,7 @@ dir=$(cd "$(dirname "$exe")" && pwd)
 name=$(basename "$exe")
 . "$(dirname "$0")/wine-env.sh"
 wine_runtime_beside "$dir"
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvel-wine.XXXXXX")
-cleanup() {
-  WINEPREFIX=$work/prefix wine_prefix_end
-  rm -rf "$work"
-}
-trap cleanup EXIT
-wine_prefix_in "$work"
+wine_fresh_prefix tarvel-wine
 cd "$dir"
 rc=0
 xvfb-run -a "$wine64" cmd /c "${wine_qt_env}${name} $*" || rc=$?

@@ -31,13 +31,7 @@ fi
 launcher=$1 faults=$2 medium_src=$3 programs=$4 cache=$5 linux_prefix=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/wine-env.sh"
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarvel-e2e.XXXXXX")
-cleanup() {
-  WINEPREFIX=$work/prefix wine_prefix_end
-  rm -rf "$work"
-}
-trap cleanup EXIT
-wine_prefix_in "$work"
+wine_fresh_prefix tarvel-e2e
 
 medium=$work/medium
 cp -r "$medium_src" "$medium"

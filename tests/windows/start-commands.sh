@@ -56,9 +56,7 @@ console)
   . "$here/../../scripts/wine-env.sh"
   dir=$(cd "$(dirname "$exe")" && pwd)
   wine_runtime_beside "$dir"
-  work=$(mktemp -d "${TMPDIR:-/tmp}/tarvel-console.XXXXXX")
-  trap 'rm -f "$out"; WINEPREFIX=$work/prefix wine_prefix_end; rm -rf "$work"' EXIT
-  wine_prefix_in "$work"
+  wine_fresh_prefix tarvel-console "rm -f '$out'"
   cd "$dir"
   rc=0
   xvfb-run -a script -qec "$wine64 cmd /c $(basename "$exe") --help" "$work/typescript" </dev/null >/dev/null 2>&1 || rc=$?
