@@ -7,9 +7,7 @@
 #   bash scripts/checks.sh [FUZZ_SECONDS]    (default 20 a target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# ccache takes paths inside the clone as relative ones, so that another clone
-# of the same sources (CI's fresh one) shares the compiler's work.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
+. scripts/ccache-env.sh
 # Left out under the sanitizers in CI (each runs in the test command): the
 # real-Wine suites, the Ansible rollout, and the end-to-end tables that kill
 # the launcher at each journal line.

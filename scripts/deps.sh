@@ -6,11 +6,12 @@ set -euo pipefail
 runtime=(libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6multimedia6 fonts-liberation)
 # What building and testing need besides: compilers and headers, the sample
 # medium's fonts, the disc image writer, a virtual display with a window
-# manager for screenshots.
+# manager for screenshots, a terminal the Windows console suite types into
+# (tmux).
 build=(build-essential cmake ninja-build ccache pkg-config
        qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev qt6-qpa-plugins
        libgl-dev fonts-dejavu-core fonts-dejavu-extra
-       attr xvfb xauth x11-apps x11-utils imagemagick openbox xorriso)
+       attr xvfb xauth x11-apps x11-utils imagemagick openbox xorriso tmux)
 pkgs=("${runtime[@]}" "${build[@]}")
 # The Ansible role in deploy/ansible and its checks (tests/deploy).
 deploy=(ansible-core ansible-lint)

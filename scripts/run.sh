@@ -5,9 +5,7 @@
 # the real home, prefix and desktop are never touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# ccache takes paths inside the clone as relative ones, so that another clone
-# of the same sources (CI's fresh one) shares the compiler's work.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
+. scripts/ccache-env.sh
 root="$(pwd)"
 
 headless=0

@@ -7,9 +7,7 @@
 # step shows its log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# ccache takes paths inside the clone as relative ones, so that another clone
-# of the same sources (CI's fresh one) shares the compiler's work.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
+. scripts/ccache-env.sh
 say() { printf '[%s] windows: %s\n' "$(date +%H:%M:%S)" "$*"; }
 if ! qt=$(scripts/qt-windows.sh --print-prefix 2>/dev/null); then
   say "Qt for Windows is not built yet: building it (scripts/qt-windows.sh, progress below)"

@@ -5,7 +5,7 @@
 #include "ScriptedFront.h"
 #include "TestEnv.h"
 
-#include "platform/linux/CoreWorkstation.h"
+#include "CoreWorkstation.h"
 #include "platform/Forwarding.h"
 #include "run/Catalogue.h"
 #include "run/GenerationNames.h"
@@ -53,6 +53,9 @@ struct Box {
     const QString wine = env.writeRecorder(QStringLiteral("wine"));
     platform::CoreWorkstation core;
     platform::Workstation ws = core.ws();
+    // As the program does at its start: the launcher's own folder (the
+    // journal's place) is there.
+    const bool prepared = ws.paths->ensurePrefix();
     QString aPath = ws.paths->toWindows(QStringLiteral(TARVEL_MEDIUM_DIR));
     scripted::Talk talk{ws};
     scripted::Roads roads{ws, talk, aPath};
@@ -63,6 +66,8 @@ struct Box {
     bool install()
     {
         const Outcome o = run::travel(Road::Install, ws, roads, roads.settings());
+        if (o != Outcome::Done)
+            qWarning("the installation ended otherwise: %s", qPrintable(talk.texts.join(QStringLiteral(" | "))));
         talk.clear();
         roads.asked.clear();
         return o == Outcome::Done;
@@ -201,6 +206,7 @@ void tst_core_roads::roads()
     QFETCH(bool, installed);
     QFETCH(QList<Say>, no);
     Box b;
+    QVERIFY(b.prepared);
     if (installed)
         QVERIFY(b.install());
     QFETCH(bool, terms);

@@ -1,22 +1,32 @@
-// A sandbox for one test: a temporary folder with its own WINEPREFIX, HOME,
-// XDG_CONFIG_HOME and desktop, set in the environment for as long as the
-// object lives (make a fresh platform::LinuxWorkstation after creating it).
+// A sandbox for one test: a temporary folder and, on Linux, its own
+// WINEPREFIX, HOME, XDG_CONFIG_HOME and desktop, set in the environment for
+// as long as the object lives (make a fresh platform workstation after
+// creating it). On Windows the workstation is the machine itself: the
+// sandbox takes back what the test put on drive C and into the launcher's
+// own folder (linux/ and windows/ hold the two halves).
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <optional>
 
 class TestEnv {
 public:
     TestEnv();
     ~TestEnv();
+    TestEnv(const TestEnv&) = delete;
+    TestEnv& operator=(const TestEnv&) = delete;
 
     QString root() const;      // the temporary folder
-    QString prefix() const;    // root/prefix (WINEPREFIX), created with drive_c/windows and dosdevices
-    QString driveC() const;    // prefix/drive_c
+    QString prefix() const;    // Linux: root/prefix (WINEPREFIX), created with drive_c/windows and
+                               // dosdevices; Windows: empty (no prefix)
+    QString driveC() const;    // Linux: prefix/drive_c; Windows: "C:"
     QString home() const;      // root/home
-    QString desktop() const;   // home/Desktop (XDG desktop)
+    QString desktop() const;   // Linux: home/Desktop (XDG desktop); Windows: the user's desktop
     QString bin() const;       // root/bin, put first on PATH: stand-in programs go here
 
     // Writes an executable script into bin() (e.g. a stand-in `wine` that
@@ -36,7 +46,15 @@ public:
     static QList<qint64> processesNaming(const QString& text);
 
 private:
+    // Sets a variable for the sandbox's life; the destructor puts back what was.
+    void setEnv(const char* name, const QByteArray& value);
+    void restoreEnv();
+
     QTemporaryDir dir_;
-    QByteArray oldPrefix_, oldHome_, oldXdg_, oldPath_;
-    bool hadPrefix_ = false, hadHome_ = false, hadXdg_ = false;
+    struct Saved {
+        QByteArray name;
+        std::optional<QByteArray> value;
+    };
+    QList<Saved> saved_;
+    QStringList before_;  // Windows: what drive C and the own folder held before the test
 };

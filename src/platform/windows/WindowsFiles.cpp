@@ -234,8 +234,13 @@ bool WindowsFiles::rename(const QString& fromWin, const QString& toWin, Failure*
     constexpr Reason what = Reason::NotRenamed;
     // No MOVEFILE_REPLACE_EXISTING: an existing target is a failure; a
     // change of letter case alone is the same entry and goes through.
-    if (!MoveFileExW(win::sysPath(fromWin).c_str(), win::sysPath(toWin).c_str(), MOVEFILE_WRITE_THROUGH))
-        return win::fail(error, what, fromWin, GetLastError());
+    if (!MoveFileExW(win::sysPath(fromWin).c_str(), win::sysPath(toWin).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        // A name already taken is the target's fault: it is the place named,
+        // as on Linux ("c:\3tarvel" is there, not "c:\2tarvel" is wrong).
+        const DWORD e = GetLastError();
+        const bool taken = e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS;
+        return win::fail(error, what, taken ? toWin : fromWin, e);
+    }
     return true;
 }
 

@@ -80,8 +80,11 @@ std::shared_ptr<ProgramHandle> create(const QString& shown, const QString& comma
     {
         const DWORD e = GetLastError();
         const bool missing = e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
-        return std::make_shared<WindowsProgramHandle>(
-            win::failure(missing ? Reason::ProgramNotFound : Reason::ProgramNotStarted, shown, e));
+        // A file that is there but no program (a text, a damaged copy) is
+        // said as on Linux: not a program that can be started.
+        const bool noProgram = e == ERROR_BAD_EXE_FORMAT;
+        const Reason why = missing ? Reason::ProgramNotFound : noProgram ? Reason::NotAProgram : Reason::ProgramNotStarted;
+        return std::make_shared<WindowsProgramHandle>(win::failure(why, shown, e));
     }
     // A job of its own: what it starts stays in it, and the job is how the
     // launcher knows that all of it has ended.
