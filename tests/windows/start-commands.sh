@@ -6,7 +6,8 @@
 # valid JSON; started from a console with nothing redirected, it writes to
 # that console; with a medium folder given (the sample setup laid out as
 # <medium>/Tarvel/setup.exe beside _Start.exe), install --accept-terms ends
-# with 0 and leaves c:\tarvel.
+# with 0 and leaves c:\tarvel and the regional values, in the session's
+# locale (TARVEL_WINE_LOCALE: the Serbian Latin one, C, English, Cyrillic).
 # Usage: start-commands.sh help|status|console <_Start.exe>
 #        start-commands.sh install <_Start.exe> <medium folder> <64-bit programs folder>
 set -euo pipefail
@@ -79,15 +80,23 @@ install)
     cp "$programs/$n" "$work/medium/Tarvel/$n"
   done
   cp "$exe" "$work/medium/_Start.exe"
+  # A key with a space in its name reaches reg whole from a batch file only
+  # (Wine quotes a command line's arguments in a way cmd does not undo).
+  printf '@reg query "HKCU\\Control Panel\\International" /v %s\r\n' sDecimal sShortDate >"$work/medium/regional.cmd"
   # The prefix goes with the run: what the installation made is looked at
   # inside the same cmd line, after the program ended.
   rc=0
   "$wine_test" "$work/medium/_Start.exe" \
-    'install --accept-terms & if errorlevel 1 (echo INSTALL-FAILED) else (echo INSTALL-DONE) & if exist c:\tarvel\nul (echo TARVEL-MADE)' \
+    'install --accept-terms & if errorlevel 1 (echo INSTALL-FAILED) else (echo INSTALL-DONE) & if exist c:\tarvel\nul (echo TARVEL-MADE) & regional.cmd' \
     >"$out" 2>&1 || rc=$?
   cat "$out"
   grep -q "INSTALL-DONE" "$out" || { echo "install --accept-terms did not end with 0"; exit 1; }
   grep -q "TARVEL-MADE" "$out" || { echo "no c:\tarvel after the installation"; exit 1; }
+  # The regional values, read by programs started after the launcher, in
+  # whatever locale the session had (TARVEL_WINE_LOCALE).
+  tr -d '\r' <"$out" | grep -qE 'sDecimal +REG_SZ +,$' || { echo "sDecimal is not \",\" after the installation"; exit 1; }
+  tr -d '\r' <"$out" | grep -qE 'sShortDate +REG_SZ +dd\.MM\.yy$' ||
+    { echo "sShortDate is not \"dd.MM.yy\" after the installation"; exit 1; }
   ;;
 *)
   echo "unknown check: $what"; exit 2 ;;
