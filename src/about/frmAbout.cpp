@@ -66,7 +66,7 @@ frmAbout::frmAbout(const shell::WindowContext& ctx, QWidget* owner)
     ui->setupUi(this);
     // Fixed single border with a close button only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(434, 273);
     if (ctx.owner)
         setWindowIcon(ctx.owner->windowIcon());

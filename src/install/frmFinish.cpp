@@ -18,7 +18,7 @@ frmFinish::frmFinish(const shell::WindowContext& ctx, QWidget* owner, const run:
     ui->Label3->setText(cut < 0 ? QString() : ending.text.mid(cut + 1));
     ui->Check1->setText(run::part(run::Part::FinishReadMe));
     ui->Command1->setText(run::part(run::Part::FinishExit));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(393, 205);
     ui->imgHeader->setBand(QColor(255, 255, 255), QColor(214, 224, 240));
     ui->imgHeader->setTitle(run::part(run::Part::ProductName), 24, Qt::black, QColor(241, 179, 97));

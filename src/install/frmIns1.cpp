@@ -19,7 +19,7 @@ frmIns1::frmIns1(const shell::WindowContext& ctx, QWidget* owner)
       talk_(ctx.ws, ctx.messages, this)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(338, 109);
     setWindowTitle(run::part(run::Part::InstallTitle));
     ui->Command1->setText(run::part(run::Part::OkButton));

@@ -18,7 +18,7 @@ frmUslov::frmUslov(const shell::WindowContext& ctx, bool acceptedBefore, QWidget
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(401, 328);
     setWindowIcon(QIcon(QStringLiteral(":/art/msg_exclamation.png")));
     setWindowTitle(run::part(run::Part::TermsTitle));

@@ -41,7 +41,7 @@ frmServis::frmServis(const shell::WindowContext& ctx, std::function<bool(const Q
     ui->Command1->setText(run::part(run::Part::ServiceOk));
     ui->Command2->setText(run::part(run::Part::ServiceCancel));
     // Fixed single border, no minimise, maximise or close box, no system menu.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(273, 104);
     setWindowIcon(service::keyIcon());
     ui->Image1->setPixmap(service::keyPixmap(16));

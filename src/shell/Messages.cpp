@@ -52,8 +52,9 @@ void WindowMessages::notice(QWidget* owner, Icon icon, const QString& text)
     QMessageBox box(i, kAppTitle, text, QMessageBox::Ok, owner);
     // As a system message box: a title and a close button, never a
     // minimise or maximise button (window managers add them to dialogs
-    // that do not say otherwise).
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // that do not say otherwise), and a fixed border.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::MSWindowsFixedSizeDialogHint);
     // A short text would make the box narrower than its title: a spacer
     // across the box's grid keeps it at least as wide as the title needs.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))

@@ -23,7 +23,8 @@ constexpr int kIconShift = px(600);       // without an icon the text moves left
 }  // namespace
 
 frmPoruka::frmPoruka(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::frmPoruka>())
 {
     ui->setupUi(this);

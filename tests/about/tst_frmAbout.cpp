@@ -84,6 +84,7 @@ void TestFrmAbout::layout()
     QCOMPARE(dlg.size(), QSize(434, 273));
     QCOMPARE(dlg.palette().color(QPalette::Window), QColor(Qt::white));
     QVERIFY(dlg.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(dlg.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
     QVERIFY(!(dlg.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(dlg.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(dlg.parentWidget(), w.main.get());  // owned, so not in the taskbar

@@ -79,6 +79,7 @@ void tst_frmUslov::layout()
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Upozorenje !"));
     QCOMPARE(dlg.size(), QSize(401, 328));
     QVERIFY(dlg.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(dlg.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
     QVERIFY(!(dlg.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(dlg.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(child<QGroupBox>(&dlg, "Frame1")->geometry(), QRect(8, 8, 385, 281));

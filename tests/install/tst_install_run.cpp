@@ -520,6 +520,7 @@ void tst_install_run::insWindowLayoutAndNoWayOut()
     QCOMPARE(w.size(), QSize(338, 109));
     QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(w.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
     QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lblInf"))->pos(), QPoint(8, 64));
     QCOMPARE(w.findChild<QFrame*>(QStringLiteral("Picture1"))->geometry(), QRect(8, 80, 321, 17));
     auto* ok = w.findChild<QPushButton*>(QStringLiteral("Command1"));
@@ -620,6 +621,7 @@ void tst_install_run::finishWindow()
     QCOMPARE(f.windowTitle(), QStringLiteral("Instalacija - Zavrsetak"));
     QCOMPARE(f.size(), QSize(393, 205));
     QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(f.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
     auto* check = f.findChild<QCheckBox*>(QStringLiteral("Check1"));
     QCOMPARE(check->text(), QStringLiteral("&Pogledaj ProcitajMe.txt fajl"));
     QVERIFY(check->isChecked());

@@ -142,6 +142,7 @@ void TestFrmServis::layout()
     QVERIFY(!(dlg.windowFlags() & Qt::WindowSystemMenuHint));
     QVERIFY(!(dlg.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(dlg.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(dlg.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
     QCOMPARE(dlg.parentWidget(), w.main.get());
 
     auto* label = dlg.findChild<QLabel*>("Label1");

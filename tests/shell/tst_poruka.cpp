@@ -258,9 +258,11 @@ void tst_poruka::escapeAndCloseDoNothing()
     bool stillOpen = false;
     whenBoxOpens(
         [&](frmPoruka* box) {
-            // No close box, no minimise or maximise button.
+            // No close box, no minimise or maximise button; a fixed border
+            // (Windows draws a sizable one unless told).
             const Qt::WindowFlags f = box->windowFlags();
             QVERIFY(f & Qt::CustomizeWindowHint);
+            QVERIFY(f & Qt::MSWindowsFixedSizeDialogHint);
             QVERIFY(!(f & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
             pressKey(box, Qt::Key_Escape);
@@ -388,6 +390,7 @@ void tst_poruka::noticeBox()
     shell::WindowMessages messages;
     QString title, text;
     int buttons = 0;
+    bool fixedBorder = false;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     auto* timer = new QTimer;
     timer->setInterval(10);
@@ -401,6 +404,7 @@ void tst_poruka::noticeBox()
         text = box->text();
         icon = box->icon();
         buttons = box->buttons().size();
+        fixedBorder = box->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
         box->button(QMessageBox::Ok)->click();
     });
     timer->start();
@@ -410,6 +414,7 @@ void tst_poruka::noticeBox()
     QCOMPARE(text, QStringLiteral("Tarvel 04 nije instaliran !\nPokrenite opciju 'Instalacija' !"));
     QCOMPARE(icon, QMessageBox::Information);
     QCOMPARE(buttons, 1);
+    QVERIFY(fixedBorder);
 }
 
 void tst_poruka::wideEnoughForTitle_data()
