@@ -37,9 +37,11 @@ inner='
 set -eu
 openbox >/dev/null 2>&1 &
 sleep 1.5
-# A window whose title matches, once it is shown; its id on stdout.
-window() { xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
-shot() { sleep 1; import -window "$2" -frame "$OUT/$1.png"; echo "$OUT/$1.png"; }
+# A window whose title matches, once it is shown and has settled; its id on
+# stdout. Under Wine a window can be made again in its first moment (a new
+# id, the old one gone), so the search comes after the second of settling.
+window() { xdotool search --sync --onlyvisible --name "$1" >/dev/null; sleep 1; xdotool search --sync --onlyvisible --name "$1" | head -n 1; }
+shot() { import -window "$2" -frame "$OUT/$1.png"; echo "$OUT/$1.png"; }
 cd "$MEDIUM"
 TARVEL_SETUP_DELAY_MS=6000 "$WINE64" _Start.exe >"$WORK/start.log" 2>&1 &
 main=$(window "^Tarvel 04 .*- AutoRun$")

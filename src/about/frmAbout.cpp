@@ -4,7 +4,7 @@
 #include "AboutArt.h"
 #include "platform/Platform.h"
 #include "run/Catalogue.h"
-#include "shell/Click.h"
+#include "shell/ClickLabel.h"
 #include "shell/Messages.h"
 
 #include <QGuiApplication>
@@ -97,12 +97,12 @@ frmAbout::frmAbout(const shell::WindowContext& ctx, QWidget* owner)
     ui->Label2->setText(run::part(run::Part::AboutLine));
     ui->Label9->setText(run::part(run::Part::AboutDistributors));
     ui->Label3->setText(shell::kWebAddress);
-    for (QLabel* l : {ui->Label1, ui->Label10, ui->Label3, ui->Label9}) {
+    for (QLabel* l : std::initializer_list<QLabel*>{ui->Label1, ui->Label10, ui->Label3, ui->Label9}) {
         l->adjustSize();
         l->setFocusPolicy(Qt::NoFocus);
     }
     ui->Label2->setFocusPolicy(Qt::NoFocus);
-    ui->Label3->installEventFilter(this);
+    connect(ui->Label3, &shell::ClickLabel::clicked, this, [this] { Label3_Click(); });
 
     // A distributor's line longer than the list is wide wraps within it
     // instead of running off under a horizontal scroll bar.
@@ -161,13 +161,8 @@ void frmAbout::Label3_Click()
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->List1 && event->type() == QEvent::KeyRelease) {
-        if (Form_KeyUp(static_cast<QKeyEvent*>(event)))
-            return true;
-    } else if (watched == ui->Label3 && shell::isClick(watched, event)) {
-        Label3_Click();
+    if (watched == ui->List1 && event->type() == QEvent::KeyRelease && Form_KeyUp(static_cast<QKeyEvent*>(event)))
         return true;
-    }
     return QDialog::eventFilter(watched, event);
 }
 

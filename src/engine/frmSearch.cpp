@@ -4,7 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/ScannedTree.h"
 #include "run/Catalogue.h"
-#include "shell/Click.h"
+#include "shell/ClickLabel.h"
 #include "ui_frmSearch.h"
 
 #include <QApplication>
@@ -47,7 +47,7 @@ frmSearch::frmSearch(platform::Workstation& ws, run::ScanList& list1, run::ScanL
     setFixedSize(215, 56);
     setModal(true);
     ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(32, 32));
-    ui->Image1->installEventFilter(this);
+    connect(ui->Image1, &shell::ClickLabel::clicked, this, [this] { ADclip(); });
 
     Timer1 = new engine::StepTimer(this, engine::StepTimer::Disarm::AfterStep,
                                    [this] { NADJI(); }, true);
@@ -69,15 +69,6 @@ void frmSearch::ADclip()
     run::handOver(KO, tree_, tree_->folderCount(), tree_->fileCount(), recv1_, recv2_);
     if (ws_.clipboard)
         ws_.clipboard->setText(QString());
-}
-
-bool frmSearch::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->Image1 && shell::isClick(watched, event)) {
-        ADclip();
-        return true;
-    }
-    return WorkingWindow::eventFilter(watched, event);
 }
 
 void frmSearch::keyPressEvent(QKeyEvent* event)

@@ -37,7 +37,6 @@ public:
     engine::StepTimer* timer1() const { return Timer1; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -1,7 +1,7 @@
 #include "frmMain.h"
 #include "run/Catalogue.h"
 
-#include "Click.h"
+#include "ClickLabel.h"
 #include "Flows.h"
 #include "Messages.h"
 #include "Module1.h"
@@ -166,7 +166,7 @@ frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Fl
 
     setMouseTracking(true);
     for (int i = 0; i < 5; ++i) {
-        QLabel* l = lblT[i];
+        shell::ClickLabel* l = lblT[i];
         paintLabel(l, kWhite, false, kEntryPoints);
         l->setFocusPolicy(Qt::NoFocus);
         l->setCursor(Qt::PointingHandCursor);
@@ -182,6 +182,7 @@ frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Fl
         imgN[i]->setScaledContents(true);
         imgN[i]->setMouseTracking(true);
         imgN[i]->installEventFilter(this);
+        connect(l, &shell::ClickLabel::clicked, this, [this, i] { lblT_Click(i); });
     }
 
     ui->Label2->setText(webAddress);
@@ -190,6 +191,7 @@ frmMain::frmMain(platform::Workstation& ws, shell::Messages& messages, shell::Fl
     ui->Label2->setFocusPolicy(Qt::NoFocus);
     ui->Label2->setMouseTracking(true);
     ui->Label2->installEventFilter(this);
+    connect(ui->Label2, &shell::ClickLabel::clicked, this, [this] { Label2_Click(); });
     {
         const QSize hint = ui->Label2->sizeHint();
         if (hint.width() > ui->Label2->width())
@@ -234,51 +236,23 @@ void frmMain::Ucitavanje()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type t = event->type();
-    if (t == QEvent::MouseButtonDblClick) {
-        // The second press of a double click is no second click: its
-        // release is let go.
-        ignoreRelease_ = true;
+    // The pointer over the entries, the bullets and the web label; their
+    // clicks they say themselves (ClickLabel).
+    if (event->type() != QEvent::MouseMove)
         return QWidget::eventFilter(watched, event);
-    }
-    if (t != QEvent::MouseMove && t != QEvent::MouseButtonRelease)
-        return QWidget::eventFilter(watched, event);
-    if (t == QEvent::MouseButtonRelease && ignoreRelease_) {
-        ignoreRelease_ = false;
-        return true;
-    }
-
-    int entry = -1;
-    for (int i = 0; i < 5; ++i)
-        if (watched == lblT[i])
-            entry = i;
-
-    if (t == QEvent::MouseMove) {
-        if (entry >= 0) {
-            lblT_MouseMove(entry);
+    for (int i = 0; i < 5; ++i) {
+        if (watched == lblT[i]) {
+            lblT_MouseMove(i);
             return true;
         }
-        // Bullets and the web label: the pointer over them changes nothing,
-        // and the move must not reach the window's surface.
-        for (QLabel* img : imgN)
-            if (watched == img)
-                return true;
-        if (watched == ui->Label2)
+    }
+    // Bullets and the web label: the pointer over them changes nothing,
+    // and the move must not reach the window's surface.
+    for (QLabel* img : imgN)
+        if (watched == img)
             return true;
-        return QWidget::eventFilter(watched, event);
-    }
-
-    // A click: the button released over the control it was pressed on.
-    if (!shell::isClick(watched, event))
-        return QWidget::eventFilter(watched, event);
-    if (entry >= 0) {
-        lblT_Click(entry);
+    if (watched == ui->Label2)
         return true;
-    }
-    if (watched == ui->Label2) {
-        Label2_Click();
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

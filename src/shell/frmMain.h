@@ -18,7 +18,7 @@
 #include <optional>
 
 namespace platform { struct Workstation; }
-namespace shell { class Messages; class Flows; }
+namespace shell { class ClickLabel; class Messages; class Flows; }
 namespace Ui { class frmMain; }
 class QLabel;
 
@@ -78,11 +78,10 @@ private:
     shell::Flows& flows_;
     QString programDir_;
     std::unique_ptr<Ui::frmMain> ui;
-    QLabel* lblT[5] = {};
+    shell::ClickLabel* lblT[5] = {};
     QLabel* imgN[5] = {};
     QPixmap background_;
     bool boolHover = false;
-    int highlighted_ = -1;
-    bool ignoreRelease_ = false;  // the entry drawn highlighted, -1 none
+    int highlighted_ = -1;  // the entry drawn highlighted, -1 none
     std::unique_ptr<Roads> roads_;
 };

@@ -2,7 +2,7 @@
 #include "Recorders.h"
 #include "TestEnv.h"
 #include "desktop/linux/LinuxWorkstation.h"
-#include "shell/Click.h"
+#include "shell/ClickLabel.h"
 #include "shell/Module1.h"
 
 #include <QDir>
@@ -107,37 +107,56 @@ void tst_module1::initControls()
 
 // A click on a label is the left button let go over it: not a press, not
 // another button, not a release after the pointer left the label.
+namespace {
+
+// One mouse event: its type, its button, where on the label (40 x 20).
+struct Mouse {
+    QEvent::Type type;
+    Qt::MouseButton button;
+    QPoint at;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Mouse>)
+
 void tst_module1::clickOnALabel_data()
 {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("button");
-    QTest::addColumn<QPoint>("at");
-    QTest::addColumn<bool>("click");
-    const int release = int(QEvent::MouseButtonRelease);
-    QTest::newRow("left released inside") << release << int(Qt::LeftButton) << QPoint(5, 5) << true;
-    QTest::newRow("left released on the last pixel") << release << int(Qt::LeftButton) << QPoint(39, 19) << true;
-    QTest::newRow("left released outside") << release << int(Qt::LeftButton) << QPoint(40, 5) << false;
-    QTest::newRow("left released left of it") << release << int(Qt::LeftButton) << QPoint(-1, 5) << false;
-    QTest::newRow("right released inside") << release << int(Qt::RightButton) << QPoint(5, 5) << false;
-    QTest::newRow("left pressed inside") << int(QEvent::MouseButtonPress) << int(Qt::LeftButton) << QPoint(5, 5)
-                                         << false;
-    QTest::newRow("double click inside") << int(QEvent::MouseButtonDblClick) << int(Qt::LeftButton)
-                                         << QPoint(5, 5) << false;
+    QTest::addColumn<QList<Mouse>>("events");
+    QTest::addColumn<int>("clicks");
+    const auto press = [](QPoint at, Qt::MouseButton b = Qt::LeftButton) { return Mouse{QEvent::MouseButtonPress, b, at}; };
+    const auto release = [](QPoint at, Qt::MouseButton b = Qt::LeftButton) {
+        return Mouse{QEvent::MouseButtonRelease, b, at};
+    };
+    const Mouse dbl{QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5}};
+    const QPoint in(5, 5);
+    QTest::newRow("left released inside") << QList<Mouse>{press(in), release(in)} << 1;
+    QTest::newRow("left released on the last pixel") << QList<Mouse>{press(in), release({39, 19})} << 1;
+    QTest::newRow("left released outside") << QList<Mouse>{press(in), release({40, 5})} << 0;
+    QTest::newRow("left released left of it") << QList<Mouse>{press(in), release({-1, 5})} << 0;
+    QTest::newRow("right released inside") << QList<Mouse>{press(in, Qt::RightButton), release(in, Qt::RightButton)}
+                                           << 0;
+    QTest::newRow("left pressed inside") << QList<Mouse>{press(in)} << 0;
+    // The second press of a double click is no second click.
+    QTest::newRow("double click") << QList<Mouse>{press(in), release(in), dbl, release(in)} << 1;
+    QTest::newRow("double click, then a click")
+        << QList<Mouse>{press(in), release(in), dbl, release(in), press(in), release(in)} << 2;
 }
 
 void tst_module1::clickOnALabel()
 {
-    QFETCH(int, type);
-    QFETCH(int, button);
-    QFETCH(QPoint, at);
-    QLabel label;
+    QFETCH(QList<Mouse>, events);
+    shell::ClickLabel label;
     label.setGeometry(0, 0, 40, 20);
-    QMouseEvent e(QEvent::Type(type), QPointF(at), label.mapToGlobal(QPointF(at)), Qt::MouseButton(button),
-                  Qt::NoButton, Qt::NoModifier);
-    QTEST(shell::isClick(&label, &e), "click");
-    // Only a widget is clicked.
-    QObject notAWidget;
-    QVERIFY(!shell::isClick(&notAWidget, &e));
+    int clicks = 0;
+    QObject::connect(&label, &shell::ClickLabel::clicked, [&clicks] { ++clicks; });
+    Qt::MouseButtons down;
+    for (const Mouse& m : events) {
+        down = m.type == QEvent::MouseButtonRelease ? down & ~m.button : down | m.button;
+        QMouseEvent e(m.type, QPointF(m.at), label.mapToGlobal(QPointF(m.at)), m.button, down, Qt::NoModifier);
+        QCoreApplication::sendEvent(&label, &e);
+    }
+    QTEST(clicks, "clicks");
 }
 
 QTEST_MAIN(tst_module1)
