@@ -15,27 +15,12 @@ using platform::Reason;
 
 namespace failures {
 
-namespace {
-
-// What the machine says of an error code, in its own language (the words
-// differ from one Windows to another, the code does not).
-QString words(DWORD code)
-{
-    wchar_t* buf = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-    QString s = n ? QString::fromWCharArray(buf, int(n)).trimmed() : QString();
-    LocalFree(buf);
-    return s;
-}
-
-}  // namespace
-
 void addRows(const Row& row)
 {
+    // The machine's words for the code each case must end in (they differ
+    // from one Windows to another, the code does not).
     const auto with = [&row](const char* what, Reason r, const QString& said, DWORD code) {
-        row(what, r, said + words(code));
+        row(what, r, said + platform::systemWords(int(code)));
     };
     with("folder exists", Reason::FolderNotMade, "Nije moguce napraviti direktorijum c:\\FULL: ", ERROR_ALREADY_EXISTS);
     with("folder without parent", Reason::FolderNotMade, "Nije moguce napraviti direktorijum c:\\nema\\dublje: ",

@@ -6,6 +6,8 @@
 // at the first sandbox, before any test can touch it.
 #include "support/TestEnv.h"
 
+#include "WindowsPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -17,11 +19,9 @@ namespace {
 
 const QString kDriveC = QStringLiteral("C:/");
 
-// %LOCALAPPDATA%\Tarvel04: the run log, the journal and the lock.
-QString ownFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tarvel04");
-}
+// %LOCALAPPDATA%\Tarvel04: the run log, the journal and the lock, where
+// the platform keeps them.
+QString ownFolder() { return platform::WindowsPaths(QString()).prefix(); }
 
 QStringList driveCNames()
 {
